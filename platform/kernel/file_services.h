@@ -1,0 +1,67 @@
+// File services of the platform: what the system's code calls where the original called
+// the operating system's file functions. Paths are DOS-style ('\' or '/' separate
+// components; a component missing in its exact case is matched case-insensitively in
+// its directory). Every call returns 0 or a DOS error number (see dos_error.h).
+//
+// The services sit behind one replaceable interface, so tests can put a fault-injecting
+// double in front of the real one (a short write, a full disk, a refused lock, no free
+// handles) without touching product code.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+using FileHandle = int;
+inline constexpr FileHandle kNoFile = -1;
+
+enum class Access { read_write, read_only };
+// exclusive: no other open of the file may coexist, from this process or another.
+// deny_none: coexists with other deny_none opens.
+enum class Share { exclusive, deny_none };
+
+// Where a positioned transfer failed: positioning maps to the callers' seek errors,
+// moving the bytes to their read and write errors.
+enum class IoStage { none, seek, transfer };
+
+struct IoResult {
+  int error = 0;              // 0 or a DOS error number (0 as well for a plain short read at end of file)
+  std::size_t moved = 0;      // bytes actually transferred
+  IoStage failed_at = IoStage::none;
+};
+
+class FileServices {
+ public:
+  virtual ~FileServices() = default;
+
+  virtual int open(std::string_view path, Access access, Share share, FileHandle& handle) = 0;
+  // Creates a new, empty file opened read-write and exclusive; fails with 80 when it exists.
+  virtual int create(std::string_view path, FileHandle& handle) = 0;
+  virtual IoResult read_at(FileHandle handle, std::uint32_t position, void* buffer, std::size_t length) = 0;
+  virtual IoResult write_at(FileHandle handle, std::uint32_t position, const void* data, std::size_t length) = 0;
+  // Makes length and contents durable.
+  virtual int commit(FileHandle handle) = 0;
+  virtual int close(FileHandle handle) = 0;
+  virtual int remove(std::string_view path) = 0;
+  // The "exist" test: 0 when the file exists, else the DOS error of opening it.
+  virtual int exists(std::string_view path) = 0;
+  virtual int file_size(FileHandle handle, std::uint32_t& size) = 0;
+  // One-byte locks, per handle, never waiting: 33 when another handle holds the byte.
+  virtual int lock_byte(FileHandle handle, std::uint32_t offset) = 0;
+  virtual int unlock_byte(FileHandle handle, std::uint32_t offset) = 0;
+};
+
+// The services in use (the real ones unless a test installed others).
+FileServices& files();
+// Installs replacement services and returns the previous ones; nullptr restores the real ones.
+FileServices* install_file_services(FileServices* services);
+// The real services, for doubles that forward to them.
+FileServices& host_files();
+
+// The host path a DOS-style path resolves to (existing components matched case-insensitively).
+std::string resolve_path(std::string_view dos_path);
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+// The parlino command line: one binary, one subcommand per job.
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <span>
+
+#include "command.h"
+
+namespace parlino::cli {
+
+// Subcommands, in the order --help lists them.
+constexpr std::array<Command, 0> kCommands{};
+
+namespace {
+
+void print_usage(std::FILE* out) {
+  std::fprintf(out, "usage: parlino COMMAND [OPTIONS] [ARGS]\n\ncommands:\n");
+  for (const Command& command : kCommands) {
+    std::fprintf(out, "  %-8.*s %.*s\n", static_cast<int>(command.name.size()), command.name.data(),
+                 static_cast<int>(command.summary.size()), command.summary.data());
+  }
+  std::fprintf(out, "\n'parlino COMMAND --help' describes each command.\n"
+                    "exit codes: 0 success, 1 refused or failed, 2 usage error; commands add their own.\n");
+}
+
+}  // namespace
+}  // namespace parlino::cli
+
+int main(int argc, char** argv) {
+  using namespace parlino::cli;
+  if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+    print_usage(argc < 2 ? stderr : stdout);
+    return argc < 2 ? kExitUsage : kExitOk;
+  }
+  for (const Command& command : kCommands) {
+    if (command.name == argv[1]) return command.run(std::span<char* const>(argv + 2, argc - 2));
+  }
+  std::fprintf(stderr, "parlino: unknown command '%s'\n", argv[1]);
+  print_usage(stderr);
+  return kExitUsage;
+}
