@@ -1,0 +1,237 @@
+// MOLBAWIN against SQLite, LMDB and Berkeley DB on the same keys in one run: bulk build in
+// ascending order, random exact lookups, list fills (greater-or-equal and 12 next steps),
+// random insertions into the built index, and the size on disk. Like is paired with like:
+// MOLBAWIN opened shared (header and nodes re-read on every use) against SQLite with one
+// implicit transaction per statement; MOLBAWIN opened exclusively with a node cache that
+// holds the whole index against SQLite inside one transaction, LMDB, and Berkeley DB with a
+// 64 MB cache. Ratios are MOLBAWIN's speed over the peer's (above 1: MOLBAWIN is faster).
+//
+// usage: bench_molbawin [--keys N] [--key-type T] [--quick]
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <random>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+#include "bench/molbawin_bench.h"
+
+namespace bench {
+
+[[noreturn]] void fail(const std::string& what) {
+  std::fprintf(stderr, "bench_molbawin: %s\n", what.c_str());
+  std::exit(1);
+}
+
+std::uint64_t size_of_path(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) fail("stat " + path);
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
+namespace {
+
+constexpr int kLargeCacheBuffers = 30000;
+constexpr int kAddInBuffers = 12;
+
+struct Counts {
+  std::size_t shared_lookups = 100000, shared_fills = 30000, shared_inserts = 300;
+  std::size_t cached_lookups = 300000, cached_fills = 100000, cached_inserts = 20000;
+};
+
+struct Options {
+  std::size_t key_limit = 0;
+  int key_type = 8;  // trailing-pad compression, as the dictionary's index
+  Counts counts;
+};
+
+Options parse(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--keys" && i + 1 < argc) options.key_limit = std::stoul(argv[++i]);
+    else if (arg == "--key-type" && i + 1 < argc) options.key_type = std::stoi(argv[++i]);
+    else if (arg == "--quick") options.counts = Counts{5000, 2000, 50, 20000, 5000, 2000};
+    else fail("unknown argument " + arg + " (usage: bench_molbawin [--keys N] [--key-type T] [--quick])");
+  }
+  return options;
+}
+
+// The measured work of one engine: its speed and a checksum of its answers, which must be
+// the same for every engine of a comparison.
+struct Figure {
+  std::string engine;
+  double seconds = 0;
+  std::size_t operations = 0;
+  std::uint64_t checksum = 0;
+  double per_second() const { return seconds > 0 ? operations / seconds : 0; }
+};
+
+Figure measure(Engine& engine, std::size_t operations, const std::function<std::uint64_t()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  const std::uint64_t checksum = work();
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  return Figure{engine.name(), elapsed.count(), operations, checksum};
+}
+
+void report(const std::string& title, const std::vector<Figure>& figures) {
+  std::printf("\n%s\n", title.c_str());
+  std::printf("  %-42s %12s %10s %14s\n", "engine", "ops/s", "seconds", "MOLBAWIN ratio");
+  const Figure& ours = figures.front();
+  for (const Figure& f : figures) {
+    std::printf("  %-42s %12.0f %10.3f", f.engine.c_str(), f.per_second(), f.seconds);
+    if (&f != &ours) std::printf(" %13.2fx", ours.per_second() / f.per_second());
+    if (f.checksum != ours.checksum) std::printf("   ANSWERS DIFFER from MOLBAWIN's");
+    std::printf("\n");
+  }
+}
+
+struct Workload {
+  std::vector<std::string> lookups;
+  std::vector<std::string> fills;
+  std::vector<std::string> cached_inserts;
+  std::vector<std::string> shared_inserts;
+};
+
+std::string trimmed(const std::string& key) { return key.substr(0, key.find_last_not_of(' ') + 1); }
+
+Workload make_workload(const std::vector<std::string>& keys, const Counts& counts) {
+  std::mt19937 random(4711);
+  std::uniform_int_distribution<std::size_t> pick(0, keys.size() - 1);
+  std::uniform_int_distribution<std::size_t> prefix(1, 6);
+  Workload w;
+  for (std::size_t i = 0; i < counts.cached_lookups; ++i) w.lookups.push_back(keys[pick(random)]);
+  for (std::size_t i = 0; i < counts.cached_fills; ++i)
+    w.fills.push_back(pad_key(trimmed(keys[pick(random)]).substr(0, prefix(random))));
+  std::set<std::string> fresh;
+  while (fresh.size() < counts.cached_inserts + counts.shared_inserts) {
+    std::string text = trimmed(keys[pick(random)]);
+    text = text.substr(0, kKeyLength - 3) + "~" + static_cast<char>('a' + random() % 26) +
+           static_cast<char>('a' + random() % 26);
+    const std::string key = pad_key(text);
+    if (!std::binary_search(keys.begin(), keys.end(), key)) fresh.insert(key);
+  }
+  std::vector<std::string> shuffled(fresh.begin(), fresh.end());
+  std::shuffle(shuffled.begin(), shuffled.end(), random);
+  w.cached_inserts.assign(shuffled.begin(), shuffled.begin() + counts.cached_inserts);
+  w.shared_inserts.assign(shuffled.begin() + counts.cached_inserts, shuffled.end());
+  return w;
+}
+
+Figure run_lookups(Engine& engine, const std::vector<std::string>& keys, std::size_t count) {
+  engine.begin_batch(false);
+  Figure f = measure(engine, count, [&] {
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < count; ++i) sum += engine.lookup(keys[i]);
+    return sum;
+  });
+  engine.end_batch();
+  return f;
+}
+
+Figure run_fills(Engine& engine, const std::vector<std::string>& targets, std::size_t count) {
+  engine.begin_batch(false);
+  Figure f = measure(engine, count, [&] {
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < count; ++i) sum += engine.fill_list(targets[i]);
+    return sum;
+  });
+  engine.end_batch();
+  return f;
+}
+
+Figure run_inserts(Engine& engine, const std::vector<std::string>& keys, std::uint32_t first_record) {
+  return measure(engine, keys.size(), [&] {
+    engine.begin_batch(true);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      engine.insert(keys[i], first_record + static_cast<std::uint32_t>(i));
+    engine.end_batch();
+    return std::uint64_t{0};
+  });
+}
+
+std::string make_directory() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/bench_molbawin.XXXXXX";
+  if (!mkdtemp(pattern.data())) fail("mkdtemp " + pattern);
+  return pattern;
+}
+
+// Both pairings work on the same built files: MOLBAWIN's shared and exclusive engines open
+// one index in turn, and the two SQLite connections share one database.
+void run(const Options& options) {
+  KeySet set = load_keys();
+  if (options.key_limit && options.key_limit < set.keys.size()) set.keys.resize(options.key_limit);
+  const std::vector<std::string>& keys = set.keys;
+  const Counts& counts = options.counts;
+  const Workload work = make_workload(keys, counts);
+  const std::string dir = make_directory();
+  std::printf("%zu keys of %zu bytes from %s; MOLBAWIN key type %d, 1536-byte nodes\n", keys.size(),
+              kKeyLength, set.source.c_str(), options.key_type);
+
+  auto molbawin = make_molbawin(dir, false, kLargeCacheBuffers, options.key_type);
+  auto sqlite = make_sqlite(dir, Batching::one_transaction);
+  auto lmdb = make_lmdb(dir);
+  auto bdb = make_berkeley_db(dir);
+  std::vector<Engine*> cached{molbawin.get(), sqlite.get(), lmdb.get(), bdb.get()};
+
+  std::vector<Figure> build;
+  for (Engine* e : cached)
+    build.push_back(measure(*e, keys.size(), [&] { e->bulk_build(keys); return std::uint64_t{0}; }));
+  report("Bulk build in ascending order (keys/s)", build);
+
+  std::printf("\nFile size after the build\n");
+  const double our_size = static_cast<double>(molbawin->file_size());
+  for (Engine* e : cached)
+    std::printf("  %-42s %12llu bytes  %5.2f of MOLBAWIN's\n", e->name().c_str(),
+                static_cast<unsigned long long>(e->file_size()), e->file_size() / our_size);
+
+  {
+    auto shared = make_molbawin(dir, true, kAddInBuffers, options.key_type);
+    auto statement = make_sqlite(dir, Batching::per_statement);
+    report("Shared: random exact lookups",
+           {run_lookups(*shared, work.lookups, counts.shared_lookups),
+            run_lookups(*statement, work.lookups, counts.shared_lookups)});
+    report("Shared: list fills (greater-or-equal + 12 next)",
+           {run_fills(*shared, work.fills, counts.shared_fills),
+            run_fills(*statement, work.fills, counts.shared_fills)});
+  }
+
+  std::vector<Figure> lookups, fills, inserts;
+  for (Engine* e : cached) lookups.push_back(run_lookups(*e, work.lookups, counts.cached_lookups));
+  report("Large cache: random exact lookups", lookups);
+  for (Engine* e : cached) fills.push_back(run_fills(*e, work.fills, counts.cached_fills));
+  report("Large cache: list fills (greater-or-equal + 12 next)", fills);
+  const auto next_record = static_cast<std::uint32_t>(keys.size() + 1);
+  for (Engine* e : cached) inserts.push_back(run_inserts(*e, work.cached_inserts, next_record));
+  report("Large cache: random insertions into the built index", inserts);
+  molbawin.reset();
+  sqlite.reset();
+
+  {
+    auto shared = make_molbawin(dir, true, kAddInBuffers, options.key_type);
+    auto statement = make_sqlite(dir, Batching::per_statement);
+    const auto first = static_cast<std::uint32_t>(next_record + work.cached_inserts.size());
+    report("Shared: random insertions into the built index",
+           {run_inserts(*shared, work.shared_inserts, first),
+            run_inserts(*statement, work.shared_inserts, first)});
+  }
+  lmdb.reset();
+  bdb.reset();
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace bench
+
+int main(int argc, char** argv) {
+  bench::run(bench::parse(argc, argv));
+  return 0;
+}
