@@ -1,0 +1,71 @@
+// FileControlBlock: one per file number of an instance; while a file is open it holds the
+// header image and the file's run-time state. Blocks live in memory class 17 and are never
+// moved; the instance links them in file-number order (next) and indexes them (fcb_table).
+//
+// An index member (file numbers after its host) has no handle of its own: `host` points
+// to the block of the file that holds it, and all its I/O and locks go through that block.
+#pragma once
+
+#include <cstdint>
+
+#include "file_header.h"
+#include "platform/kernel/file_services.h"
+#include "ring.h"
+
+namespace molbawin {
+
+inline constexpr std::size_t kMaxFileName = 255;
+
+enum SlotStatus : char {
+  kSlotFree = 'n',
+  kSlotOpen = 'y',
+  kSlotVirtual = 'v',      // open, handle closed by virtual closing
+  kSlotMember = 'm',       // reserved for an index member not yet defined
+  kSlotTreatedOpen = 'w',
+};
+
+struct FileControlBlock {
+  FileControlBlock* next = nullptr;
+  FileHeader header;                  // filmod holds the mode the file is open with
+  std::uint32_t hdrwritepos = 0;      // where the tail is written; an index's header lock
+  std::uint32_t index_work[2] = {};   // cleared at create and open; index bookkeeping
+  std::uint32_t saved_offset104 = 0;  // header offset 104 while open
+  std::uint32_t current_node = 0;     // node of the current key
+  std::uint32_t search_work = 0;      // cleared at create and open; search bookkeeping
+  std::uint16_t search_work16[2] = {};
+  std::uint8_t* key_buffers[3] = {};  // keylen bytes each; the last is current_key
+  std::uint32_t open_work = 0;
+  FileControlBlock* host = nullptr;   // the file that holds an index member
+  RingLink ring;                      // place in the open-file ring
+  void* work_block = nullptr;
+  std::uint32_t open_work2 = 0;
+  std::uint8_t* collating_table = nullptr;
+  std::uint8_t* definition = nullptr;
+  platform::FileHandle handle = platform::kNoFile;
+  std::int16_t current_slot = 0;      // slot of the current key in current_node, 0 = none
+  std::uint16_t definition_length = 0;
+  std::int16_t file_number = 0;
+  std::int16_t work16 = 0;
+  std::int16_t key_buffer_state[2] = {};
+  char status = kSlotFree;
+  char name[kMaxFileName + 1] = {};
+
+  std::uint8_t* current_key() const { return key_buffers[2]; }
+  // The block whose operating-system file holds this file's bytes.
+  FileControlBlock& physical() { return host != nullptr ? *host : *this; }
+  const FileControlBlock& physical() const { return host != nullptr ? *host : *this; }
+
+  bool is_index() const { return header.filetype == kIndexFile; }
+  bool is_variable() const { return header.filetype == kVariableData; }
+  bool is_fixed() const { return header.filetype == kFixedData; }
+  bool is_member() const { return header.member > 0; }
+  bool is_permanent() const { return (header.filmod & kModePermanent) != 0; }
+  bool is_read_only() const { return (header.filmod & kModeReadOnly) != 0; }
+  bool is_shared() const { return (header.filmod & kModeShared) != 0; }
+  // Shared and read-only files take part in locking; exclusive files never lock.
+  bool uses_locks() const { return (header.filmod & (kModeShared | kModeReadOnly)) != 0; }
+  // Index and variable-length files keep a separate 12-byte header prefix.
+  bool has_split_header() const { return !is_fixed(); }
+};
+
+}  // namespace molbawin

@@ -1,0 +1,27 @@
+// Positioned transfers and header I/O of open files. A member's transfers go through the
+// file that holds it; a virtually closed file gets its handle back first. A transfer moves
+// all its bytes or fails: 35 seek, 36 read (also at end of file), 37 write, each with the
+// platform's number in sysiocod; a complete transfer sets sysiocod to 0. Every call counts
+// in the instance's read/write counters and leaves its result in error_code.
+#pragma once
+
+#include <cstdint>
+
+#include "file_control_block.h"
+
+namespace molbawin {
+
+// length 0 means the file's reclen; a negative length is error 469; a null block 61.
+std::int16_t read_at(FileControlBlock* file, std::uint32_t position, void* buffer, std::int32_t length);
+std::int16_t write_at(FileControlBlock* file, std::uint32_t position, const void* data, std::int32_t length);
+
+// Reads the 128 bytes at hdrpos into the header image. The block keeps its hdrpos (where
+// the header was read) and, for a member, its open mode.
+std::int16_t read_header(FileControlBlock& file);
+// Writes the first 12 bytes (physend, reserved, numrec) at hdrpos.
+std::int16_t write_header_prefix(FileControlBlock& file);
+// Counts updcount up, then writes the tail from offset 12 at hdrwritepos (index and
+// variable-length files) or all 128 bytes at hdrpos (fixed-length data files).
+std::int16_t write_header(FileControlBlock& file);
+
+}  // namespace molbawin

@@ -1,0 +1,21 @@
+// Resolving a client's file number to its control block, and the writability test of key
+// and record operations. Both leave their error in error_code.
+#pragma once
+
+#include <cstdint>
+
+#include "file_control_block.h"
+
+namespace molbawin {
+
+// The open file of the number, or null with error_code 47 (instance not initialised),
+// 22 (out of range) or 26 (slot free). A slot only reserved for a member is an internal
+// error (222).
+FileControlBlock* resolve_file(std::int16_t file_number);
+
+// Whether key and record operations may write the open file: 0, 54 (opened read-only)
+// or 99 (transaction mode, which this library does not support). Leaves it in error_code
+// when nonzero.
+std::int16_t check_writable(const FileControlBlock& file);
+
+}  // namespace molbawin

@@ -1,0 +1,35 @@
+// One-byte locks through which programs sharing files coordinate. All lie in the
+// operating-system file of file number 0 at (file number << 24) | n. Only files opened
+// shared or read-only lock; for every other file each call succeeds without touching the
+// platform. Node, header and space locks are retried 3001 times with a short pause
+// between attempts; other record locks are tried once.
+#pragma once
+
+#include <cstdint>
+
+#include "file_control_block.h"
+
+namespace molbawin {
+
+// Node locks (n = position / nodesize + 32) and, at an index's hdrwritepos, its header lock
+// (n = member number). In a variable-length file n is the position. 50 / 51 on failure.
+std::int16_t lock_node(std::uint32_t position, FileControlBlock& file);
+std::int16_t unlock_node(std::uint32_t position, FileControlBlock& file);
+
+// Record locks (_DLOCK): n = position / reclen (fixed), / nodesize (index), the position
+// (variable). At hdrpos this is the space lock guarding numrec and physend. 42 / 41.
+std::int16_t lock_record(std::uint32_t position, FileControlBlock& file);
+std::int16_t unlock_record(std::uint32_t position, FileControlBlock& file);
+
+// The header lock of an index or variable-length file (a node lock at hdrwritepos), or the
+// space lock of a fixed-length data file, whose header it guards.
+std::int16_t lock_header(FileControlBlock& file);
+std::int16_t unlock_header(FileControlBlock& file);
+// The space lock of the file that physically holds this one.
+std::int16_t lock_space(FileControlBlock& file);
+std::int16_t unlock_space(FileControlBlock& file);
+
+// The lock-file offset of lock number n of a file number.
+std::uint32_t lock_offset(std::int16_t file_number, std::uint32_t n);
+
+}  // namespace molbawin

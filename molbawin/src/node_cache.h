@@ -1,0 +1,65 @@
+// The node cache: buffer_count NodeBuffers, found by hashing the low 16 bits of a node's
+// position into hash_buckets rings, and reused in least-recently-used order. A buffer holds
+// one node of one index (file number) or nothing (file number -1). Nodes are written
+// through at once, so a buffer is modified ('y') only between a change and its write; a
+// node of a file opened shared is read again on every lookup and dropped after a write.
+//
+// The node image always starts kNodePrefixRoom bytes into the data area; a file with a
+// superid reads and writes its 18-byte node prefix in the bytes right before it. The
+// index layer keeps its view of the node (header copy, cursor) in `node`; this layer sets
+// node.image and node.position and leaves the rest to it.
+#pragma once
+
+#include <cstdint>
+
+#include "file_control_block.h"
+#include "node.h"
+#include "ring.h"
+
+namespace molbawin {
+
+inline constexpr std::uint32_t kNodePrefixRoom = 18;
+
+enum BufferStatus : char { kBufferClean = 'n', kBufferModified = 'y' };
+// Access mode of node_lookup that only probes the cache.
+inline constexpr int kLookupProbe = 3;
+
+struct NodeBuffer {
+  NodeBuffer* next = nullptr;       // the instance's buffer_list
+  std::uint8_t* data = nullptr;     // class-20 element: prefix room, node image, slack
+  std::uint32_t position = 0;       // 0 = none
+  RingLink lru;
+  RingLink hash;
+  FileControlBlock* index = nullptr;
+  std::int16_t file_number = -1;    // -1 = holds no valid node
+  std::int16_t host_file_number = -1;
+  char status = kBufferClean;
+  IndexNode node;                   // the index layer's view of the image
+
+  std::uint8_t* image() const { return data + kNodePrefixRoom; }
+};
+
+// The bucket of a position.
+int node_bucket(std::uint32_t position);
+
+// Finds the node of the index at position in the cache. Mode 3 only probes (no counters,
+// no read); any other mode counts, re-reads a node of a shared file, and loads a missing
+// node into a victim. None when the read fails. A modified buffer found is internal
+// error 208.
+NodeBuffer* node_lookup(int mode, std::uint32_t position, FileControlBlock& index);
+// The least recently used buffer, written first if modified; none if that write fails.
+NodeBuffer* node_victim();
+// Reads the node at position of the index into the buffer (prefix included) and checks
+// that it belongs to the index's member (69). The buffer holds no node after a failure.
+std::int16_t node_load(NodeBuffer& buffer, std::uint32_t position, FileControlBlock& index);
+// Writes the buffer's image (which must already hold the node header) and marks it clean;
+// a buffer of a shared file is released. A used node of another member is internal error 230.
+std::int16_t node_flush(NodeBuffer& buffer);
+// Empties the buffer and makes it the next to be reused.
+void node_release(NodeBuffer& buffer);
+
+// Closing an index: flushes and releases every buffer of file numbers first .. last. A
+// modified buffer is internal error 206 unless write_modified; then it is written.
+std::int16_t release_file_nodes(std::int16_t first, std::int16_t last, bool write_modified);
+
+}  // namespace molbawin
