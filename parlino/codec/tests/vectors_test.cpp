@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "parlino/codec/codec.h"
+#include "support/reference_codec.h"
 
 namespace parlino::codec {
 namespace {
@@ -125,6 +126,25 @@ TEST(CodecVectors, ExpandRejectsParametersInOrder) {
     EXPECT_EQ(ExpandBlock(dest.data(), c.destCap, c.stream->data(), c.srcLen, work.data(),
                           c.workSize),
               c.expected);
+  }
+}
+
+TEST(CodecVectors, ARunOfEqualBytesStartsWithTwoLiterals) {
+  // The second byte cannot be a match (it would reach into itself); the third and fourth
+  // form a match of length 2 at distance 2, then the run doubles.
+  using reference::Token;
+  const std::vector<Token> tokens = {{0, 0, 'a'}, {0, 0, 'a'}, {2, 2, 0}, {4, 4, 0}, {2, 2, 0}};
+  const int modes[] = {0, 1, 3};
+  for (int type = 1; type <= 3; ++type) {
+    SCOPED_TRACE(type);
+    const Bytes expected = reference::EncodeTokens(modes[type - 1], tokens);
+    const Bytes src = ToBytes("aaaaaaaaaa");
+    std::vector<std::uint8_t> work(kWork);
+    Bytes dest(65000 + kCompressOverrun);
+    EXPECT_EQ(CompressBlock(type, dest.data(), 65000, src.data(), 10, work.data(), kWork),
+              std::min<std::int32_t>(10, static_cast<std::int32_t>(expected.size())));
+    EXPECT_EQ(Bytes(dest.begin(), dest.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+              expected);
   }
 }
 
