@@ -4,12 +4,15 @@
 #include <cstring>
 #include <span>
 
+#include "codec_command.h"
 #include "command.h"
 
 namespace parlino::cli {
 
 // Subcommands, in the order --help lists them.
-constexpr std::array<Command, 0> kCommands{};
+constexpr Command kCommands[] = {
+    {"codec", "compress or expand an entry codec stream (stdin -> stdout)", RunCodecCommand},
+};
 
 namespace {
 
