@@ -1,0 +1,224 @@
+// Showing the entry of the selected row: the shipped text from its block (through the
+// one-block cache) or the user's text from the user record file, and the version button.
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+#include "molbawin/include/molbawin.h"
+#include "parlino/codec/codec.h"
+#include "parlino/engine/dictionary_engine.h"
+#include "parlino/engine/offset_file.h"
+#include "parlino/engine/user_record.h"
+
+namespace parlino::engine {
+namespace {
+
+constexpr std::uint16_t kUserFileReadOnly = 15;
+constexpr int kUserVersion = 1;
+constexpr int kDictionaryVersion = 2;
+
+// LoadBlock results.
+constexpr int kBlockLoaded = 0;
+constexpr int kBlockOpenFailed = 1;
+constexpr int kBlockReadFailed = 2;
+constexpr int kBlockBadLength = 3;
+constexpr int kBlockDamaged = 4;
+
+}  // namespace
+
+void DictionaryEngine::SetTitle(bool userVersion) {
+  pane_.title = userVersion ? UserEntryTitle(language_, currentKeyword_) : DictionaryEntryTitle(language_, currentKeyword_);
+}
+
+int DictionaryEngine::LoadBlock(std::string_view path, std::uint32_t block) {
+  if (static_cast<std::int32_t>(block) == cachedBlock_) return kBlockLoaded;
+  std::string errorText;
+  int result = kBlockLoaded;
+  platform::FileHandle file = platform::kNoFile;
+  const int opened = platform::files().open(path, platform::Access::read_only, platform::Share::deny_none, file);
+  std::int32_t expanded = 0;
+  if (opened != 0) {
+    errorText = LowerHex(static_cast<unsigned>(opened));
+    result = kBlockOpenFailed;
+  } else {
+    ++blockLoads_;
+    const platform::IoResult read =
+        platform::files().read_at(file, block, recordBuffer_.get(), static_cast<std::size_t>(kMaxWrittenFrameSize));
+    std::span<const std::uint8_t> stream;
+    if (read.error != 0) {
+      errorText = "OFFSETDATEI";
+      result = kBlockReadFailed;
+    } else if (ReadBlockFrame({recordBuffer_.get(), read.moved}, stream) != BlockFrameStatus::ok) {
+      // A length outside 1..31000, or one that runs past what the file holds.
+      errorText = "OFFSETDATEI";
+      result = kBlockBadLength;
+    } else {
+      expanded = codec::ExpandBlock(blockBuffer_.get(), kMaxExpandedBlockLength, stream.data(),
+                                    static_cast<std::int32_t>(stream.size()), textBuffer_.get(),
+                                    static_cast<std::int32_t>(kTextBufferSize));
+      if (expanded < 0) {
+        Notice(MessageId::reorganizeDatabase);
+        result = kBlockDamaged;
+        // -1 is the damaged stream itself; the others are told by the message above.
+        if (expanded == -1) errorText = "CX_DECOMPRESS";
+      }
+    }
+    platform::files().close(file);
+  }
+  if (result == kBlockLoaded) {
+    cachedBlock_ = static_cast<std::int32_t>(block);
+    cachedBlockLength_ = expanded;
+    return kBlockLoaded;
+  }
+  if (!errorText.empty()) Notice(MessageId::fatalReinstall, errorText);
+  return result;
+}
+
+std::string DictionaryEngine::DictionaryText() const {
+  const std::uint64_t end = static_cast<std::uint64_t>(offsetRecord_.rec) + offsetRecord_.dim;
+  if (end > static_cast<std::uint64_t>(cachedBlockLength_)) return {};
+  const char* begin = reinterpret_cast<const char*>(blockBuffer_.get()) + offsetRecord_.rec;
+  return std::string(begin, strnlen(begin, offsetRecord_.dim));
+}
+
+// The shipped text of the current OffsetRecord into the pane; false when its block could
+// not be loaded or the record points outside it (the pane is then empty).
+bool DictionaryEngine::ShowDictionaryVersionText() {
+  if (debug_) caption_ = DebugCaption(offsetRecord_.dim, offsetRecord_.rec, offsetRecord_.block);
+  const int loaded = LoadBlock(DataFilePath(names_.entryTextFile), offsetRecord_.block);
+  pane_.text.clear();
+  if (loaded != kBlockLoaded) return false;
+  const std::uint64_t end = static_cast<std::uint64_t>(offsetRecord_.rec) + offsetRecord_.dim;
+  if (end > static_cast<std::uint64_t>(cachedBlockLength_)) {
+    Notice(MessageId::entryReadFailed);
+    return false;
+  }
+  pane_.text = DictionaryText();
+  return true;
+}
+
+int DictionaryEngine::ShowEntry(int countLookup) {
+  if (!open_ || !selectedRow_ || *selectedRow_ >= rowCount_) return 0;
+  const std::size_t rowIndex = *selectedRow_;
+  const KeywordRow& row = rows_[rowIndex];
+  currentKeyword_ = row.text.substr(0, std::min(row.text.size(), kLookupKeyLength));
+  pane_.editable = true;
+  const KeyBuffer key = MakeKeyBuffer(LowerLeading(currentKeyword_, row.capitalCount));
+  SwitchToInstance();
+  KeyBuffer found{};
+  const std::uint32_t r = LOCGTEKEY(0, key.data(), found.data());
+  if (static_cast<std::int32_t>(r) <= 0) {
+    Notice(MessageId::keyNotFound);
+    currentRecord_ = static_cast<std::int32_t>(r);
+    return 0;
+  }
+  currentRecord_ = static_cast<std::int32_t>(r);
+  std::memcpy(foundKey_.data(), found.data(), foundKey_.size());
+
+  switch (ReadOffsetRecord(offsetFile_, r, offsetRecord_)) {
+    case OffsetIo::seekFailed:
+      Notice(MessageId::entrySeekFailed);
+      return 0;
+    case OffsetIo::transferFailed:
+      Notice(MessageId::entryReadFailed);
+      return 0;
+    case OffsetIo::ok:
+      break;
+  }
+  if (countLookup == 1) {
+    ++offsetRecord_.lookupCount;
+    offsetRecord_.lastLookup = static_cast<std::uint32_t>(std::time(nullptr));
+    WriteLookupStatistics(offsetFile_, r, offsetRecord_);
+  }
+
+  switch (offsetRecord_.state) {
+    case kStateShipped:
+      versions_ = {kDictionaryVersion, kUserVersion, 0};
+      ShowDictionaryVersionText();
+      pane_.versionButtonEnabled = false;
+      SetTitle(false);
+      break;
+    case kStateEdited:
+      LoadUserText(offsetRecord_.userRecord);
+      versions_ = {kUserVersion, kDictionaryVersion, 1};
+      pane_.versionButtonEnabled = true;
+      SetTitle(true);
+      break;
+    case kStateAdded:
+      LoadUserText(offsetRecord_.userRecord);
+      versions_ = {kDictionaryVersion, kUserVersion, 0};
+      pane_.versionButtonEnabled = false;
+      SetTitle(true);
+      break;
+    default:
+      // A record of no known state names no text: show none rather than the last one.
+      pane_.text.clear();
+      pane_.versionButtonEnabled = false;
+      SetTitle(false);
+      break;
+  }
+  entryChanged_ = false;
+  pane_.saveButtonEnabled = false;
+  return static_cast<int>(rowIndex);
+}
+
+int DictionaryEngine::ShowVersion(char version) {
+  if (!open_ || currentRecord_ <= 0) return 0;
+  if (ReadOffsetRecord(offsetFile_, static_cast<std::uint32_t>(currentRecord_), offsetRecord_) != OffsetIo::ok) {
+    Notice(MessageId::versionReadFailed);
+    return 0;
+  }
+  if (version == static_cast<char>(kStateShipped)) {
+    ShowDictionaryVersionText();
+    versions_ = {kDictionaryVersion, kUserVersion, 1};
+    pane_.versionButtonEnabled = true;
+    SetTitle(false);
+  } else {
+    LoadUserText(offsetRecord_.userRecord);
+    const bool added = offsetRecord_.state == kStateAdded;
+    versions_ = {kUserVersion, kDictionaryVersion, added ? 0 : 1};
+    pane_.versionButtonEnabled = !added;
+    SetTitle(true);
+  }
+  return 1;
+}
+
+void DictionaryEngine::LoadUserText(std::uint32_t position) {
+  pane_.text.clear();
+  // A keyword added without a text has no record to read.
+  if (position == 0) return;
+  const std::string path = DataFilePath(names_.userRecordFile);
+  SwitchToInstance();
+  if (LOCOPNFIL(2, path.c_str(), kUserFileReadOnly) != 0) {
+    ShowIsamErrorInDebug();
+    return;
+  }
+  const std::uint32_t length = LOCGTVLEN(2, position);
+  if (length == 0 || length > kRecordBufferSize) {
+    if (ERRMOLBA() != 0) {
+      ShowIsamErrorInDebug();
+    } else {
+      Notice(MessageId::userFileDamaged);
+    }
+  } else if (LOCRDVREC(2, position, recordBuffer_.get(), length) != 0) {
+    ShowIsamErrorInDebug();
+  } else {
+    const ExpandedUserRecord record = ExpandUserRecord({recordBuffer_.get(), length});
+    switch (record.status) {
+      case UserRecordStatus::defective:
+        Notice(MessageId::userFileDefective);
+        break;
+      case UserRecordStatus::damaged:
+        Notice(MessageId::userFileDamaged);
+        break;
+      case UserRecordStatus::ok:
+        pane_.text = record.text;
+        if (!pane_.text.empty() && pane_.text.back() == '\r') pane_.text.back() = ' ';
+        break;
+    }
+  }
+  SwitchToInstance();
+  LOCCLSFIL(2, 0);
+}
+
+}  // namespace parlino::engine

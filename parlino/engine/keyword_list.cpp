@@ -1,0 +1,179 @@
+// The 13-row keyword list: filling it forward and backward from the index, reading each
+// row's OffsetRecord, and the scroll position.
+#include <cstring>
+
+#include "molbawin/include/molbawin.h"
+#include "parlino/engine/dictionary_engine.h"
+#include "parlino/engine/offset_file.h"
+
+namespace parlino::engine {
+namespace {
+
+constexpr int kModeAtOrAfter = 0;
+constexpr int kModeOneFurther = 1;
+constexpr int kModeTyped = 2;
+
+bool StartsWith(std::string_view key, std::string_view text) {
+  return key.size() >= text.size() && std::memcmp(key.data(), text.data(), text.size()) == 0;
+}
+
+// Byte comparison of text with the start of key over text's length (key padded with spaces).
+int CompareWithStart(std::string_view text, const KeyBuffer& key) {
+  for (std::size_t i = 0; i < text.size() && i < key.size(); ++i) {
+    const auto a = static_cast<unsigned char>(text[i]);
+    const auto b = static_cast<unsigned char>(key[i]);
+    if (a != b) return a < b ? -1 : 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void DictionaryEngine::StoreRow(std::size_t index, const KeyBuffer& found, std::uint32_t recordNumber) {
+  KeywordRow& row = rows_[index];
+  row = KeywordRow{};
+  row.text = TrimFoundKey(found);
+  row.recordNumber = recordNumber;
+}
+
+std::uint32_t DictionaryEngine::AdjustPrefixStart(std::string& text, KeyBuffer& found, std::uint32_t recordNumber) {
+  const std::string key = TrimFoundKey(found);
+  if (StartsWith(key, text)) {
+    if (key.size() == text.size()) return recordNumber;
+    return LOCPRVKEY(0, found.data());
+  }
+  if (text.size() > 1 && (text.back() == 's' || text.back() == 'd')) {
+    text.pop_back();
+    const KeyBuffer shortened = MakeKeyBuffer(text);
+    const std::uint32_t r = LOCGTEKEY(0, shortened.data(), found.data());
+    if (r != 0 && CompareWithStart(text, found) >= 0) return r;
+    return LOCPRVKEY(0, found.data());
+  }
+  return LOCPRVKEY(0, found.data());
+}
+
+int DictionaryEngine::FillListForward(std::string_view text, int mode) {
+  if (!open_) return 0;
+  SwitchToInstance();
+  const KeyBuffer target = MakeKeyBuffer(text);
+  KeyBuffer found{};
+  std::uint32_t r = LOCGTEKEY(0, target.data(), found.data());
+  if (r == 0) {
+    ShowIsamErrorInDebug();
+    return 0;
+  }
+  if (mode == kModeTyped && !text.empty()) {
+    std::string search(text);
+    r = AdjustPrefixStart(search, found, r);
+    if (r == 0) r = LOCFRSKEY(0, found.data());
+    if (r == 0) return 0;
+  }
+  if (mode == kModeOneFurther) {
+    // At the last key there is nothing further: the list stays as it is.
+    r = LOCNXTKEY(0, found.data());
+    if (r == 0) return 0;
+  }
+  const KeyBuffer start = MakeKeyBuffer("-");
+  const std::uint32_t estimate = LOCESTKEY(0, start.data(), found.data());
+
+  StoreRow(0, found, r);
+  topKey_ = bottomKey_ = rows_[0].text;
+  rowCount_ = 1;
+  while (rowCount_ < kListRows) {
+    r = LOCNXTKEY(0, found.data());
+    if (r == 0) break;
+    StoreRow(rowCount_, found, r);
+    bottomKey_ = rows_[rowCount_].text;
+    ++rowCount_;
+  }
+  selectedRow_.reset();
+  ShowRows();
+  SetScrollFromEstimate(estimate);
+  return 1;
+}
+
+int DictionaryEngine::FillListBackward(std::string_view text, int mode) {
+  if (!open_) return 0;
+  SwitchToInstance();
+  const KeyBuffer target = MakeKeyBuffer(text);
+  KeyBuffer found{};
+  std::uint32_t r = LOCGTEKEY(0, target.data(), found.data());
+  if (r == 0) {
+    ShowIsamErrorInDebug();
+    return 0;
+  }
+  if (mode == kModeOneFurther) {
+    r = LOCPRVKEY(0, found.data());
+    if (r == 0) {
+      // Already at the first key: the list starts there.
+      LOCFRSKEY(0, found.data());
+      return FillListForward(TrimFoundKey(found), kModeAtOrAfter);
+    }
+  }
+  const KeyBuffer start = MakeKeyBuffer("-");
+  const std::uint32_t estimate = LOCESTKEY(0, start.data(), found.data());
+
+  std::array<KeywordRow, kListRows> filled{};
+  std::size_t next = kListRows - 1;
+  filled[next] = KeywordRow{TrimFoundKey(found), r, 0, 0, 0};
+  std::string top = filled[next].text;
+  const std::string bottom = top;
+  while (next > 0) {
+    r = LOCPRVKEY(0, found.data());
+    if (r == 0) {
+      LOCFRSKEY(0, found.data());
+      return FillListForward(TrimFoundKey(found), kModeAtOrAfter);
+    }
+    --next;
+    filled[next] = KeywordRow{TrimFoundKey(found), r, 0, 0, 0};
+    top = filled[next].text;
+  }
+  std::copy(filled.begin(), filled.end(), rows_.begin());
+  topKey_ = top;
+  bottomKey_ = bottom;
+  rowCount_ = kListRows;
+  selectedRow_.reset();
+  ShowRows();
+  SetScrollFromEstimate(estimate);
+  return 1;
+}
+
+void DictionaryEngine::ShowRows() {
+  for (std::size_t i = 0; i < rowCount_; ++i) {
+    KeywordRow& row = rows_[i];
+    OffsetRecord record;
+    ReadOffsetRecord(offsetFile_, row.recordNumber, record);
+    if (record.capitalCount > 0) row.text = UpperLeading(row.text, record.capitalCount);
+    row.state = record.state;
+    row.capitalCount = record.capitalCount;
+    row.userRecord = record.userRecord;
+  }
+}
+
+void DictionaryEngine::SetScrollFromEstimate(std::uint32_t estimate) {
+  if (static_cast<std::int32_t>(entryCount_) <= 0) entryCount_ = 1;
+  scrollPosition_ = static_cast<int>(100.0 / entryCount_ * estimate);
+}
+
+bool DictionaryEngine::KeywordExists(std::string_view word) {
+  if (!open_) return false;
+  const KeyBuffer key = MakeKeyBuffer(LowerLeading(word, kMaxCapitalCount));
+  SwitchToInstance();
+  return LOCEQLKEY(0, key.data()) != 0;
+}
+
+int DictionaryEngine::LineDown() { return rowCount_ == kListRows ? FillListForward(topKey_, kModeOneFurther) : 0; }
+int DictionaryEngine::LineUp() { return rowCount_ > 0 ? FillListBackward(bottomKey_, kModeOneFurther) : 0; }
+int DictionaryEngine::PageDown() { return rowCount_ == kListRows ? FillListForward(bottomKey_, kModeAtOrAfter) : 0; }
+int DictionaryEngine::PageUp() { return rowCount_ > 0 ? FillListBackward(topKey_, kModeAtOrAfter) : 0; }
+int DictionaryEngine::ScrollToTop() { return FillListForward("-", kModeAtOrAfter); }
+
+int DictionaryEngine::ScrollToPercent(int percent) {
+  if (!open_) return 0;
+  SwitchToInstance();
+  KeyBuffer found{};
+  if (LOCFRCKEY(0, found.data(), static_cast<std::int16_t>(percent)) == 0) return 0;
+  return FillListForward(TrimFoundKey(found), kModeAtOrAfter);
+}
+
+}  // namespace parlino::engine

@@ -1,0 +1,66 @@
+#include "parlino/engine/utf8_to_cp1252.h"
+
+#include <cstdint>
+
+#include "platform/kernel/cp1252.h"
+
+namespace parlino::engine {
+namespace {
+
+// The cp1252 byte of a code point, or -1.
+int Cp1252ByteOf(char32_t code_point) {
+  if (code_point < 0x80) return static_cast<int>(code_point);
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    if (platform::cp1252_to_unicode(static_cast<unsigned char>(byte)) == code_point) return byte;
+  }
+  return -1;
+}
+
+// Decodes one UTF-8 sequence at text[i]; advances i. False on a malformed sequence.
+bool DecodeOne(std::string_view text, std::size_t& i, char32_t& code_point) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  std::size_t extra = 0;
+  if (lead < 0x80) {
+    code_point = lead;
+  } else if ((lead & 0xE0) == 0xC0) {
+    code_point = lead & 0x1F;
+    extra = 1;
+  } else if ((lead & 0xF0) == 0xE0) {
+    code_point = lead & 0x0F;
+    extra = 2;
+  } else if ((lead & 0xF8) == 0xF0) {
+    code_point = lead & 0x07;
+    extra = 3;
+  } else {
+    return false;
+  }
+  if (text.size() - i - 1 < extra) return false;
+  for (std::size_t k = 1; k <= extra; ++k) {
+    const auto next = static_cast<unsigned char>(text[i + k]);
+    if ((next & 0xC0) != 0x80) return false;
+    code_point = (code_point << 6) | (next & 0x3F);
+  }
+  static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+  if (code_point < kSmallest[extra] || code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF)) {
+    return false;
+  }
+  i += extra + 1;
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> Utf8ToCp1252(std::string_view utf8) {
+  std::string result;
+  result.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    char32_t code_point = 0;
+    if (!DecodeOne(utf8, i, code_point)) return std::nullopt;
+    const int byte = Cp1252ByteOf(code_point);
+    if (byte < 0) return std::nullopt;
+    result.push_back(static_cast<char>(byte));
+  }
+  return result;
+}
+
+}  // namespace parlino::engine
