@@ -1,0 +1,1 @@
+parlino_fuzz_target(codec_roundtrip LIBS parlino_codec)
