@@ -1,0 +1,155 @@
+#include "check_varrec.h"
+
+#include <cinttypes>
+#include <cstdarg>
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "errors.h"
+#include "key_ops.h"
+#include "record_locks.h"
+#include "varrec_block.h"
+#include "varrec_free_space.h"
+
+namespace molbawin {
+namespace {
+
+// Collects problems: the first one's number is the result, each one a line of the report.
+class Findings {
+ public:
+  explicit Findings(std::string& report) : report_(report) {}
+
+  __attribute__((format(printf, 3, 4))) void add(std::int16_t code, const char* format, ...) {
+    if (first_ == kOk) first_ = code;
+    char line[200];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(line, sizeof line, format, arguments);
+    va_end(arguments);
+    report_ += line;
+    report_ += '\n';
+  }
+  std::int16_t first() const { return first_; }
+
+ private:
+  std::string& report_;
+  std::int16_t first_ = kOk;
+};
+
+struct BlockChain {
+  std::map<std::uint32_t, std::uint32_t> free_blocks;  // position -> total length
+  std::set<std::uint32_t> node_blocks;
+};
+
+// Walks the blocks from the end of the header area; stops at the first block that is not
+// one, since the chain cannot be followed past it.
+BlockChain walk_blocks(FileControlBlock& file, Findings& findings) {
+  BlockChain chain;
+  const std::uint64_t end = std::uint64_t{file.header.numrec} + 1;
+  std::uint64_t position = file.header.nodesize;
+  if (position == 0) findings.add(kErrBadMark, "header: node size 0 leaves no header area");
+  while (position != 0 && position < end) {
+    const auto at = static_cast<std::uint32_t>(position);
+    if (position + kBlockHeaderSize > end) {
+      findings.add(kErrBadMark, "block at %" PRIu32 ": header runs past numrec %" PRIu32, at, file.header.numrec);
+      break;
+    }
+    BlockHeader block;
+    if (const std::int16_t error = read_block_header(file, at, block)) {
+      findings.add(error, "block at %" PRIu32 ": header cannot be read (error %d)", at, error);
+      break;
+    }
+    if (!is_valid_mark(block.mark)) {
+      findings.add(kErrBadMark, "block at %" PRIu32 ": bad mark 0x%04X", at, block.mark);
+      break;
+    }
+    if (block.total < kBlockHeaderSize || position + block.total > end) {
+      findings.add(kErrBadMark, "block at %" PRIu32 ": total length %" PRIu32 " does not fit before numrec %" PRIu32,
+                   at, block.total, file.header.numrec);
+      break;
+    }
+    if (block.used > block.total - kBlockHeaderSize)
+      findings.add(kErrBadMark, "block at %" PRIu32 ": used length %" PRIu32 " exceeds total length %" PRIu32, at,
+                   block.used, block.total);
+    if (block.is_free()) {
+      if (block.used != 0) findings.add(kErrBadMark, "free block at %" PRIu32 ": used length %" PRIu32, at, block.used);
+      chain.free_blocks.emplace(at, block.total);
+    } else if (block.mark == kMarkFreeSpaceNode) {
+      if (block.used != file.header.nodesize || block.total != file.header.nodesize + kBlockHeaderSize)
+        findings.add(kErrBadMark, "index node block at %" PRIu32 ": lengths %" PRIu32 "/%" PRIu32 " for node size %u",
+                     at, block.total, block.used, unsigned{file.header.nodesize});
+      chain.node_blocks.insert(at);
+    }
+    position += block.total;
+  }
+  return chain;
+}
+
+// Whether this instance holds the block as room handed out by LOCNEWVREC and not yet written.
+bool held_by_this_client(const FileControlBlock& file, std::uint32_t position) {
+  const std::int16_t kept = current().error_code;
+  const bool held = check_record_lock(file.file_number, kKindWrite, position) == kOk;
+  set_error(kept);
+  return held;
+}
+
+void check_listing(FileControlBlock& file, const BlockChain& chain, Findings& findings) {
+  const std::uint32_t id = file.header.superid;
+  const std::size_t most_keys = chain.free_blocks.size() + file.header.keycount + 1;
+  std::set<std::uint32_t> listed;
+  std::size_t keys = 0;
+  FreeSpaceKey target{};
+  FreeSpaceKey found{};
+  clear_error();
+  for (std::uint32_t at = search_index(file, target.data(), DescentMode::greater_equal, found.data()); at != 0;
+       at = search_index(file, target.data(), DescentMode::greater, found.data())) {
+    if (++keys > most_keys) {
+      findings.add(kErrFreeSpaceUpdate, "free-space index: more keys than free blocks and keycount together");
+      return;
+    }
+    target = found;
+    const std::uint32_t position = key_position(found);
+    const std::uint32_t total = key_total(found);
+    if (key_superid(found) != id) findings.add(kErrFreeSpaceUpdate, "free-space key of block %" PRIu32 ": id %" PRIu32, position, key_superid(found));
+    const auto block = chain.free_blocks.find(position);
+    if (block == chain.free_blocks.end())
+      findings.add(kErrReusedNotDeleted, "listed block at %" PRIu32 " (%" PRIu32 " bytes) is not a free block", position, total);
+    else if (block->second != total)
+      findings.add(kErrReusedNotDeleted, "listed block at %" PRIu32 ": listed with %" PRIu32 " bytes, has %" PRIu32,
+                   position, total, block->second);
+    if (!listed.insert(position).second)
+      findings.add(kErrFreeSpaceUpdate, "block at %" PRIu32 " is listed twice", position);
+  }
+  if (const std::int16_t error = current().error_code) {
+    findings.add(error, "free-space index cannot be searched (error %d)", error);
+    return;
+  }
+  for (const auto& [position, total] : chain.free_blocks)
+    if (listed.count(position) == 0 && !held_by_this_client(file, position))
+      findings.add(kErrFreeSpaceUpdate, "free block at %" PRIu32 " (%" PRIu32 " bytes) is not listed", position, total);
+  if (keys != file.header.keycount)
+    findings.add(kErrFreeSpaceUpdate, "keycount %" PRIu32 " but %zu free-space keys listed", file.header.keycount, keys);
+}
+
+}  // namespace
+
+std::int16_t check_variable_file(FileControlBlock& file, std::string& report) {
+  Findings findings(report);
+  if (file.uses_locks()) {
+    if (const std::int16_t error = refresh_header(file)) {
+      findings.add(error, "header cannot be read (error %d)", error);
+      return set_error(findings.first());
+    }
+  }
+  const BlockChain chain = walk_blocks(file, findings);
+  if (findings.first() != kOk) return set_error(findings.first());
+  const std::uint32_t root = file.header.rootnode;
+  if (root != 0 && (root < kBlockHeaderSize || chain.node_blocks.count(root - kBlockHeaderSize) == 0))
+    findings.add(kErrBadMark, "root node %" PRIu32 " of the free-space index is not in an index node block", root);
+  else
+    check_listing(file, chain, findings);
+  return set_error(findings.first());
+}
+
+}  // namespace molbawin

@@ -1,0 +1,67 @@
+#include "varrec_block.h"
+
+#include <array>
+
+#include "errors.h"
+#include "file_io.h"
+
+namespace molbawin {
+
+bool is_valid_mark(std::uint16_t mark) {
+  switch (mark) {
+    case kMarkActive:
+    case kMarkDeleted:
+    case kMarkMemberDeleted:
+    case kMarkFreeSpaceNode:
+    case kMarkAnchor:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::int16_t check_variable_kind(const FileControlBlock& file) {
+  if (!file.is_variable() || file.header.superkind != 0) return set_error(kErrWrongFileType);
+  return kOk;
+}
+
+std::int16_t read_block_header(FileControlBlock& file, std::uint32_t position, BlockHeader& block) {
+  if (position == 0) return set_error(kErrZeroRecbyt);
+  std::array<std::uint8_t, kBlockHeaderSize> bytes{};
+  if (const std::int16_t error = read_at(&file, position, bytes.data(), kBlockHeaderSize)) return error;
+  block.mark = load_u16(bytes.data());
+  block.total = load_u32(bytes.data() + 2);
+  block.used = load_u32(bytes.data() + 6);
+  return kOk;
+}
+
+bool block_fits(const FileControlBlock& file, std::uint32_t position, std::uint32_t total) {
+  const std::uint64_t end = std::uint64_t{position} + total;
+  return end <= std::uint64_t{file.header.numrec} + 1;
+}
+
+std::int16_t refresh_header(FileControlBlock& file) {
+  const std::uint16_t open_mode = file.header.filmod;
+  const std::int16_t error = read_header(file);
+  file.header.filmod = open_mode;
+  return error;
+}
+
+std::int16_t validate_block(FileControlBlock& file, std::uint32_t position, const BlockHeader& block) {
+  if (!is_valid_mark(block.mark) || block.total < kBlockHeaderSize || block.used > block.total - kBlockHeaderSize)
+    return set_error(kErrBadMark);
+  if (!block_fits(file, position, block.total)) {
+    // Another program may have grown a shared file since this one last read its header.
+    if (!file.uses_locks()) return set_error(kErrBadMark);
+    if (const std::int16_t error = refresh_header(file)) return error;
+    if (!block_fits(file, position, block.total)) return set_error(kErrBadMark);
+  }
+  return kOk;
+}
+
+std::int16_t read_valid_block(FileControlBlock& file, std::uint32_t position, BlockHeader& block) {
+  if (const std::int16_t error = read_block_header(file, position, block)) return error;
+  return validate_block(file, position, block);
+}
+
+}  // namespace molbawin

@@ -1,0 +1,126 @@
+#include "varrec_free_space.h"
+
+#include "errors.h"
+#include "key_ops.h"
+#include "record_locks.h"
+
+namespace molbawin {
+namespace {
+
+void store_be32(std::uint8_t* bytes, std::uint32_t value) {
+  bytes[0] = static_cast<std::uint8_t>(value >> 24);
+  bytes[1] = static_cast<std::uint8_t>(value >> 16);
+  bytes[2] = static_cast<std::uint8_t>(value >> 8);
+  bytes[3] = static_cast<std::uint8_t>(value);
+}
+
+std::uint32_t load_be32(const std::uint8_t* bytes) {
+  return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+std::int16_t lock_block(const FileControlBlock& file, std::uint32_t position) {
+  return lock_record_request(file.file_number, kLockWrite, position);
+}
+
+// Frees this instance's lock on the block; the error code of the operation is kept.
+void unlock_block(const FileControlBlock& file, std::uint32_t position) {
+  const std::int16_t kept = current().error_code;
+  lock_record_request(file.file_number, kLockFree, position);
+  set_error(kept);
+}
+
+bool still_listed(FileControlBlock& file, const FreeSpaceKey& key) {
+  return search_index(file, key.data(), DescentMode::equal, nullptr) == key_position(key);
+}
+
+// Takes the locked, still listed block of `key` out of the free-space index.
+std::uint32_t take_listed_block(FileControlBlock& file, const FreeSpaceKey& key, std::uint32_t needed) {
+  const std::uint32_t position = key_position(key);
+  BlockHeader block;
+  std::int16_t error = read_block_header(file, position, block);
+  if (error == kOk && (!block.is_free() || block.total != key_total(key) || block.total < needed ||
+                       !block_fits(file, position, block.total)))
+    error = set_error(kErrReusedNotDeleted);
+  if (error == kOk && delete_key(file, key.data(), position, 1) != kOk) error = set_error(kErrFreeSpaceUpdate);
+  if (error != kOk) {
+    unlock_block(file, position);
+    return 0;
+  }
+  return position;
+}
+
+// Merges the block that follows into `block` when it is free, listed and can be locked.
+std::int16_t merge_following(FileControlBlock& file, std::uint32_t position, BlockHeader& block) {
+  const std::uint64_t following = std::uint64_t{position} + block.total;
+  if (following > UINT32_MAX) return kOk;
+  const auto next = static_cast<std::uint32_t>(following);
+  BlockHeader next_block;
+  if (read_block_header(file, next, next_block) != kOk || next_block.mark != kMarkDeleted) return clear_error();
+  if (lock_block(file, next) != kOk) return clear_error();
+  // Under the lock the header and the listing are those of a block nobody else is claiming.
+  if (read_block_header(file, next, next_block) == kOk && next_block.mark == kMarkDeleted &&
+      std::uint64_t{block.total} + next_block.total <= UINT32_MAX) {
+    const FreeSpaceKey key = free_space_key(file.header.superid, next_block.total, next);
+    if (still_listed(file, key)) {
+      if (delete_key(file, key.data(), next, 1) != kOk) {
+        set_error(kErrFreeSpaceUpdate);
+      } else {
+        block.total += next_block.total;
+      }
+    }
+  }
+  const std::int16_t error = current().error_code;
+  unlock_block(file, next);
+  return error;
+}
+
+}  // namespace
+
+FreeSpaceKey free_space_key(std::uint32_t superid, std::uint32_t total, std::uint32_t position) {
+  FreeSpaceKey key{};
+  store_be32(key.data(), superid);
+  store_be32(key.data() + 4, total);
+  store_be32(key.data() + 8, position);
+  return key;
+}
+
+std::uint32_t key_superid(const FreeSpaceKey& key) { return load_be32(key.data()); }
+std::uint32_t key_total(const FreeSpaceKey& key) { return load_be32(key.data() + 4); }
+std::uint32_t key_position(const FreeSpaceKey& key) { return load_be32(key.data() + 8); }
+
+std::uint32_t claim_free_block(FileControlBlock& file, std::uint32_t needed) {
+  const std::uint32_t id = file.header.superid;
+  FreeSpaceKey found{};
+  FreeSpaceKey target = free_space_key(id, needed, 0);
+  std::uint32_t candidate = search_index(file, target.data(), DescentMode::greater_equal, found.data());
+  while (candidate != 0 && key_superid(found) == id) {
+    if (lock_block(file, candidate) == kOk) {
+      if (still_listed(file, found)) return take_listed_block(file, found, needed);
+      if (current().error_code != kOk) {
+        unlock_block(file, candidate);
+        return 0;
+      }
+      unlock_block(file, candidate);
+    }
+    clear_error();
+    target = found;
+    candidate = search_index(file, target.data(), DescentMode::greater, found.data());
+  }
+  return 0;
+}
+
+std::int16_t list_free_block(FileControlBlock& file, std::uint32_t position, std::uint32_t total) {
+  const FreeSpaceKey key = free_space_key(file.header.superid, total, position);
+  return insert_key(file, key.data(), position, 0);
+}
+
+std::int16_t give_back_block(FileControlBlock& file, std::uint32_t position, BlockHeader block) {
+  if (const std::int16_t error = merge_following(file, position, block)) return error;
+  const std::uint16_t mark = file.header.superkind == 2 ? kMarkMemberDeleted : kMarkDeleted;
+  if (const std::int16_t error = write_block_header(file, position, mark, block.total, 0)) return error;
+  lock_record_request(file.file_number, kLockFree, position);
+  clear_error();
+  return list_free_block(file, position, block.total);
+}
+
+}  // namespace molbawin
