@@ -30,16 +30,31 @@ MOLBAWIN_API void *INITMOLBAGV(void);
 MOLBAWIN_API int16_t LOCINTREE(int16_t bufs, int16_t fils, int16_t sect);
 MOLBAWIN_API int16_t LOCINTREEX(int16_t bufs, int16_t fils, int16_t sect, int16_t dbufs, int16_t profile,
                    int16_t r1, int16_t r2, int16_t r3, int16_t r4, int16_t r5, int16_t r6);
+MOLBAWIN_API int16_t WEP(int16_t exit_code);
 
 /* Files */
 MOLBAWIN_API int16_t LOCOPNFIL(int16_t filno, const char *name, uint16_t mode);
+MOLBAWIN_API int16_t LOCOPNFILX(int16_t filno, const char *name, uint16_t mode, int16_t r1, int16_t r2);
 MOLBAWIN_API int16_t LOCCREDAT(int16_t datno, const char *name, uint16_t reclen, uint16_t extsize, uint16_t mode);
+MOLBAWIN_API int16_t LOCCREDATX(int16_t datno, const char *name, uint16_t reclen, uint16_t extsize, uint16_t mode,
+                   int16_t r1, int16_t r2, int16_t r3, int16_t r4, int16_t r5, int16_t r6);
 MOLBAWIN_API int16_t LOCCREIDX(int16_t keyno, const char *name, int16_t keylen, int16_t keytyp, int16_t dupflag,
                   int16_t nmembers, uint16_t extsize, uint16_t mode);
+MOLBAWIN_API int16_t LOCCREIDXX(int16_t keyno, const char *name, int16_t keylen, int16_t keytyp, int16_t dupflag,
+                   int16_t nmembers, uint16_t extsize, uint16_t mode, int16_t r1, int16_t r2, int16_t r3,
+                   int16_t r4, int16_t r5, int16_t r6);
 MOLBAWIN_API int16_t LOCCLSFIL(int16_t filno, int16_t mode);
 MOLBAWIN_API int16_t LOCDELFIL(int16_t filno);
 MOLBAWIN_API int16_t LOCENARES(int16_t filno);
 MOLBAWIN_API int16_t LOCLOKREC(int16_t filno, int16_t mode, uint32_t recbyt);
+
+/* The plain allocator, exported as _MBALLC, _MBLLLC, _MBFREE, _MBFREEL and _MBFREN: zero-filled
+ * blocks of count x size bytes (one byte when either is 0), null when none can be had. */
+MOLBAWIN_API void *molba_alloc(int16_t count, int16_t size) __asm__("_MBALLC");
+MOLBAWIN_API void *molba_alloc_long(int16_t count, uint32_t size) __asm__("_MBLLLC");
+MOLBAWIN_API void molba_free(void *block) __asm__("_MBFREE");
+MOLBAWIN_API void molba_free_long(void *block) __asm__("_MBFREEL");
+MOLBAWIN_API void molba_free_and_clear(void **block) __asm__("_MBFREN");
 
 /* Errors */
 MOLBAWIN_API int16_t VIEWMOLBAERROR(void *owner_window);

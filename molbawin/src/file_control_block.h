@@ -47,6 +47,7 @@ struct FileControlBlock {
   std::int16_t file_number = 0;
   std::int16_t work16 = 0;
   std::int16_t key_buffer_state[2] = {};
+  bool counts_as_virtual = false;     // its handle counts in the instance's virtual_open
   char status = kSlotFree;
   char name[kMaxFileName + 1] = {};
 

@@ -105,6 +105,9 @@ std::int16_t switch_instance(const char* name);
 std::int16_t unregister_instance(const char* name);
 const char* next_instance();
 IsamInstance* allocate_instance();
+// Gives back everything initialisation obtained (pools, tables, buffers, control blocks,
+// fill area) and closes handles still open; the instance is then uninitialised.
+void release_instance_resources(IsamInstance& instance);
 
 // Sizes the current instance (LOCINTREEX); registers "mbREG_DEF_ID" when none exists.
 std::int16_t initialise_instance(std::int16_t buffer_count, std::int16_t file_count, std::int16_t node_sectors,

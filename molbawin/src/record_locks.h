@@ -14,7 +14,8 @@ enum RecordLockMode : std::int16_t {
   kLockReadToo = 11,
   kLockFreeAll = 18,
 };
-enum RecordLockKind : std::uint8_t { kKindWrite = 2, kKindRead = 4 };
+inline constexpr std::uint8_t kKindWrite = 2;
+inline constexpr std::uint8_t kKindRead = 4;
 
 struct LockEntry {
   LockEntry* next = nullptr;

@@ -1,0 +1,54 @@
+// Exported file calls.
+#include "errors.h"
+#include "file_operations.h"
+#include "molbawin.h"
+#include "record_locks.h"
+
+using namespace molbawin;
+
+extern "C" {
+
+int16_t LOCOPNFIL(int16_t filno, const char* name, uint16_t mode) {
+  return guard_code([&] { return open_file(filno, name, mode); });
+}
+
+int16_t LOCOPNFILX(int16_t filno, const char* name, uint16_t mode, int16_t, int16_t) {
+  return LOCOPNFIL(filno, name, mode);
+}
+
+int16_t LOCCREDAT(int16_t datno, const char* name, uint16_t reclen, uint16_t extsize, uint16_t mode) {
+  return guard_code([&] { return create_data_file(datno, name, reclen, extsize, mode); });
+}
+
+int16_t LOCCREDATX(int16_t datno, const char* name, uint16_t reclen, uint16_t extsize, uint16_t mode, int16_t,
+                   int16_t, int16_t, int16_t, int16_t, int16_t) {
+  return LOCCREDAT(datno, name, reclen, extsize, mode);
+}
+
+int16_t LOCCREIDX(int16_t keyno, const char* name, int16_t keylen, int16_t keytyp, int16_t dupflag,
+                  int16_t nmembers, uint16_t extsize, uint16_t mode) {
+  return guard_code([&] { return create_index_file(keyno, name, keylen, keytyp, dupflag, nmembers, extsize, mode); });
+}
+
+int16_t LOCCREIDXX(int16_t keyno, const char* name, int16_t keylen, int16_t keytyp, int16_t dupflag,
+                   int16_t nmembers, uint16_t extsize, uint16_t mode, int16_t, int16_t, int16_t, int16_t, int16_t,
+                   int16_t) {
+  return LOCCREIDX(keyno, name, keylen, keytyp, dupflag, nmembers, extsize, mode);
+}
+
+int16_t LOCCLSFIL(int16_t filno, int16_t) {
+  return guard_code([&] { return close_file(filno); });
+}
+
+int16_t LOCDELFIL(int16_t filno) {
+  return guard_code([&] { return delete_file(filno); });
+}
+
+int16_t LOCENARES(int16_t filno) {
+  return guard_code([&] { return enable_resources(filno); });
+}
+
+int16_t LOCLOKREC(int16_t filno, int16_t mode, uint32_t recbyt) {
+  return guard_code([&] { return lock_record_request(filno, mode, recbyt); });
+}
+}

@@ -1,0 +1,86 @@
+#include "file_io.h"
+
+#include "errors.h"
+#include "os_file.h"
+
+namespace molbawin {
+
+namespace {
+
+enum class Direction { read, write };
+
+std::int16_t transfer(FileControlBlock* file, std::uint32_t position, void* buffer, std::int32_t length,
+                      Direction direction) {
+  if (length < 0) return set_error(kErrNegativeLength);
+  if (file == nullptr) return set_error(kErrNullFcb);
+  const std::uint32_t wanted = length == 0 ? file->header.reclen : static_cast<std::uint32_t>(length);
+  FileControlBlock& target = file->physical();
+  clear_error();
+  if (target.status == kSlotVirtual) {
+    if (const std::int16_t error = reopen_virtual(target); error != kOk) return set_error(error);
+  }
+  IsamInstance& instance = current();
+  platform::IoResult result;
+  if (direction == Direction::read) {
+    result = platform::files().read_at(target.handle, position, buffer, wanted);
+    ++instance.read_calls;
+    instance.bytes_read += static_cast<std::uint32_t>(result.moved);
+  } else {
+    result = platform::files().write_at(target.handle, position, buffer, wanted);
+    ++instance.write_calls;
+    instance.bytes_written += static_cast<std::uint32_t>(result.moved);
+  }
+  if (result.failed_at == platform::IoStage::seek) {
+    set_sysiocod(result.error);
+    return set_error(kErrSeek);
+  }
+  if (result.moved < wanted) {
+    set_sysiocod(result.error);
+    return set_error(direction == Direction::read ? kErrRead : kErrWrite);
+  }
+  set_sysiocod(0);
+  return kOk;
+}
+
+bool is_open(const FileControlBlock& file) {
+  return file.status == kSlotOpen || file.status == kSlotVirtual || file.status == kSlotTreatedOpen;
+}
+
+}  // namespace
+
+std::int16_t read_at(FileControlBlock* file, std::uint32_t position, void* buffer, std::int32_t length) {
+  return transfer(file, position, buffer, length, Direction::read);
+}
+
+std::int16_t write_at(FileControlBlock* file, std::uint32_t position, const void* data, std::int32_t length) {
+  return transfer(file, position, const_cast<void*>(data), length, Direction::write);
+}
+
+std::int16_t read_header(FileControlBlock& file) {
+  const std::uint32_t hdrpos = file.header.hdrpos;
+  const std::uint16_t filmod = file.header.filmod;
+  HeaderImage image{};
+  if (const std::int16_t error = read_at(&file, hdrpos, image.data(), kHeaderSize); error != kOk) return error;
+  file.header = decode_header(image.data());
+  // The header is the one at hdrpos, whatever a damaged copy claims; an open file (and a
+  // member) keeps the mode it is open with, which the stored one must not override.
+  file.header.hdrpos = hdrpos;
+  if (file.host != nullptr || is_open(file)) file.header.filmod = filmod;
+  return kOk;
+}
+
+std::int16_t write_header_prefix(FileControlBlock& file) {
+  const HeaderImage image = encode_header(file.header);
+  return write_at(&file, file.header.hdrpos, image.data(), kHeaderPrefixSize);
+}
+
+std::int16_t write_header(FileControlBlock& file) {
+  ++file.header.updcount;
+  const HeaderImage image = encode_header(file.header);
+  if (file.physical().has_split_header()) {
+    return write_at(&file, file.hdrwritepos, image.data() + kHeaderPrefixSize, kHeaderSize - kHeaderPrefixSize);
+  }
+  return write_at(&file, file.header.hdrpos, image.data(), kHeaderSize);
+}
+
+}  // namespace molbawin

@@ -1,0 +1,105 @@
+#include "instance.h"
+
+#include <cstring>
+
+#include "errors.h"
+
+namespace molbawin {
+
+namespace {
+
+// The library's one current-instance pointer: per process on this platform.
+IsamInstance* g_current = nullptr;
+
+bool has_name(const IsamInstance& instance, const char* name) { return std::strcmp(instance.name, name) == 0; }
+
+const char* or_empty(const char* name) { return name != nullptr ? name : ""; }
+
+void free_instance(IsamInstance* instance) {
+  release_instance_resources(*instance);
+  delete instance;
+}
+
+}  // namespace
+
+IsamInstance* current_instance() { return g_current; }
+
+void make_current(IsamInstance* instance) { g_current = instance; }
+
+IsamInstance& current() {
+  if (g_current == nullptr) throw InternalError(kErrNotInitialised);
+  return *g_current;
+}
+
+IsamInstance* allocate_instance() {
+  auto* instance = new (std::nothrow) IsamInstance{};
+  if (instance != nullptr) g_current = instance;
+  return instance;
+}
+
+std::int16_t switch_instance(const char* name) {
+  name = or_empty(name);
+  if (g_current == nullptr) return kErrNoInstance;
+  IsamInstance* instance = g_current;
+  do {
+    if (has_name(*instance, name)) {
+      g_current = instance;
+      return kOk;
+    }
+    instance = instance->next;
+  } while (instance != g_current);
+  return kErrNotRegistered;
+}
+
+std::int16_t register_instance(const char* name) {
+  name = or_empty(name);
+  IsamInstance* previous = g_current;
+  if (previous != nullptr && switch_instance(name) == kOk) {
+    g_current = previous;
+    return kErrRegistered;
+  }
+  IsamInstance* instance = allocate_instance();
+  if (instance == nullptr) {
+    g_current = previous;
+    return kErrUserAllocation;
+  }
+  std::strncpy(instance->name, name, kInstanceNameSize - 1);
+  if (previous == nullptr) {
+    instance->next = instance;
+  } else {
+    instance->next = previous->next;
+    previous->next = instance;
+  }
+  g_current = instance;
+  return kOk;
+}
+
+std::int16_t unregister_instance(const char* name) {
+  name = or_empty(name);
+  if (g_current == nullptr) return kErrNoInstance;
+  IsamInstance* predecessor = g_current;
+  for (;;) {
+    IsamInstance* candidate = predecessor->next;
+    if (has_name(*candidate, name)) {
+      if (candidate == predecessor) {
+        if (candidate != g_current) internal_error(7300);
+        g_current = nullptr;
+      } else {
+        predecessor->next = candidate->next;
+        if (candidate == g_current) g_current = predecessor;
+      }
+      free_instance(candidate);
+      return kOk;
+    }
+    if (candidate == g_current) return kErrNotRegistered;
+    predecessor = candidate;
+  }
+}
+
+const char* next_instance() {
+  if (g_current == nullptr) return nullptr;
+  g_current = g_current->next;
+  return g_current->name;
+}
+
+}  // namespace molbawin

@@ -1,0 +1,124 @@
+#include "locks.h"
+
+#include <chrono>
+
+#include "errors.h"
+#include "instance.h"
+#include "os_file.h"
+#include "platform/kernel/dos_error.h"
+
+namespace molbawin {
+
+namespace {
+
+constexpr int kLockRetries = 3001;
+constexpr std::uint32_t kFirstNodeLock = 32;
+constexpr auto kRetryPause = std::chrono::microseconds(20);
+
+// Another program holding the byte usually lets go within moments; wait a little before
+// each retry without giving up the processor's attention to the lock.
+void pause_briefly() {
+  const auto until = std::chrono::steady_clock::now() + kRetryPause;
+  while (std::chrono::steady_clock::now() < until) {
+  }
+}
+
+std::uint32_t units(std::uint32_t position, std::uint16_t unit) { return unit != 0 ? position / unit : position; }
+
+// The handle of file number 0, in whose operating-system file every lock lies.
+platform::FileHandle lock_file_handle() {
+  IsamInstance& instance = current();
+  if (instance.file_slots == 0) return platform::kNoFile;
+  FileControlBlock& zero = *instance.slot(0);
+  if (zero.status == kSlotVirtual && reopen_virtual(zero) != kOk) return platform::kNoFile;
+  return zero.handle;
+}
+
+int try_lock(std::uint32_t offset) {
+  const platform::FileHandle handle = lock_file_handle();
+  if (handle == platform::kNoFile) return platform::kDosInvalidHandle;
+  return platform::files().lock_byte(handle, offset);
+}
+
+int lock_with_retries(std::uint32_t offset) {
+  int error = try_lock(offset);
+  for (int retry = 0; error != 0 && retry < kLockRetries; ++retry) {
+    pause_briefly();
+    error = try_lock(offset);
+  }
+  return error;
+}
+
+int unlock(std::uint32_t offset) {
+  const platform::FileHandle handle = lock_file_handle();
+  if (handle == platform::kNoFile) return platform::kDosInvalidHandle;
+  return platform::files().unlock_byte(handle, offset);
+}
+
+// 0 for a platform success, else code with the platform's number in sysiocod.
+std::int16_t outcome(int platform_error, std::int16_t code) {
+  if (platform_error == 0) return kOk;
+  set_sysiocod(platform_error);
+  return set_error(code);
+}
+
+std::uint32_t node_lock_number(std::uint32_t position, const FileControlBlock& file) {
+  if (!file.is_index()) return position;
+  if (position == file.hdrwritepos) return file.header.member;
+  return units(position, file.header.nodesize) + kFirstNodeLock;
+}
+
+std::uint32_t record_lock_number(std::uint32_t position, const FileControlBlock& file) {
+  if (file.is_fixed()) return units(position, file.header.reclen);
+  if (file.is_index()) return units(position, file.header.nodesize);
+  return position;
+}
+
+}  // namespace
+
+std::uint32_t lock_offset(std::int16_t file_number, std::uint32_t n) {
+  return (static_cast<std::uint32_t>(static_cast<std::uint16_t>(file_number)) << 24) | n;
+}
+
+std::int16_t lock_node(std::uint32_t position, FileControlBlock& member_or_file) {
+  FileControlBlock& file = member_or_file.physical();
+  if (!file.uses_locks()) return kOk;
+  const int error = lock_with_retries(lock_offset(file.file_number, node_lock_number(position, file)));
+  return outcome(error, kErrNodeLock);
+}
+
+std::int16_t unlock_node(std::uint32_t position, FileControlBlock& member_or_file) {
+  FileControlBlock& file = member_or_file.physical();
+  if (!file.uses_locks()) return kOk;
+  const int error = unlock(lock_offset(file.file_number, node_lock_number(position, file)));
+  return outcome(error, kErrNodeUnlock);
+}
+
+std::int16_t lock_record(std::uint32_t position, FileControlBlock& member_or_file) {
+  FileControlBlock& file = member_or_file.physical();
+  if (!file.uses_locks()) return kOk;
+  const std::uint32_t offset = lock_offset(file.file_number, record_lock_number(position, file));
+  const int error = position == file.header.hdrpos ? lock_with_retries(offset) : try_lock(offset);
+  return outcome(error, kErrRecordLock);
+}
+
+std::int16_t unlock_record(std::uint32_t position, FileControlBlock& member_or_file) {
+  FileControlBlock& file = member_or_file.physical();
+  if (!file.uses_locks()) return kOk;
+  const int error = unlock(lock_offset(file.file_number, record_lock_number(position, file)));
+  return outcome(error, kErrRecordUnlock);
+}
+
+std::int16_t lock_header(FileControlBlock& file) {
+  return file.physical().is_fixed() ? lock_space(file) : lock_node(file.hdrwritepos, file);
+}
+
+std::int16_t unlock_header(FileControlBlock& file) {
+  return file.physical().is_fixed() ? unlock_space(file) : unlock_node(file.hdrwritepos, file);
+}
+
+std::int16_t lock_space(FileControlBlock& file) { return lock_record(file.physical().header.hdrpos, file); }
+
+std::int16_t unlock_space(FileControlBlock& file) { return unlock_record(file.physical().header.hdrpos, file); }
+
+}  // namespace molbawin

@@ -1,0 +1,138 @@
+#include "node_cache.h"
+
+#include "errors.h"
+#include "file_io.h"
+#include "instance.h"
+
+namespace molbawin {
+
+namespace {
+
+constexpr std::uint32_t kSuperPrefix = 18;
+
+std::uint32_t prefix_of(const FileControlBlock& index) { return index.physical().header.superid != 0 ? kSuperPrefix : 0; }
+
+RingLink& bucket_of(IsamInstance& instance, std::uint32_t position) {
+  return instance.node_bucket_table[node_bucket(position)];
+}
+
+// The node's member byte must be its index's, unless the node was freed (left link all
+// ones) by a split that left it chained on.
+bool belongs_to(const std::uint8_t* image, const FileControlBlock& index) {
+  const auto member = static_cast<std::int8_t>(image[16]);
+  const bool freed = load_u32(image + 4) == kFreeNodeLink && load_u32(image) != kFreeNodeLink;
+  return freed || member == static_cast<std::int8_t>(index.header.member);
+}
+
+// A header re-read from a shared file must not make a node overrun its buffer.
+bool fits_buffer(const FileControlBlock& index) {
+  return index.header.nodesize != 0 && index.header.nodesize <= current().node_size;
+}
+
+}  // namespace
+
+int node_bucket(std::uint32_t position) {
+  const IsamInstance& instance = current();
+  return static_cast<int>(((position & 0xFFFFu) >> instance.hash_shift) % static_cast<std::uint32_t>(instance.hash_buckets));
+}
+
+NodeBuffer* node_lookup(int mode, std::uint32_t position, FileControlBlock& index) {
+  IsamInstance& instance = current();
+  if (mode != kLookupProbe) ++instance.node_requests;
+  RingLink& bucket = bucket_of(instance, position);
+  for (RingLink* link = bucket.next; link != &bucket; link = link->next) {
+    NodeBuffer& buffer = *ring_owner<NodeBuffer>(link);
+    if (buffer.position != position || buffer.file_number != index.file_number) continue;
+    if (mode == kLookupProbe) return &buffer;
+    ++instance.node_hits;
+    if (buffer.status == kBufferModified) internal_error(208);
+    if (index.is_shared() && node_load(buffer, position, index) != kOk) return nullptr;
+    ring_insert_before(instance.node_lru, buffer.lru);
+    return &buffer;
+  }
+  if (mode == kLookupProbe) return nullptr;
+  NodeBuffer* victim = node_victim();
+  if (victim == nullptr || node_load(*victim, position, index) != kOk) return nullptr;
+  return victim;
+}
+
+NodeBuffer* node_victim() {
+  IsamInstance& instance = current();
+  NodeBuffer& buffer = *ring_owner<NodeBuffer>(instance.node_lru.next);
+  ring_insert_before(instance.node_lru, buffer.lru);
+  if (buffer.status == kBufferModified && node_flush(buffer) != kOk) return nullptr;
+  return &buffer;
+}
+
+std::int16_t node_load(NodeBuffer& buffer, std::uint32_t position, FileControlBlock& index) {
+  IsamInstance& instance = current();
+  const std::uint32_t prefix = prefix_of(index);
+  buffer.position = position;
+  buffer.index = &index;
+  buffer.file_number = index.file_number;
+  buffer.host_file_number = index.physical().file_number;
+  buffer.status = kBufferClean;
+  buffer.node.image = buffer.image();
+  buffer.node.position = position;
+  ring_insert_after(bucket_of(instance, position), buffer.hash);
+  ring_insert_before(instance.node_lru, buffer.lru);
+  if (!fits_buffer(index)) {
+    node_release(buffer);
+    return set_error(kErrNodeSizeTooLarge);
+  }
+  const std::int16_t error = read_at(&index, position - prefix, buffer.image() - prefix,
+                                     static_cast<std::int32_t>(prefix + index.header.nodesize));
+  if (error != kOk) {
+    node_release(buffer);
+    return error;
+  }
+  if (!belongs_to(buffer.image(), index)) {
+    trace_error(index.name, kErrForeignNode);
+    node_release(buffer);
+    return set_error(kErrForeignNode);
+  }
+  return kOk;
+}
+
+std::int16_t node_flush(NodeBuffer& buffer) {
+  FileControlBlock& index = *buffer.index;
+  const std::uint8_t* image = buffer.image();
+  if (static_cast<std::int8_t>(image[16]) != static_cast<std::int8_t>(index.header.member) &&
+      load_u32(image + 4) != kFreeNodeLink) {
+    internal_error(230);
+  }
+  if (!fits_buffer(index)) return set_error(kErrNodeSizeTooLarge);
+  const std::uint32_t prefix = prefix_of(index);
+  const std::int16_t error = write_at(&index, buffer.position - prefix, buffer.image() - prefix,
+                                      static_cast<std::int32_t>(prefix + index.header.nodesize));
+  if (error != kOk) return error;
+  buffer.status = kBufferClean;
+  if (index.is_shared()) node_release(buffer);
+  return kOk;
+}
+
+void node_release(NodeBuffer& buffer) {
+  buffer.status = kBufferClean;
+  buffer.position = 0;
+  buffer.file_number = -1;
+  buffer.host_file_number = -1;
+  ring_unlink(buffer.hash);
+  ring_insert_after(current().node_lru, buffer.lru);
+}
+
+std::int16_t release_file_nodes(std::int16_t first, std::int16_t last, bool write_modified) {
+  for (NodeBuffer* buffer = current().buffer_list; buffer != nullptr; buffer = buffer->next) {
+    if (buffer->file_number < first || buffer->file_number > last) continue;
+    if (buffer->status == kBufferModified) {
+      if (!write_modified) internal_error(206);
+      if (const std::int16_t error = node_flush(*buffer); error != kOk) {
+        node_release(*buffer);
+        return error;
+      }
+    }
+    node_release(*buffer);
+  }
+  return kOk;
+}
+
+}  // namespace molbawin

@@ -1,0 +1,121 @@
+#include "record_locks.h"
+
+#include "errors.h"
+#include "file_io.h"
+#include "file_number.h"
+#include "instance.h"
+#include "locks.h"
+
+namespace molbawin {
+
+namespace {
+
+LockBucket& bucket_for(std::int16_t file_number, std::uint32_t position) {
+  return current().lock_table[lock_bucket(file_number, position)];
+}
+
+LockEntry* find_entry(std::int16_t file_number, std::uint32_t position) {
+  for (LockEntry* entry = bucket_for(file_number, position).head; entry != nullptr; entry = entry->next) {
+    if (entry->file_number == file_number && entry->position == position) return entry;
+  }
+  return nullptr;
+}
+
+// Inserts in position order, keeping the bucket's tail.
+void insert_entry(LockEntry& entry) {
+  LockBucket& bucket = bucket_for(entry.file_number, entry.position);
+  LockEntry** link = &bucket.head;
+  while (*link != nullptr && (*link)->position <= entry.position) link = &(*link)->next;
+  entry.next = *link;
+  *link = &entry;
+  if (entry.next == nullptr) bucket.tail = &entry;
+}
+
+void remove_entry(LockEntry& entry) {
+  LockBucket& bucket = bucket_for(entry.file_number, entry.position);
+  LockEntry* previous = nullptr;
+  for (LockEntry** link = &bucket.head; *link != nullptr; link = &(*link)->next) {
+    if (*link != &entry) {
+      previous = *link;
+      continue;
+    }
+    *link = entry.next;
+    if (bucket.tail == &entry) bucket.tail = previous;
+    pool_put(current(), &entry, kClassLockEntry);
+    return;
+  }
+}
+
+std::int16_t check_position(FileControlBlock& file, std::uint32_t position) {
+  if (position == 0) return set_error(kErrZeroRecord);
+  if (position <= file.physical().header.numrec) return kOk;
+  if (const std::int16_t error = read_header(file.physical()); error != kOk) return error;
+  return position <= file.physical().header.numrec ? kOk : set_error(kErrBeyondEnd);
+}
+
+std::int16_t free_all(FileControlBlock& file) {
+  for (LockBucket& bucket : current().lock_table) {
+    LockEntry* entry = bucket.head;
+    while (entry != nullptr) {
+      LockEntry* next = entry->next;
+      if (entry->file_number == file.file_number) {
+        unlock_record(entry->position, file);
+        remove_entry(*entry);
+      }
+      entry = next;
+    }
+  }
+  return clear_error();
+}
+
+std::int16_t take_lock(FileControlBlock& file, std::int16_t mode, std::uint32_t position) {
+  const auto kind = static_cast<std::uint8_t>(mode == kLockWrite || mode == kLockWriteToo ? kKindWrite
+                                              : mode == kLockRead || mode == kLockReadToo ? kKindRead
+                                                                                          : mode);
+  LockEntry* existing = find_entry(file.file_number, position);
+  if (existing != nullptr && existing->kind == kind) return kOk;
+  LockEntry* made = nullptr;
+  if (existing == nullptr) {
+    void* element = pool_get(current(), kClassLockEntry);
+    if (element == nullptr) return set_error(kErrLockTableMemory);
+    made = new (element) LockEntry{nullptr, file.file_number, kind, 0, position};
+    insert_entry(*made);
+  }
+  if (mode == kLockWrite || mode == kLockWriteToo) {
+    if (const std::int16_t error = lock_record(position, file); error != kOk) {
+      if (made != nullptr) remove_entry(*made);
+      return error;
+    }
+  }
+  if (existing != nullptr) existing->kind = kind;
+  return kOk;
+}
+
+}  // namespace
+
+int lock_bucket(std::int16_t file_number, std::uint32_t position) {
+  const auto sum = static_cast<std::uint16_t>(static_cast<std::uint16_t>(file_number) + (position & 0xFFFFu));
+  const auto hashed = static_cast<std::uint16_t>(sum * 11737u + 3731u);
+  return hashed % kLockBuckets;
+}
+
+std::int16_t lock_record_request(std::int16_t file_number, std::int16_t mode, std::uint32_t position) {
+  clear_error();
+  FileControlBlock* file = resolve_file(file_number);
+  if (file == nullptr) return current().error_code;
+  if (mode == kLockFreeAll) return free_all(*file);
+  if (const std::int16_t error = check_position(*file, position); error != kOk) return error;
+  if (mode == kLockFree) {
+    const std::int16_t error = unlock_record(position, *file);
+    if (LockEntry* entry = find_entry(file->file_number, position)) remove_entry(*entry);
+    return error;
+  }
+  return take_lock(*file, mode, position);
+}
+
+std::int16_t check_record_lock(std::int16_t file_number, std::uint8_t kind, std::uint32_t position) {
+  const LockEntry* entry = find_entry(file_number, position);
+  return entry != nullptr && entry->kind == kind ? kOk : set_error(kErrLockNotHeld);
+}
+
+}  // namespace molbawin

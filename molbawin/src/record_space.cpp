@@ -1,0 +1,62 @@
+#include "record_space.h"
+
+#include "errors.h"
+#include "extend_file.h"
+#include "file_io.h"
+#include "locks.h"
+#include "record_locks.h"
+
+namespace molbawin {
+
+std::int16_t write_block_header(FileControlBlock& file, std::uint32_t position, std::uint16_t mark,
+                                std::uint32_t total, std::uint32_t used) {
+  std::uint8_t header[kBlockHeaderSize];
+  store_u16(header, mark);
+  store_u32(header + 2, total);
+  store_u32(header + 6, used);
+  return write_at(&file, position, header, kBlockHeaderSize);
+}
+
+namespace {
+
+// Steps the serial counter, takes the space and locks it; the header lock is held.
+std::uint32_t claim_space(FileControlBlock& file, std::uint32_t needed) {
+  if (const std::int16_t error = read_header(file); error != kOk) return 0;
+  if (++file.header.serialcount == 0) {
+    set_error(kErrSerialOverflow);
+    return 0;
+  }
+  const std::uint32_t position = extend_file(file, needed, 0);
+  if (position == 0) {
+    if (current().error_code == kOk) set_error(kErrNoMoreRecords);
+    return 0;
+  }
+  if (lock_record_request(file.file_number, kLockWrite, position) != kOk) return 0;
+  if (write_header_prefix(file) != kOk || write_header(file) != kOk) {
+    const std::int16_t error = current().error_code;
+    lock_record_request(file.file_number, kLockFree, position);
+    set_error(error);
+    return 0;
+  }
+  return position;
+}
+
+}  // namespace
+
+std::uint32_t take_new_record_space(FileControlBlock& file, std::uint32_t needed) {
+  if (lock_header(file) != kOk) return 0;
+  const std::uint32_t position = claim_space(file, needed);
+  const std::int16_t error = current().error_code;
+  unlock_header(file);
+  set_error(error);
+  if (position == 0) return 0;
+  if (write_block_header(file, position, kMarkActive, needed, 0) != kOk) {
+    const std::int16_t write_error = current().error_code;
+    lock_record_request(file.file_number, kLockFree, position);
+    set_error(write_error);
+    return 0;
+  }
+  return position;
+}
+
+}  // namespace molbawin
