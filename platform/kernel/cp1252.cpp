@@ -60,6 +60,25 @@ char32_t cp1252_to_unicode(unsigned char byte) {
   return byte;
 }
 
+namespace {
+
+std::u32string cp1252_reading(std::string_view name) {
+  std::u32string out;
+  out.reserve(name.size());
+  for (char c : name) out += cp1252_to_unicode(static_cast<unsigned char>(c));
+  return out;
+}
+
+bool equal_ignoring_case(const std::u32string& left, const std::u32string& right) {
+  if (left.size() != right.size()) return false;
+  for (std::size_t i = 0; i < left.size(); ++i) {
+    if (unicode_upper(left[i]) != unicode_upper(right[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 char32_t unicode_upper(char32_t cp) {
   if (cp >= U'a' && cp <= U'z') return cp - 0x20;
   if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) return cp - 0x20;
@@ -128,20 +147,22 @@ std::u32string decode_name(std::string_view name) {
       i += decode_utf8_at(name, i, cp);
       out += cp;
     }
-  } else {
-    for (char c : name) out += cp1252_to_unicode(static_cast<unsigned char>(c));
+    return out;
   }
-  return out;
+  return cp1252_reading(name);
 }
 
 bool names_equal_ignoring_case(std::string_view a, std::string_view b) {
-  const std::u32string left = decode_name(a);
-  const std::u32string right = decode_name(b);
-  if (left.size() != right.size()) return false;
-  for (std::size_t i = 0; i < left.size(); ++i) {
-    if (unicode_upper(left[i]) != unicode_upper(right[i])) return false;
-  }
-  return true;
+  // A cp1252 name can happen to be valid UTF-8 (upper-casing "\xE3\x9A" gives the UTF-8
+  // bytes of a letter): every reading of one side is tried against every reading of the other.
+  const std::u32string a_cp1252 = cp1252_reading(a);
+  const std::u32string b_cp1252 = cp1252_reading(b);
+  if (equal_ignoring_case(a_cp1252, b_cp1252)) return true;
+  const bool a_utf8 = is_valid_utf8(a);
+  const bool b_utf8 = is_valid_utf8(b);
+  if (a_utf8 && equal_ignoring_case(decode_name(a), b_cp1252)) return true;
+  if (b_utf8 && equal_ignoring_case(a_cp1252, decode_name(b))) return true;
+  return a_utf8 && b_utf8 && equal_ignoring_case(decode_name(a), decode_name(b));
 }
 
 }  // namespace platform

@@ -204,8 +204,19 @@ int PosixFileServices::remove(std::string_view path) {
   const std::string host_path = resolve_path(path);
   struct stat info {};
   if (::lstat(host_path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return kDosAccessDenied;
-  if (::unlink(host_path.c_str()) != 0) return path_error(host_path, errno);
-  return kDosOk;
+  // As on DOS, a file that is open somewhere cannot be removed: probing with an exclusive
+  // share and unlinking while holding it keeps others from opening it in between.
+  const int probe = open_descriptor(host_path, O_RDONLY);
+  if (probe < 0 && !permission_refused(errno)) return path_error(host_path, errno);
+  if (probe >= 0) {
+    if (const int error = share_lock(probe, Share::exclusive); error != kDosOk) {
+      ::close(probe);
+      return error;
+    }
+  }
+  const int result = ::unlink(host_path.c_str()) == 0 ? kDosOk : path_error(host_path, errno);
+  if (probe >= 0) ::close(probe);
+  return result;
 }
 
 int PosixFileServices::exists(std::string_view path) {

@@ -3,7 +3,7 @@
 // Share modes are flock() locks on each open's own file description: exclusive takes
 // LOCK_EX, deny-none LOCK_SH, both without waiting, so two opens conflict whether they come
 // from this process or another; a refused share is 32. flock and the byte locks below do
-// not interact on local file systems.
+// not interact on local file systems. As on DOS, a file open anywhere cannot be removed.
 //
 // Byte locks are open-file-description locks (F_OFD_SETLK): they belong to the handle, so
 // two handles of one process conflict as handles of two processes do, and closing one

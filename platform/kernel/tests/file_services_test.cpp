@@ -119,6 +119,13 @@ TEST_F(FileServicesTest, RemoveAndClose) {
   EXPECT_EQ(fs.remove(dos("NODIR\\GONE.TXT")), kDosPathNotFound);
   EXPECT_EQ(fs.remove(dos("SUB")), kDosAccessDenied);
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("Sub")));
+  // An open file stays until its last handle is closed.
+  dir.write("OPEN.TXT", "1");
+  FileHandle h = open_ok("OPEN.TXT", Access::read_only, Share::deny_none);
+  EXPECT_EQ(fs.remove(dos("OPEN.TXT")), kDosSharingViolation);
+  EXPECT_EQ(fs.exists(dos("OPEN.TXT")), 0);
+  EXPECT_EQ(fs.close(h), 0);
+  EXPECT_EQ(fs.remove(dos("OPEN.TXT")), 0);
 }
 
 TEST_F(FileServicesTest, UnknownHandlesAreInvalid) {

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <random>
 
 #include "platform/kernel/cp1252.h"
 #include "platform/kernel/file_services.h"
@@ -18,6 +19,7 @@ class PathResolution : public ::testing::Test {
     std::filesystem::create_directories(dir.file("Dict/Sub"));
     dir.write("Dict/EngDeu.idx", "x");
     dir.write("Dict/W\xC3\xB6rter.txt", "utf8");  // "Wörter.txt", as the host spells it
+    dir.write("Dict/\xC3\xA3\xC5\xA1.txt", "utf8");
   }
   // The temporary directory as the system writes paths: backslashes, upper case, a drive.
   std::string dos(std::string_view below) const {
@@ -40,6 +42,8 @@ TEST_F(PathResolution, FindsExistingNamesWhateverTheirCase) {
       {dos("DICT\\NEW.IDX"), "Dict/NEW.IDX"},
       {dos("DICT\\MISSING\\ENGDEU.IDX"), "Dict/MISSING/ENGDEU.IDX"},
       {dos("DICT\\\xC4NDERN.TXT"), "Dict/\xC3\x84NDERN.TXT"},  // a new cp1252 name, in UTF-8
+      // cp1252 "ãš" upper-cased is "\xC3\x8A", valid UTF-8 for "Ê", yet it finds "ãš".
+      {dos("DICT\\\xE3\x9A.TXT"), "Dict/\xC3\xA3\xC5\xA1.txt"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(resolve_path(c.dos_path), dir.file(c.host_below)) << c.dos_path;
@@ -74,6 +78,24 @@ TEST(Cp1252, AnsiCaseCoversTheCodePageLetters) {
     }
     // Upper case of the byte and of its code point agree.
     EXPECT_EQ(cp1252_to_unicode(ansi_upper(byte)), unicode_upper(cp1252_to_unicode(byte))) << b;
+  }
+}
+
+TEST(Cp1252, AnyNameMatchesItsOtherCasesAndItsUtf8Spelling) {
+  std::mt19937 random(20261222);
+  std::uniform_int_distribution<int> byte(1, 255);
+  std::uniform_int_distribution<int> length(0, 12);
+  for (int round = 0; round < 2000; ++round) {
+    std::string name(static_cast<std::size_t>(length(random)), ' ');
+    for (char& c : name) c = static_cast<char>(byte(random));
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(ansi_lower(static_cast<unsigned char>(c)));
+    const std::string upper = ansi_upper(name);
+    EXPECT_TRUE(names_equal_ignoring_case(name, upper));
+    EXPECT_TRUE(names_equal_ignoring_case(lower, upper));
+    EXPECT_TRUE(names_equal_ignoring_case(upper, cp1252_to_utf8(lower)));
+    EXPECT_FALSE(names_equal_ignoring_case(name, name + "x"));
+    EXPECT_FALSE(names_equal_ignoring_case(upper + "1", lower + "2"));
   }
 }
 
