@@ -32,19 +32,15 @@ std::int32_t MatchFinder::DepthFor(std::int32_t bytes, std::int32_t buckets) {
 
 MatchFinder::MatchFinder(std::uint8_t* table, std::int32_t buckets, std::int32_t depth,
                          const std::uint8_t* src, std::int32_t srcLen)
-    : table_(table), buckets_(buckets), depth_(depth), src_(src), srcLen_(srcLen) {
-  std::memset(table_, 0xFF, static_cast<std::size_t>(buckets_) * (depth_ + 1) * kCellBytes);
-  for (std::int32_t h = 0; h < buckets_; ++h) StoreCell(Bucket(h), 0);
-}
-
-std::int32_t MatchFinder::Hash(std::int32_t q) const {
-  // The byte after the last one counts as 0.
-  const std::int32_t next = q + 1 < srcLen_ ? src_[q + 1] : 0;
-  return (src_[q] + 256 * next) % buckets_;
-}
-
-std::uint8_t* MatchFinder::Bucket(std::int32_t hash) const {
-  return table_ + static_cast<std::size_t>(hash) * (depth_ + 1) * kCellBytes;
+    : table_(table),
+      buckets_(static_cast<std::uint32_t>(buckets)),
+      reciprocal_(0xFFFFFFFFu / buckets_ + 1),
+      bucketBytes_(static_cast<std::size_t>(depth + 1) * kCellBytes),
+      depth_(depth),
+      src_(src),
+      srcLen_(srcLen) {
+  std::memset(table_, 0xFF, buckets_ * bucketBytes_);
+  for (std::uint32_t h = 0; h < buckets_; ++h) StoreCell(Bucket(h), 0);
 }
 
 Match MatchFinder::Longest(std::int32_t p) const {

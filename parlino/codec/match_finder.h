@@ -3,6 +3,7 @@
 // position hashes by its first two bytes; candidates are visited newest to oldest.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace parlino::codec {
@@ -34,11 +35,24 @@ class MatchFinder {
  private:
   static constexpr std::uint16_t kEmpty = 0xFFFF;  // sources are shorter than 65535 bytes
 
-  std::int32_t Hash(std::int32_t q) const;
-  std::uint8_t* Bucket(std::int32_t hash) const;
+  // (src[q] + 256 * src[q + 1]) mod buckets, the byte after the last one counting as 0.
+  // The remainder of a 16-bit value comes from one multiplication by the rounded-up
+  // reciprocal, exact for 16-bit dividends and divisors.
+  std::uint32_t Hash(std::int32_t q) const {
+    const std::uint32_t next = q + 1 < srcLen_ ? src_[q + 1] : 0;
+    const std::uint32_t pair = src_[q] + 256 * next;
+    const std::uint32_t fraction = reciprocal_ * pair;
+    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(fraction) * buckets_) >> 32);
+  }
+
+  std::uint8_t* Bucket(std::uint32_t hash) const {
+    return table_ + static_cast<std::size_t>(hash) * bucketBytes_;
+  }
 
   std::uint8_t* table_;
-  std::int32_t buckets_;
+  std::uint32_t buckets_;
+  std::uint32_t reciprocal_;
+  std::size_t bucketBytes_;
   std::int32_t depth_;
   const std::uint8_t* src_;
   std::int32_t srcLen_;
