@@ -1,0 +1,184 @@
+#include "insert.h"
+
+#include <cstring>
+
+#include "errors.h"
+#include "file_io.h"
+#include "file_number.h"
+#include "instance.h"
+#include "insert_split.h"
+#include "key_ops.h"
+#include "locks.h"
+#include "search_node.h"
+
+namespace molbawin {
+namespace {
+
+constexpr std::uint16_t kAddInternal = 0x20;
+constexpr std::uint16_t kAddReplace = 0x40;
+constexpr std::uint16_t kAddToRefusingMember = 0x10;
+constexpr std::uint16_t kMemberRefusingAdditions = 6;
+constexpr int kMostRestarts = 100;
+
+constexpr std::int16_t kErrKeyExists = 2;
+constexpr std::int16_t kErrZeroInAddKey = 28;
+constexpr std::int16_t kErrSuperfileAdd = 415;
+constexpr std::int16_t kRootExists = -1;
+
+// The root to start from: read afresh for a shared file.
+std::int16_t root_position(FileControlBlock& index, std::uint32_t& root) {
+  if (index.is_shared() && read_header(index) != kOk) return current().error_code;
+  root = index.header.rootnode;
+  return kOk;
+}
+
+}  // namespace
+
+void build_work_key(const FileControlBlock& index, const std::uint8_t* key, std::uint32_t recbyt,
+                    std::uint8_t* work_key) {
+  const std::size_t length = index.header.keylen;
+  std::memcpy(work_key, key, length);
+  if (index.header.dupflag == 1) {
+    std::uint8_t* suffix = work_key + length - 4;
+    suffix[0] = static_cast<std::uint8_t>(recbyt >> 24);
+    suffix[1] = static_cast<std::uint8_t>(recbyt >> 16);
+    suffix[2] = static_cast<std::uint8_t>(recbyt >> 8);
+    suffix[3] = static_cast<std::uint8_t>(recbyt);
+  }
+}
+
+std::int16_t refresh_index_header(FileControlBlock& index) { return index.uses_locks() ? read_header(index) : kOk; }
+
+std::int16_t move_right(const std::uint8_t* key, HeldNode& node, VisitBudget& budget) {
+  FileControlBlock& index = *node.index;
+  SearchRegisters& r = current().search;
+  int result;
+  while ((result = search_in_node(node, r, key, NodeSearchMode::locate)) == kGoRight) {
+    const std::uint32_t right = node.header.right_link;
+    const std::uint32_t here = node.position;
+    if (right == 0) internal_error(219);
+    budget.spend();
+    std::int16_t error = lock_node(right, index);
+    if (error != kOk) {
+      unlock_node(here, index);
+      return set_error(error);
+    }
+    error = unlock_node(here, index);
+    if (error == kOk) error = read_node(kAccessUpdate, right, index, *node.geometry, node);
+    if (error != kOk) {
+      unlock_node(right, index);
+      return set_error(error);
+    }
+  }
+  if (result == kNodeFreed) {
+    unlock_node(node.position, index);
+    return set_error(kLeafRestart);
+  }
+  return kOk;
+}
+
+std::int16_t lock_leaf_for(FileControlBlock& index, const IndexGeometry& g, std::uint32_t root,
+                           const std::uint8_t* key, bool record_path, int fatal_no_slot, int fatal_zero_child,
+                           HeldNode& leaf, VisitBudget& budget) {
+  IsamInstance& instance = current();
+  std::uint32_t p = root;
+  for (;;) {
+    budget.spend();
+    const std::int16_t error = read_node(kAccessSearch, p, index, g, leaf);
+    if (error != kOk) return error;
+    if (leaf.header.is_leaf() && !leaf.header.is_free()) break;
+    const int result = search_in_node(leaf, instance.search, key, NodeSearchMode::locate);
+    if (result == kNodeFreed) return kLeafRestart;
+    if (result == kNotHere) internal_error(fatal_no_slot);
+    if (result == kGoRight) {
+      p = leaf.header.right_link;
+    } else {
+      if (record_path) {
+        if (instance.path_depth + 1 > static_cast<int>(kPathStackDepth)) internal_error(240);
+        instance.path_stack[instance.path_depth++] = p;
+      }
+      p = child_pointer(leaf, result);
+    }
+    if (p == 0) internal_error(fatal_zero_child);
+  }
+  std::int16_t error = lock_node(p, index);
+  if (error != kOk) return set_error(error);
+  error = read_node(kAccessUpdate, p, index, g, leaf);
+  if (error != kOk) {
+    unlock_node(p, index);
+    return set_error(error);
+  }
+  return move_right(key, leaf, budget);
+}
+
+std::int16_t adjust_key_count(FileControlBlock& index, int delta) {
+  std::int16_t error = lock_header(index);
+  if (error != kOk) return set_error(error);
+  error = refresh_index_header(index);
+  if (error == kOk) {
+    index.header.keycount += static_cast<std::uint32_t>(delta);
+    error = write_header(index);
+  }
+  const std::int16_t unlocked = unlock_header(index);
+  return set_error(error != kOk ? error : unlocked);
+}
+
+std::int16_t insert_key(FileControlBlock& index, const std::uint8_t* key, std::uint32_t recbyt,
+                        std::uint16_t add_mode) {
+  IsamInstance& instance = current();
+  const bool replace = (add_mode & kAddReplace) != 0;
+  std::uint16_t rule = add_mode & static_cast<std::uint16_t>(~(kAddInternal | kAddReplace));
+  clear_error();
+  if ((add_mode & kAddInternal) == 0 && check_writable(index) != kOk) return instance.error_code;
+  if (recbyt == 0) return set_error(kErrZeroInAddKey);
+  if (index.header.superkind == kMemberRefusingAdditions) {
+    if ((rule & kAddToRefusingMember) == 0) return set_error(kErrSuperfileAdd);
+    rule &= static_cast<std::uint16_t>(~kAddToRefusingMember);
+  }
+  const IndexGeometry g = index_geometry(index);
+  std::uint8_t work_key[kMaxKeyLength];
+  build_work_key(index, key, recbyt, work_key);
+  std::memcpy(instance.work_key.data(), work_key, g.key_length);
+  VisitBudget budget(index, 219);
+  HeldNode leaf;
+  int restarts = 0;
+  for (;;) {
+    instance.path_depth = 0;
+    instance.search.search_node = 0;
+    clear_error();
+    std::uint32_t root = 0;
+    std::int16_t error = root_position(index, root);
+    if (error != kOk) return error;
+    if (root == 0) {
+      error = create_root(index, g, recbyt, 0, work_key);
+      if (error == kOk) return adjust_key_count(index, +1);
+      if (error != kRootExists) return set_error(error);
+      clear_error();
+      error = root_position(index, root);
+      if (error != kOk) return error;
+    }
+    error = lock_leaf_for(index, g, root, work_key, true, 218, 219, leaf, budget);
+    if (error == kLeafRestart) {
+      if (++restarts > kMostRestarts) abandoned_insertion(index.file_number, leaf.position);
+      continue;
+    }
+    if (error != kOk) return set_error(error);
+    if (instance.search.search_cmp == 0) {
+      if (!replace) {
+        unlock_node(leaf.position, index);
+        return set_error(kErrKeyExists);
+      }
+      if (leaf.has_pointer()) {
+        entry_key(leaf, instance.search.search_slot);
+        set_cursor_pointer(leaf, recbyt);
+      }
+      leaf.cursor = NodeCursor{};
+      return set_error(write_node(leaf, leaf.header.entry_count, true));
+    }
+    error = insert_into_node(index, g, leaf, work_key, recbyt, rule, root);
+    if (error != kOk) return set_error(error);
+    return adjust_key_count(index, +1);
+  }
+}
+
+}  // namespace molbawin

@@ -1,0 +1,251 @@
+#include "insert_split.h"
+
+#include <array>
+#include <cstring>
+#include <utility>
+
+#include "errors.h"
+#include "extend_file.h"
+#include "file_io.h"
+#include "insert.h"
+#include "instance.h"
+#include "locks.h"
+#include "node_cache.h"
+#include "node_split.h"
+#include "record_space.h"
+
+namespace molbawin {
+namespace {
+
+enum Purpose { kForSplit = 0, kForFirstLeaf = 1, kForNewRoot = 2 };
+
+constexpr std::uint16_t kMarkFreeSpaceNode = 0xFBBF;
+constexpr std::int16_t kRootExists = -1;
+
+using Key = std::array<std::uint8_t, kMaxKeyLength>;
+
+// Releases a node lock on a path that is already failing; the first error is kept.
+std::int16_t fail_unlocking(std::int16_t error, std::uint32_t position, FileControlBlock& index) {
+  unlock_node(position, index);
+  return set_error(error);
+}
+
+// A new node at the end of the file, locked, empty, at new_node_pos. For a split the header
+// lock is taken and given back here; for a first leaf it stays held on success (create_root
+// releases it); for a new root the caller holds it.
+std::int16_t allocate_node(FileControlBlock& index, const IndexGeometry& g, Purpose purpose, HeldNode& node) {
+  const bool header_locked_here = purpose != kForNewRoot;
+  std::int16_t error = kOk;
+  if (header_locked_here) {
+    error = lock_header(index);
+    if (error != kOk) return set_error(error);
+    error = refresh_index_header(index);
+  }
+  auto give_back_header = [&] {
+    if (header_locked_here) unlock_header(index);
+  };
+  if (error == kOk && purpose == kForFirstLeaf && index.header.rootnode != 0) error = kRootExists;
+  if (error != kOk) {
+    give_back_header();
+    return set_error(error);
+  }
+  FileControlBlock& host = index.physical();
+  error = lock_space(index);
+  if (error != kOk) {
+    give_back_header();
+    return set_error(error);
+  }
+  if (&host != &index) error = refresh_index_header(host);
+  if (error != kOk) {
+    unlock_space(index);
+    give_back_header();
+    return set_error(error);
+  }
+  std::uint32_t extra = 0;
+  if (host.is_variable()) extra = kBlockHeaderSize;
+  if (host.header.superid != 0) extra = kNodePrefixRoom;
+  const std::uint32_t space = extend_file(host, g.node_size + extra, 0);
+  error = space == 0 ? current().error_code : kOk;
+  if (error == kOk && host.is_variable()) {
+    error = write_block_header(host, space, kMarkFreeSpaceNode, g.node_size + kBlockHeaderSize, g.node_size);
+  }
+  if (error == kOk) error = write_header_prefix(host);
+  const std::int16_t unlocked = unlock_space(index);
+  if (error == kOk) error = unlocked;
+  if (error != kOk || purpose == kForSplit) give_back_header();
+  if (error != kOk) return set_error(error);
+  const std::uint32_t position = space + extra;
+  error = lock_node(position, index);
+  if (error != kOk) {
+    if (purpose == kForFirstLeaf) unlock_header(index);
+    return set_error(error);
+  }
+  init_node(node, index, g, position, true);
+  current().new_node_pos = position;
+  return kOk;
+}
+
+// The split proper: entries of the overfull node move right from the split slot, the new
+// node is linked into its level and both are written. The separator goes to separator.
+std::int16_t split_node(FileControlBlock& index, const IndexGeometry& g, HeldNode& left, HeldNode& right,
+                        const Key& saved_high, std::uint16_t rule, std::uint8_t* separator, VisitBudget& budget) {
+  const bool leaf = left.header.is_leaf();
+  const int n = left.header.entry_count + 1;
+  set_node_kind(right, leaf);
+  const int t = choose_split_slot(left, n, rule);
+  move_upper_entries(left, right, t, n, separator);
+  const std::uint32_t new_position = right.position;
+  if (leaf) {
+    std::memcpy(high_key(right), saved_high.data(), g.key_length);
+    std::memcpy(high_key(left), separator, g.key_length);
+  }
+  right.header.right_link = left.header.right_link;
+  right.header.left_link = leaf ? left.position : 0;
+  left.header.right_link = new_position;
+  std::int16_t error = write_node(right, right.header.entry_count, false);
+  if (error == kOk) error = write_node(left, t, false);
+  const std::uint32_t neighbour = right.header.right_link;
+  if (error == kOk && leaf && neighbour != 0) {
+    // The old right neighbour's left link now names the new node.
+    budget.spend();
+    HeldNode far;
+    error = lock_node(neighbour, index);
+    if (error == kOk) {
+      error = read_node(kAccessNeighbour, neighbour, index, g, far);
+      if (error == kOk) {
+        far.header.left_link = new_position;
+        error = write_node(far, far.header.entry_count, true);
+      } else {
+        unlock_node(neighbour, index);
+      }
+    }
+  }
+  const std::int16_t unlocked = unlock_node(new_position, index);
+  return set_error(error != kOk ? error : unlocked);
+}
+
+}  // namespace
+
+std::int16_t create_root(FileControlBlock& index, const IndexGeometry& g, std::uint32_t left, std::uint32_t right,
+                         const std::uint8_t* key) {
+  HeldNode node;
+  std::int16_t error = allocate_node(index, g, right == 0 ? kForFirstLeaf : kForNewRoot, node);
+  if (error != kOk) {
+    if (right != 0) unlock_header(index);
+    return set_error(error);
+  }
+  const bool leaf = right == 0;
+  set_node_kind(node, leaf);
+  SearchRegisters first;
+  insert_entry(node, first, key, left);
+  error = refresh_index_header(index);
+  if (error == kOk) {
+    const std::uint32_t position = current().new_node_pos;
+    int count = 1;
+    if (leaf) {
+      std::memset(high_key(node), 0xFF, g.key_length);
+      index.header.firstleaf = position;
+    } else {
+      Key all_ones;
+      all_ones.fill(0xFF);
+      entry_key(node, 1);
+      insert_entry(node, first, all_ones.data(), right);
+      count = 2;
+    }
+    error = write_node(node, count, true);
+    if (error == kOk) {
+      index.header.rootnode = position;
+      error = write_header(index);
+    }
+  }
+  if (error != kOk) unlock_node(node.position, index);
+  const std::int16_t unlocked = unlock_header(index);
+  return set_error(error != kOk ? error : unlocked);
+}
+
+std::int16_t insert_into_node(FileControlBlock& index, const IndexGeometry& g, HeldNode& start,
+                              const std::uint8_t* first_key, std::uint32_t first_pointer, std::uint16_t rule,
+                              std::uint32_t root) {
+  IsamInstance& instance = current();
+  VisitBudget budget(index, 9495);
+  HeldNode spare_a;
+  HeldNode spare_b;
+  HeldNode* node = &start;
+  HeldNode* parent = &spare_a;
+  HeldNode* right = &spare_b;
+  Key key;
+  std::memcpy(key.data(), first_key, g.key_length);
+  std::uint32_t pointer = first_pointer;
+  for (;;) {
+    SearchRegisters at = instance.search;
+    const int s = at.search_slot;
+    if (s == 0 || s > node->header.entry_count) at.search_cmp = 0;
+    const int h = s == 0 ? 1 : s;
+    const bool leaf = node->header.is_leaf();
+    Key saved_high;
+    if (leaf) std::memcpy(saved_high.data(), high_key(*node), g.key_length);
+    insert_entry(*node, at, key.data(), pointer);
+    const int n = node->header.entry_count + 1;
+    if (node->header.bytes_used <= node->max_bytes && static_cast<std::size_t>(n) <= node->max_count) {
+      return set_error(write_node(*node, n, true));
+    }
+
+    std::int16_t error = allocate_node(index, g, kForSplit, *right);
+    if (error != kOk) {
+      // Undo the insertion in memory; nothing was written.
+      node->header.entry_count = static_cast<std::uint16_t>(n);
+      entry_key(*node, h);
+      remove_entry(*node);
+      if (leaf) std::memcpy(high_key(*node), saved_high.data(), g.key_length);
+      return fail_unlocking(error, node->position, index);
+    }
+    Key separator;
+    error = split_node(index, g, *node, *right, saved_high, rule, separator.data(), budget);
+    if (error != kOk) return fail_unlocking(error, node->position, index);
+    const std::uint32_t new_position = right->position;
+    key = separator;
+    pointer = node->position;
+
+    std::uint32_t candidate = 0;
+    if (instance.path_depth > 0) candidate = instance.path_stack[--instance.path_depth];
+    if (candidate == 0) {
+      error = lock_header(index);
+      if (error == kOk) {
+        error = refresh_index_header(index);
+        if (error != kOk) unlock_header(index);
+      }
+      if (error != kOk) return fail_unlocking(error, node->position, index);
+      if (index.header.rootnode == root) {
+        unlock_node(node->position, index);
+        return create_root(index, g, node->position, new_position, separator.data());
+      }
+      // Another program grew the tree meanwhile: continue at its root.
+      candidate = index.header.rootnode;
+      root = candidate;
+      unlock_header(index);
+    }
+
+    budget.spend();
+    error = lock_node(candidate, index);
+    if (error != kOk) return fail_unlocking(error, node->position, index);
+    error = read_node(kAccessUpdate, candidate, index, g, *parent);
+    if (error != kOk) {
+      unlock_node(candidate, index);
+      return fail_unlocking(error, node->position, index);
+    }
+    error = move_right(key.data(), *parent, budget);
+    if (error != kOk) return fail_unlocking(error, node->position, index);
+    if (parent->header.is_leaf()) internal_error(9495);
+    const int slot = instance.search.search_slot;
+    if (slot < 1 || slot > parent->header.entry_count) internal_error(9495);
+    const std::uint32_t led_to = entry_pointer(*parent, slot);
+    if (led_to != node->position) pointer = led_to;
+    unlock_node(node->position, index);
+    // The entry that led to the left half (its key is the old high key) now leads to the
+    // right half; the separator goes in just before it.
+    set_cursor_pointer(*parent, new_position);
+    std::swap(node, parent);
+  }
+}
+
+}  // namespace molbawin

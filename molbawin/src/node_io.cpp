@@ -1,0 +1,192 @@
+#include "node_io.h"
+
+#include <cstring>
+
+#include "errors.h"
+#include "file_io.h"
+#include "locks.h"
+#include "node_cache.h"
+#include "platform/kernel/file_services.h"
+
+namespace molbawin {
+namespace {
+
+constexpr std::uint16_t kSuperfileMember = 2;
+constexpr int kSharedReadAttempts = 3;
+
+// Node memory is reused from operation to operation instead of being allocated each time.
+std::vector<std::vector<std::uint8_t>>& spare_memory() {
+  static std::vector<std::vector<std::uint8_t>> spare;
+  return spare;
+}
+
+std::size_t node_prefix(const FileControlBlock& index) { return index.physical().header.superid != 0 ? 18 : 0; }
+
+bool beyond_logical_end(const FileControlBlock& index, std::uint32_t position, std::uint16_t node_size) {
+  return std::uint64_t{position} + node_size - 1 > index.physical().header.numrec;
+}
+
+bool node_is_sound(IndexNode& node, bool shared) {
+  if (node.header.is_free()) {
+    // A freed node only sends searches elsewhere; entries it claims are never used.
+    if (!node_counts_are_sound(node)) node.header.entry_count = node.header.bytes_used = 0;
+    return true;
+  }
+  if (!node_counts_are_sound(node)) return false;
+  // A node found on a shared file may be caught while another program writes it; its
+  // entries are walked in full before the node is used.
+  return !shared || entries_are_well_formed(node);
+}
+
+}  // namespace
+
+IndexGeometry index_geometry(const FileControlBlock& index) {
+  const FileHeader& h = index.header;
+  IndexGeometry g;
+  g.key_length = h.keylen;
+  g.compression = h.keytyp & (kLeadCompression | kTrailCompression);
+  g.duplicates = h.dupflag == 1;
+  g.pad_byte = h.padbyte;
+  g.node_size = h.nodesize;
+  g.leaf_bytes = h.leafbytes;
+  g.node_bytes = h.nodebytes;
+  g.leaf_count = h.leafcount;
+  g.member = static_cast<std::int8_t>(h.member);
+  return g;
+}
+
+HeldNode::HeldNode() {
+  auto& spare = spare_memory();
+  if (!spare.empty()) {
+    memory_ = std::move(spare.back());
+    spare.pop_back();
+  }
+}
+
+HeldNode::~HeldNode() {
+  if (memory_.capacity() != 0) spare_memory().push_back(std::move(memory_));
+}
+
+void HeldNode::prepare(FileControlBlock& file, const IndexGeometry& g) {
+  index = &file;
+  geometry = &g;
+  const std::size_t size = kNodePrefixRoom + g.node_size + kEntrySlack;
+  if (memory_.size() < size) memory_.resize(size);
+  image = memory_.data() + kNodePrefixRoom;
+}
+
+namespace {
+
+std::int16_t load_node(int mode, std::uint32_t position, FileControlBlock& index, const IndexGeometry& g,
+                       HeldNode& node, bool judged) {
+  if (position == 0) internal_error(237);
+  const bool exempt = (index.header.filmod & (kModeOpenCorrupt | kModeReadOnly)) == (kModeOpenCorrupt | kModeReadOnly);
+  if (index.header.superkind != kSuperfileMember && !exempt && beyond_logical_end(index, position, g.node_size)) {
+    // Another program may have grown a shared file since its header was read.
+    if (index.uses_locks() && read_header(index.physical()) != kOk) return current().error_code;
+    if (beyond_logical_end(index, position, g.node_size)) {
+      trace_error("node exceeds logical index EOF", kErrBeyondIndexEnd);
+      trace_error(index.name, kErrBeyondIndexEnd);
+      return set_error(kErrBeyondIndexEnd);
+    }
+  }
+  node.prepare(index, g);
+  node.position = position;
+  const int attempts = index.uses_locks() ? kSharedReadAttempts : 1;
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    NodeBuffer* buffer = node_lookup(mode, position, index);
+    if (buffer == nullptr) return current().error_code != kOk ? current().error_code : set_error(kErrRead);
+    std::memcpy(node.memory(), buffer->data, kNodePrefixRoom + g.node_size);
+    node.header = decode_node_header(node.image);
+    set_node_kind(node, node.header.is_leaf());
+    node.cursor = NodeCursor{};
+    node.last_pad = 0;
+    if (!node.header.is_free() && node.header.member_no != g.member) {
+      trace_error(index.name, kErrForeignNode);
+      return set_error(kErrForeignNode);
+    }
+    if (!judged || node_is_sound(node, index.uses_locks())) return kOk;
+    if (index.uses_locks()) node_release(*buffer);
+  }
+  internal_error(232);
+}
+
+}  // namespace
+
+std::int16_t read_node(int mode, std::uint32_t position, FileControlBlock& index, const IndexGeometry& g,
+                       HeldNode& node) {
+  return load_node(mode, position, index, g, node, true);
+}
+
+std::int16_t read_node_as_stored(std::uint32_t position, FileControlBlock& index, const IndexGeometry& g,
+                                 HeldNode& node) {
+  return load_node(kAccessSearch, position, index, g, node, false);
+}
+
+void init_node(HeldNode& node, FileControlBlock& index, const IndexGeometry& g, std::uint32_t position, bool leaf) {
+  node.prepare(index, g);
+  std::memset(node.memory(), 0, kNodePrefixRoom + g.node_size);
+  node.position = position;
+  node.header = NodeHeader{};
+  clear_node(node, leaf);
+}
+
+std::int16_t write_node(HeldNode& node, int entry_count, bool release_lock) {
+  if (entry_count < 0) internal_error(216);
+  node.header.entry_count = static_cast<std::uint16_t>(entry_count);
+  if (!node.header.is_free() && node.header.member_no != node.geometry->member) internal_error(230);
+  encode_node_header(node.header, node.image);
+  FileControlBlock& index = *node.index;
+  const std::size_t prefix = node_prefix(index);
+  const std::size_t length = prefix + node.geometry->node_size;
+  const std::int16_t written = write_at(&index, node.position - static_cast<std::uint32_t>(prefix),
+                                        node.image - prefix, static_cast<std::int32_t>(length));
+  if (written != kOk) return written;
+  if (NodeBuffer* cached = node_lookup(kLookupProbe, node.position, index)) {
+    if (index.is_shared()) {
+      node_release(*cached);
+    } else {
+      std::memcpy(cached->data, node.memory(), kNodePrefixRoom + node.geometry->node_size);
+      cached->status = kBufferClean;
+    }
+  }
+  return release_lock ? unlock_node(node.position, index) : kOk;
+}
+
+namespace {
+
+// A sound operation visits each node of the file at most once per restart (an insertion
+// restarts at most 100 times). The bound starts from numrec, capped, and is refined from the
+// file's real size only when an operation runs that long: a damaged header may claim more.
+std::uint64_t visit_bound(std::uint64_t extent, std::uint16_t node_size) {
+  return (extent / (node_size == 0 ? 1 : node_size) + 16) * 102;
+}
+
+constexpr std::uint64_t kUnmeasuredVisits = 4096 * 102;
+
+}  // namespace
+
+VisitBudget::VisitBudget(const FileControlBlock& index, int fatal)
+    : index_(index),
+      left_(std::min(visit_bound(std::uint64_t{index.physical().header.numrec} + 1, index.header.nodesize),
+                     kUnmeasuredVisits)),
+      fatal_(fatal) {}
+
+void VisitBudget::spend() {
+  ++spent_;
+  if (spent_ <= left_) return;
+  if (!measured_) {
+    measured_ = true;
+    const FileControlBlock& host = index_.physical();
+    std::uint64_t extent = std::uint64_t{host.header.numrec} + 1;
+    std::uint32_t size = 0;
+    if (host.handle != platform::kNoFile && platform::files().file_size(host.handle, size) == 0) {
+      extent = std::min<std::uint64_t>(extent, size);
+    }
+    left_ = visit_bound(extent, index_.header.nodesize);
+    if (spent_ <= left_) return;
+  }
+  internal_error(fatal_);
+}
+
+}  // namespace molbawin

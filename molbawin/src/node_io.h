@@ -1,0 +1,75 @@
+// Index nodes between the file and memory. read_node takes a node through the node cache,
+// checks it and gives the caller a copy of its own, so an operation can hold several nodes
+// (a split holds four) whatever the size of the cache; write_node writes a node through at
+// once and keeps the cached copy in step. Also the per-operation bound on node visits that
+// keeps a damaged index (links forming a cycle) from running an operation forever.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "file_control_block.h"
+#include "node.h"
+
+namespace molbawin {
+
+// The geometry of the index a control block describes (an index, or the free-space index
+// of a variable-length data file).
+IndexGeometry index_geometry(const FileControlBlock& index);
+
+// An index node held by an operation: the view of node.h over memory of its own.
+class HeldNode : public IndexNode {
+ public:
+  HeldNode();
+  ~HeldNode();
+  HeldNode(const HeldNode&) = delete;
+  HeldNode& operator=(const HeldNode&) = delete;
+
+  FileControlBlock* index = nullptr;
+  // Prefix room, node image and slack for one pending entry.
+  std::uint8_t* memory() { return memory_.data(); }
+  void prepare(FileControlBlock& file, const IndexGeometry& geometry);
+
+ private:
+  std::vector<std::uint8_t> memory_;
+};
+
+// Access modes of read_node: 0 search, 1 neighbour update, 2 update, 3 only if cached.
+enum NodeAccess : int { kAccessSearch = 0, kAccessNeighbour = 1, kAccessUpdate = 2, kAccessProbe = 3 };
+
+// Reads the node at position into node: 0, or the error (519 beyond the logical end, 69 a
+// node of another member, read errors). Position 0 is internal error 237; a node whose
+// counts or entries cannot be right is internal error 232 (a shared file's node is read
+// again first, in case another program was writing it).
+std::int16_t read_node(int mode, std::uint32_t position, FileControlBlock& index, const IndexGeometry& geometry,
+                       HeldNode& node);
+
+// As read_node without judging counts and entries, for the integrity check, which reports
+// what it finds instead of stopping; a node of another member is still 69.
+std::int16_t read_node_as_stored(std::uint32_t position, FileControlBlock& index, const IndexGeometry& geometry,
+                                 HeldNode& node);
+
+// Makes node an empty node of the index at position, of the given kind.
+void init_node(HeldNode& node, FileControlBlock& index, const IndexGeometry& geometry, std::uint32_t position,
+               bool leaf);
+
+// Sets the entry count and writes the node at once: 0 or the write error. With
+// release_lock the node's lock is given back after a successful write.
+std::int16_t write_node(HeldNode& node, int entry_count, bool release_lock);
+
+// Counts the nodes one operation visits; more than a sound index can make it visit is
+// internal error `fatal`.
+class VisitBudget {
+ public:
+  VisitBudget(const FileControlBlock& index, int fatal);
+  void spend();
+
+ private:
+  const FileControlBlock& index_;
+  std::uint64_t left_;
+  std::uint64_t spent_ = 0;
+  int fatal_;
+  bool measured_ = false;
+};
+
+}  // namespace molbawin

@@ -1,0 +1,305 @@
+#include "search.h"
+
+#include <cstring>
+
+#include "errors.h"
+#include "file_io.h"
+#include "instance.h"
+#include "node_io.h"
+#include "search_node.h"
+
+namespace molbawin {
+namespace {
+
+constexpr int kPastTheEnd = -2;
+constexpr int kPredecessorRetries = 10;
+
+// The root position, from a fresh header for a shared file; 0 for an empty index or when
+// the header cannot be read (error_code tells).
+std::uint32_t root_of(FileControlBlock& index) {
+  if (index.is_shared() && read_header(index) != kOk) return 0;
+  return index.header.rootnode;
+}
+
+void copy_key(IndexNode& node, int slot, std::uint8_t* to) {
+  std::memcpy(to, entry_key(node, slot), node.geometry->key_length);
+}
+
+// A key of the current leaf becomes the current key.
+std::uint32_t take_current(FileControlBlock& index, IndexNode& node, int slot, std::uint8_t* found_key) {
+  copy_key(node, slot, found_key);
+  std::memcpy(index.current_key(), found_key, node.geometry->key_length);
+  index.current_node = node.position;
+  index.current_slot = static_cast<std::int16_t>(slot);
+  return entry_pointer(node, slot);
+}
+
+NodeSearchMode leaf_mode(DescentMode mode) {
+  switch (mode) {
+    case DescentMode::equal:
+    case DescentMode::less_equal:
+    case DescentMode::less:
+      return NodeSearchMode::equal;
+    default:
+      return NodeSearchMode::successor;
+  }
+}
+
+enum class Walk { found, restart, failed };
+
+// Reads position into node for a walk along a level: a free node means the walk has to
+// start again from the root.
+Walk step_to(std::uint32_t position, FileControlBlock& index, const IndexGeometry& g, HeldNode& node,
+             VisitBudget& budget) {
+  budget.spend();
+  if (read_node(kAccessSearch, position, index, g, node) != kOk) return Walk::failed;
+  return node.header.is_free() ? Walk::restart : Walk::found;
+}
+
+// Descends from the root to the leaf where target belongs and searches it in mode: the
+// slot found, or kPastTheEnd; Walk::failed when a read failed.
+Walk descend(FileControlBlock& index, const IndexGeometry& g, const std::uint8_t* target, DescentMode mode,
+             HeldNode& node, int& slot, VisitBudget& budget) {
+  SearchRegisters& r = current().search;
+  std::uint32_t p = root_of(index);
+  if (p == 0) {
+    r.search_slot = 0;
+    slot = kPastTheEnd;
+    return current().error_code == kOk ? Walk::found : Walk::failed;
+  }
+  for (;;) {
+    budget.spend();
+    r.search_node = p;
+    if (read_node(kAccessSearch, p, index, g, node) != kOk) return Walk::failed;
+    if (node.header.is_leaf() && !node.header.is_free()) break;
+    const int result = search_in_node(node, r, target, NodeSearchMode::locate);
+    if (result == kNodeFreed) return Walk::restart;
+    if (result == kNotHere) internal_error(214);
+    p = result == kGoRight ? node.header.right_link : child_pointer(node, result);
+    if (p == 0) internal_error(215);
+  }
+  int result = search_in_node(node, r, target, leaf_mode(mode));
+  while (result == kGoRight) {
+    r.search_node = node.header.right_link;
+    if (r.search_node == 0) internal_error(215);
+    budget.spend();
+    if (read_node(kAccessSearch, r.search_node, index, g, node) != kOk) return Walk::failed;
+    result = search_in_node(node, r, target, leaf_mode(mode));
+  }
+  if (result == kNodeFreed) return Walk::restart;
+  slot = result;
+
+  if (mode == DescentMode::greater && result >= 1 && r.search_cmp == 0) {
+    int s = r.search_slot + 1;
+    while (s > node.header.entry_count) {
+      r.search_node = node.header.right_link;
+      if (r.search_node == 0) {
+        s = kPastTheEnd;
+        break;
+      }
+      const Walk walk = step_to(r.search_node, index, g, node, budget);
+      if (walk != Walk::found) return walk;
+      s = 1;
+    }
+    slot = s;
+    if (s != kPastTheEnd) r.search_slot = static_cast<std::int16_t>(s);
+  }
+  if (mode == DescentMode::less || (mode == DescentMode::less_equal && result == kNotHere)) {
+    int s = r.search_slot - 1;
+    while (s < 1) {
+      r.search_node = node.header.left_link;
+      if (r.search_node == 0) {
+        s = kPastTheEnd;
+        break;
+      }
+      const Walk walk = step_to(r.search_node, index, g, node, budget);
+      if (walk != Walk::found) return walk;
+      s = node.header.entry_count;
+    }
+    slot = s;
+    if (s != kPastTheEnd) r.search_slot = static_cast<std::int16_t>(s);
+  }
+  return Walk::found;
+}
+
+// Walks down the first (or, with `last`, the last) edge of the tree to a non-empty leaf.
+std::uint32_t end_key(FileControlBlock& index, std::uint8_t* found_key, bool last) {
+  const IndexGeometry g = index_geometry(index);
+  VisitBudget budget(index, last ? 213 : 212);
+  HeldNode node;
+  for (;;) {
+    std::uint32_t p = root_of(index);
+    Walk walk = Walk::failed;
+    while (p != 0) {
+      walk = step_to(p, index, g, node, budget);
+      if (walk != Walk::found) break;
+      // A leaf split whose separator has not reached the parent yet lies further right.
+      if (node.header.is_leaf() && (!last || node.header.right_link == 0)) break;
+      if (last && node.header.right_link != 0) {
+        p = node.header.right_link;
+      } else {
+        if (node.header.entry_count == 0) internal_error(last ? 213 : 212);
+        p = child_pointer(node, last ? node.header.entry_count : 1);
+        if (p == 0) internal_error(last ? 213 : 212);
+      }
+    }
+    if (walk == Walk::found) {
+      while (node.header.entry_count == 0) {
+        p = last ? node.header.left_link : node.header.right_link;
+        if (p == 0) break;
+        walk = step_to(p, index, g, node, budget);
+        if (walk != Walk::found) break;
+      }
+    }
+    if (walk == Walk::restart) continue;
+    if (walk == Walk::found && node.header.entry_count > 0) {
+      return take_current(index, node, last ? node.header.entry_count : 1, found_key);
+    }
+    index.current_node = 0;
+    index.current_slot = 0;
+    return 0;
+  }
+}
+
+// Whether the current position still designates current_key; node then holds its leaf.
+// The position is stale when the leaf went to another index (69), was freed or changed.
+enum class Position { valid, stale, failed };
+
+Position read_position(FileControlBlock& index, const IndexGeometry& g, HeldNode& node) {
+  const std::int16_t error = read_node(kAccessSearch, index.current_node, index, g, node);
+  if (error == kErrForeignNode) {
+    clear_error();
+    return Position::stale;
+  }
+  if (error != kOk) return Position::failed;
+  if (node.header.is_free() || index.current_slot < 1 || index.current_slot > node.header.entry_count) {
+    return Position::stale;
+  }
+  const bool same = compare_keys(entry_key(node, index.current_slot), index.current_key(), g.key_length) == 0;
+  return same ? Position::valid : Position::stale;
+}
+
+}  // namespace
+
+std::uint32_t search_index(FileControlBlock& index, const std::uint8_t* target, DescentMode mode,
+                           std::uint8_t* found_key) {
+  SearchRegisters& r = current().search;
+  r.search_node = 0;
+  r.found_node = 0;
+  const IndexGeometry g = index_geometry(index);
+  VisitBudget budget(index, 215);
+  HeldNode node;
+  int slot = kPastTheEnd;
+  Walk walk;
+  while ((walk = descend(index, g, target, mode, node, slot, budget)) == Walk::restart) {
+  }
+  if (walk == Walk::failed) return 0;
+  if (index.header.rootnode == 0) return 0;
+  r.found_node = r.search_node;
+  if (slot < 1) return 0;
+  if (found_key != nullptr) copy_key(node, slot, found_key);
+  return entry_pointer(node, slot);
+}
+
+std::uint32_t equal_key(FileControlBlock& index, const std::uint8_t* target) {
+  const std::uint32_t recbyt = search_index(index, target, DescentMode::equal, nullptr);
+  if (recbyt != 0) std::memcpy(index.current_key(), target, index.header.keylen);
+  index.current_slot = current().search.search_slot;
+  index.current_node = current().search.found_node;
+  return recbyt;
+}
+
+std::uint32_t find_key(FileControlBlock& index, const std::uint8_t* target, DescentMode mode, std::uint8_t* found_key) {
+  const std::uint32_t recbyt = search_index(index, target, mode, found_key);
+  if (recbyt != 0) {
+    index.current_slot = current().search.search_slot;
+    index.current_node = current().search.found_node;
+    std::memcpy(index.current_key(), found_key, index.header.keylen);
+  }
+  return recbyt;
+}
+
+std::uint32_t first_key(FileControlBlock& index, std::uint8_t* found_key) { return end_key(index, found_key, false); }
+
+std::uint32_t last_key(FileControlBlock& index, std::uint8_t* found_key) { return end_key(index, found_key, true); }
+
+std::uint32_t next_key(FileControlBlock& index, std::uint8_t* found_key) {
+  if (index.current_node == 0) return 0;
+  const IndexGeometry g = index_geometry(index);
+  VisitBudget budget(index, 215);
+  HeldNode node;
+  const Position position = read_position(index, g, node);
+  if (position == Position::failed) return 0;
+  if (position == Position::valid) {
+    int s = index.current_slot + 1;
+    for (;;) {
+      if (s <= node.header.entry_count) return take_current(index, node, s, found_key);
+      const std::uint32_t here = index.current_node;
+      const std::uint16_t count = node.header.entry_count;
+      index.current_node = node.header.right_link;
+      index.current_slot = 0;
+      if (index.current_node == 0) {
+        index.current_node = here;
+        index.current_slot = static_cast<std::int16_t>(count);
+        return 0;
+      }
+      budget.spend();
+      if (read_node(kAccessSearch, index.current_node, index, g, node) != kOk) return 0;
+      if (node.header.is_free()) break;
+      s = 1;
+    }
+  }
+  std::uint8_t target[kMaxKeyLength];
+  std::memcpy(target, index.current_key(), g.key_length);
+  return find_key(index, target, DescentMode::greater, found_key);
+}
+
+std::uint32_t previous_key(FileControlBlock& index, std::uint8_t* found_key) {
+  const IndexGeometry g = index_geometry(index);
+  VisitBudget budget(index, 215);
+  HeldNode node;
+  for (;;) {
+    if (index.current_node == 0) return 0;
+    const Position position = read_position(index, g, node);
+    if (position == Position::failed) return 0;
+    if (position == Position::stale) {
+      std::uint8_t target[kMaxKeyLength];
+      std::memcpy(target, index.current_key(), g.key_length);
+      return find_key(index, target, DescentMode::less, found_key);
+    }
+    int retries = kPredecessorRetries;
+    bool again = false;
+    std::uint32_t came_from = index.current_node;
+    while (!again) {
+      const int s = index.current_slot - 1;
+      if (s >= 1) return take_current(index, node, s, found_key);
+      index.current_node = node.header.left_link;
+      if (index.current_node == 0) {
+        index.current_node = came_from;
+        index.current_slot = 1;
+        return 0;
+      }
+      budget.spend();
+      if (read_node(kAccessSearch, index.current_node, index, g, node) != kOk) return 0;
+      if (node.header.is_free()) {
+        again = true;
+      } else if (node.header.right_link != came_from) {
+        // A split has put a new node between the two: look again from where we came.
+        if (retries == 0) {
+          set_error(34);
+          return 0;
+        }
+        --retries;
+        index.current_node = came_from;
+        budget.spend();
+        if (read_node(kAccessSearch, came_from, index, g, node) != kOk) return 0;
+        again = node.header.is_free();
+      } else {
+        index.current_slot = static_cast<std::int16_t>(node.header.entry_count + 1);
+        came_from = index.current_node;
+      }
+    }
+  }
+}
+
+}  // namespace molbawin
