@@ -1,0 +1,33 @@
+// The entry text of one keyword: its senses in source order, each numbered when there are
+// several, each headline written once for a run of senses that share it; CR LF line ends.
+//
+//   Haus /hˈaʊs/ n
+//   1. house
+//      ein Haus bauen – build a house
+//      Siehe: Häuser; frei Haus
+//   Haus… /hˈaʊs/ adj
+//   2. domestic adj, household adj
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+#include "tools/dictbuild/rendered_sense.h"
+
+namespace parlino::dictbuild {
+
+// Texts stay below the 31000 bytes of an expanded block.
+inline constexpr std::size_t kMaxEntryTextLength = 30999;
+
+struct FittedText {
+  std::string text;
+  bool shortened = false;
+};
+
+// The whole text when it fits maxLength; else the text without cross references, then
+// also without synonyms, examples and notes, then with its last senses left out, and at
+// last cut after the last line that fits.
+FittedText FitEntryText(std::span<const RenderedSense* const> senses, std::size_t maxLength = kMaxEntryTextLength);
+
+}  // namespace parlino::dictbuild

@@ -1,0 +1,42 @@
+// The keywords of one direction, in key order. Every source headline contributes its
+// headword and its variants; all whose key forms coincide become one keyword whose senses
+// are the definitions in source order.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/dictbuild/key_form.h"
+#include "tools/dictbuild/rendered_sense.h"
+
+namespace parlino::dictbuild {
+
+struct Keyword {
+  std::array<std::uint32_t, kMaxCountedCapitals + 1> capitalVotes{};
+  std::vector<std::uint32_t> senses;  // indexes into the table's senses
+
+  // The capital count that most of the merged spellings carry; on a tie the smaller
+  // count, so that the list shows the less marked spelling ("us" before "US").
+  std::uint16_t CapitalCount() const;
+};
+
+class KeywordTable {
+ public:
+  std::uint32_t AddSense(RenderedSense sense);
+  // Adds one spelling of a keyword for a sense. Returns false when the key existed already
+  // (the spelling was merged into it).
+  bool AddSpelling(const KeyForm& form, std::uint32_t sense);
+
+  const std::map<std::string, Keyword>& Keywords() const { return keywords_; }
+  const RenderedSense& Sense(std::uint32_t index) const { return senses_[index]; }
+
+ private:
+  std::map<std::string, Keyword> keywords_;
+  std::vector<RenderedSense> senses_;
+};
+
+}  // namespace parlino::dictbuild
