@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "parlino/engine/data_set_files.h"
 #include "parlino/engine/engine_user.h"
@@ -82,6 +83,8 @@ class DictionaryEngine {
   void ReportFailedOpen(std::int16_t result);
   // What a dictionary command shows when AcquireEngine fails.
   void ReportNoMemory(Direction direction);
+  // A directory to use instead of the setting "PARLINO-ED" (the command line's --dir).
+  void SetDirectoryOverride(std::string directory) { directoryOverride_ = std::move(directory); }
   // Reads "DEBUG"; once on, the flag stays on.
   void ReadDebugFlag();
   bool IsOpen() const { return open_; }
@@ -141,6 +144,8 @@ class DictionaryEngine {
   int OfferSave();
   AddOutcome AddKeyword(std::string_view text);
   DeleteOutcome DeleteKeyword(std::size_t row);
+  // Every keyword in the index whose entry the user changed or added, in key order.
+  std::vector<KeywordRow> UserEntryRows();
   static std::int32_t CompressInPlace(std::uint8_t* buffer, std::int32_t length);
 
  private:
@@ -178,6 +183,7 @@ class DictionaryEngine {
   Direction direction_ = Direction::englishGerman;
   DataSetFileNames names_{};
   std::string directory_;
+  std::string directoryOverride_;
   std::string helpFilePath_;
   platform::FileHandle offsetFile_ = platform::kNoFile;
   std::uint32_t entryCount_ = 0;

@@ -89,7 +89,7 @@ std::int16_t DictionaryEngine::OpenDictionarySet(Direction direction) {
   direction_ = direction;
   names_ = FileNamesOf(direction);
   for (;;) {
-    directory_ = ReadDictionaryDirectory(kPathLimit);
+    directory_ = directoryOverride_.empty() ? ReadDictionaryDirectory(kPathLimit) : directoryOverride_;
     if (directory_.empty()) {
       if (user_.AskDictionaryDirectory()) continue;
       return kOpenReported;
@@ -99,6 +99,7 @@ std::int16_t DictionaryEngine::OpenDictionarySet(Direction direction) {
     const int exists = platform::files().exists(indexPath);
     if (exists == 0) return OpenKeywordIndex();
     if (exists == platform::kDosFileNotFound || exists == platform::kDosPathNotFound) {
+      directoryOverride_.clear();
       if (user_.AskDictionaryDirectory()) continue;
       return kOpenReported;
     }

@@ -7,15 +7,6 @@
 namespace parlino::engine {
 namespace {
 
-// The cp1252 byte of a code point, or -1.
-int Cp1252ByteOf(char32_t code_point) {
-  if (code_point < 0x80) return static_cast<int>(code_point);
-  for (int byte = 0x80; byte <= 0xFF; ++byte) {
-    if (platform::cp1252_to_unicode(static_cast<unsigned char>(byte)) == code_point) return byte;
-  }
-  return -1;
-}
-
 // Decodes one UTF-8 sequence at text[i]; advances i. False on a malformed sequence.
 bool DecodeOne(std::string_view text, std::size_t& i, char32_t& code_point) {
   const auto lead = static_cast<unsigned char>(text[i]);
@@ -50,15 +41,36 @@ bool DecodeOne(std::string_view text, std::size_t& i, char32_t& code_point) {
 
 }  // namespace
 
-std::optional<std::string> Utf8ToCp1252(std::string_view utf8) {
-  std::string result;
+std::optional<std::u32string> DecodeUtf8(std::string_view utf8) {
+  std::u32string result;
   result.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
     char32_t code_point = 0;
     if (!DecodeOne(utf8, i, code_point)) return std::nullopt;
-    const int byte = Cp1252ByteOf(code_point);
-    if (byte < 0) return std::nullopt;
-    result.push_back(static_cast<char>(byte));
+    result.push_back(code_point);
+  }
+  return result;
+}
+
+std::optional<unsigned char> Cp1252ByteOf(char32_t code_point) {
+  if (code_point < 0x80) return static_cast<unsigned char>(code_point);
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    if (platform::cp1252_to_unicode(static_cast<unsigned char>(byte)) == code_point) {
+      return static_cast<unsigned char>(byte);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Utf8ToCp1252(std::string_view utf8) {
+  const auto code_points = DecodeUtf8(utf8);
+  if (!code_points) return std::nullopt;
+  std::string result;
+  result.reserve(code_points->size());
+  for (const char32_t code_point : *code_points) {
+    const auto byte = Cp1252ByteOf(code_point);
+    if (!byte) return std::nullopt;
+    result.push_back(static_cast<char>(*byte));
   }
   return result;
 }

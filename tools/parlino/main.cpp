@@ -6,11 +6,17 @@
 
 #include "codec_command.h"
 #include "command.h"
+#include "dictionary_commands.h"
 
 namespace parlino::cli {
 
 // Subcommands, in the order --help lists them.
 constexpr Command kCommands[] = {
+    {"lookup", "the entry of a word, or the keywords around where it would stand", RunLookupCommand},
+    {"list", "the 13 keyword rows that typing a text shows", RunListCommand},
+    {"show", "the entry pane's title and text for a keyword", RunShowCommand},
+    {"user", "the user's own entries: save, clear, add, delete, export, import", RunUserCommand},
+    {"interactive", "an interactive lookup prompt", RunInteractiveCommand},
     {"codec", "compress or expand an entry codec stream (stdin -> stdout)", RunCodecCommand},
 };
 

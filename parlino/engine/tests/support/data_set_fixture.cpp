@@ -1,0 +1,146 @@
+#include "data_set_fixture.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "molbawin/include/molbawin.h"
+#include "parlino/codec/codec.h"
+#include "parlino/engine/key_form.h"
+
+namespace parlino::engine::testing {
+namespace {
+
+constexpr std::int16_t kKeyLength = 128;
+constexpr std::int16_t kKeyType = 12;
+constexpr std::uint16_t kExtension = 4 * 1536;
+constexpr const char* kBuilderInstance = "FIXTURE";
+
+void Check(bool ok, const std::string& what) {
+  if (!ok) throw std::runtime_error("fixture: " + what);
+}
+
+std::vector<std::uint8_t> CompressedFrame(const std::string& block) {
+  std::vector<std::uint8_t> work(65500);
+  std::vector<std::uint8_t> stream(block.size() + 400);
+  const std::int32_t length =
+      codec::CompressBlock(3, stream.data(), static_cast<std::int32_t>(block.size() + 300),
+                           reinterpret_cast<const std::uint8_t*>(block.data()), static_cast<std::int32_t>(block.size()),
+                           work.data(), static_cast<std::int32_t>(work.size()));
+  Check(length > 0 && length < static_cast<std::int32_t>(block.size()), "block does not shrink");
+  std::vector<std::uint8_t> frame;
+  AppendBlockFrame(frame, std::span<const std::uint8_t>(stream.data(), static_cast<std::size_t>(length)));
+  return frame;
+}
+
+void WriteIndex(const std::string& path, const std::vector<std::string>& keys) {
+  Check(REGMOLBA(kBuilderInstance) == 0, "REGMOLBA");
+  Check(LOCINTREEX(12, 2, 12, 0, 0, 0, 0, 0, 0, 0, 0) == 0, "LOCINTREEX");
+  Check(LOCCREIDX(0, path.c_str(), kKeyLength, kKeyType, 0, 0, kExtension, 0) == 0, "LOCCREIDX");
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const KeyBuffer key = MakeKeyBuffer(keys[i]);
+    Check(LOCADDKEY(0, key.data(), static_cast<std::uint32_t>(i + 1), 1) == 0, "LOCADDKEY " + keys[i]);
+  }
+  Check(LOCCLSFIL(0, 0) == 0, "LOCCLSFIL");
+  UNRMOLBA(kBuilderInstance);
+}
+
+}  // namespace
+
+std::string HostPath(const std::string& directory, std::string_view fileName) {
+  return directory + "/" + std::string(fileName.substr(1));
+}
+
+void WriteDataSet(const std::string& directory, Direction direction, const std::vector<FixtureEntry>& entries,
+                  std::size_t textsPerBlock) {
+  std::vector<FixtureEntry> sorted = entries;
+  std::sort(sorted.begin(), sorted.end(), [](const FixtureEntry& a, const FixtureEntry& b) {
+    return std::lexicographical_compare(a.keyword.begin(), a.keyword.end(), b.keyword.begin(), b.keyword.end(),
+                                        [](char x, char y) {
+                                          return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+                                        });
+  });
+  const DataSetFileNames names = FileNamesOf(direction);
+  std::vector<std::string> keys;
+  std::vector<std::uint8_t> offsets;
+  std::vector<std::uint8_t> texts;
+  for (std::size_t first = 0; first < sorted.size(); first += textsPerBlock) {
+    const std::size_t last = std::min(sorted.size(), first + textsPerBlock);
+    std::string block;
+    const auto blockPosition = static_cast<std::uint32_t>(texts.size());
+    for (std::size_t i = first; i < last; ++i) {
+      OffsetRecord record;
+      record.rec = static_cast<std::uint32_t>(block.size());
+      record.block = blockPosition;
+      record.dim = static_cast<std::uint32_t>(sorted[i].text.size());
+      record.state = kStateShipped;
+      record.buildTag = sorted[i].buildTag;
+      record.capitalCount = static_cast<std::uint16_t>(CountCapitals(sorted[i].keyword));
+      const OffsetRecordImage image = EncodeOffsetRecord(record);
+      offsets.insert(offsets.end(), image.begin(), image.end());
+      block += sorted[i].text;
+      keys.push_back(KeyFormOf(sorted[i].keyword));
+    }
+    block += std::string(64, ' ');  // every block shrinks, however short its texts
+    const auto frame = CompressedFrame(block);
+    texts.insert(texts.end(), frame.begin(), frame.end());
+  }
+  WriteWholeFile(HostPath(directory, names.offsetFile), offsets);
+  WriteWholeFile(HostPath(directory, names.entryTextFile), texts);
+  WriteIndex(HostPath(directory, names.keywordIndex), keys);
+}
+
+std::vector<OffsetRecord> ReadOffsetFile(const std::string& directory, Direction direction) {
+  const auto bytes = ReadWholeFile(HostPath(directory, FileNamesOf(direction).offsetFile));
+  std::vector<OffsetRecord> records;
+  for (std::size_t at = 0; at + kOffsetRecordSize <= bytes.size(); at += kOffsetRecordSize) {
+    records.push_back(DecodeOffsetRecord(std::span<const std::uint8_t, kOffsetRecordSize>(bytes.data() + at,
+                                                                                           kOffsetRecordSize)));
+  }
+  return records;
+}
+
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  Check(static_cast<bool>(out), "write " + path);
+}
+
+TemporaryDirectory::TemporaryDirectory() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/parlino-engine-XXXXXX";
+  Check(mkdtemp(pattern.data()) != nullptr, "mkdtemp");
+  path_ = pattern;
+}
+
+TemporaryDirectory::~TemporaryDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+TemporaryWindowsDirectory::TemporaryWindowsDirectory() {
+  if (const char* previous = std::getenv("PARLINO_WINDIR")) {
+    previous_ = previous;
+    hadPrevious_ = true;
+  }
+  setenv("PARLINO_WINDIR", directory_.path().c_str(), 1);
+}
+
+TemporaryWindowsDirectory::~TemporaryWindowsDirectory() {
+  if (hadPrevious_) {
+    setenv("PARLINO_WINDIR", previous_.c_str(), 1);
+  } else {
+    unsetenv("PARLINO_WINDIR");
+  }
+}
+
+}  // namespace parlino::engine::testing

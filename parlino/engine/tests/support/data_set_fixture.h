@@ -1,0 +1,87 @@
+// Small data sets for the engine's tests, written straight through the ISAM library and
+// the codec, and the scaffolding around them: a temporary Windows directory with the
+// settings file, and an EngineUser that records what it was shown and answers from a script.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "parlino/engine/data_set_files.h"
+#include "parlino/engine/engine_user.h"
+#include "parlino/engine/offset_record.h"
+
+namespace parlino::engine::testing {
+
+struct FixtureEntry {
+  std::string keyword;  // display form, cp1252
+  std::string text;
+  std::uint16_t buildTag = 7;
+};
+
+// A data-set file's host path (fileName as in DataSetFileNames, with its backslash).
+std::string HostPath(const std::string& directory, std::string_view fileName);
+
+// Writes the index, offset file and entry text file of the direction into directory.
+// Texts are packed textsPerBlock to a block; record numbers follow key order from 1.
+void WriteDataSet(const std::string& directory, Direction direction, const std::vector<FixtureEntry>& entries,
+                  std::size_t textsPerBlock = 3);
+
+// The direction's offset file as records.
+std::vector<OffsetRecord> ReadOffsetFile(const std::string& directory, Direction direction);
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
+void WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+// A fresh directory under $TMPDIR (or /tmp), removed with everything in it at destruction.
+class TemporaryDirectory {
+ public:
+  TemporaryDirectory();
+  ~TemporaryDirectory();
+  TemporaryDirectory(const TemporaryDirectory&) = delete;
+  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Points PARLINO_WINDIR at a temporary directory for the object's lifetime.
+class TemporaryWindowsDirectory {
+ public:
+  TemporaryWindowsDirectory();
+  ~TemporaryWindowsDirectory();
+  const std::string& path() const { return directory_.path(); }
+
+ private:
+  TemporaryDirectory directory_;
+  std::string previous_;
+  bool hadPrevious_ = false;
+};
+
+class RecordingUser final : public EngineUser {
+ public:
+  void ShowNotice(const Message& message) override { notices.push_back(message); }
+  bool AskYesNo(const Message& message) override {
+    questions.push_back(message);
+    if (answers.empty()) return true;
+    const bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  void ShowSystemStop(std::string_view caption, std::string_view text) override {
+    systemStops.push_back(std::string(caption) + "|" + std::string(text));
+  }
+  bool AskDictionaryDirectory() override {
+    ++directoryDialogs;
+    return false;
+  }
+
+  std::vector<Message> notices;
+  std::vector<Message> questions;
+  std::vector<std::string> systemStops;
+  std::deque<bool> answers;  // Yes when used up
+  int directoryDialogs = 0;
+};
+
+}  // namespace parlino::engine::testing

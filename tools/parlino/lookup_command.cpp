@@ -1,0 +1,51 @@
+// `parlino lookup WORD`: the entry of the exact keyword when the dictionary has it, else
+// the rows around the place where WORD would stand.
+#include <cstdio>
+
+#include "command.h"
+#include "dictionary_commands.h"
+#include "lookup_session.h"
+
+namespace parlino::cli {
+namespace {
+
+constexpr std::string_view kUsage = "usage: parlino lookup [OPTIONS] WORD\n";
+
+void PrintHelp() {
+  std::printf("%.*s\nShows the entry of WORD (title, then text). When the dictionary has no such keyword,\n"
+              "prints the keyword list where WORD would stand and exits with 4.\n\noptions:\n%.*s\n%.*s",
+              static_cast<int>(kUsage.size()), kUsage.data(), static_cast<int>(kCommonOptionsHelp.size()),
+              kCommonOptionsHelp.data(), static_cast<int>(kExitCodeHelp.size()), kExitCodeHelp.data());
+}
+
+}  // namespace
+
+int RunLookupCommand(std::span<char* const> args) {
+  static constexpr std::string_view kAllowed[] = {"dir", "direction", "lang", "raw"};
+  const auto options = ParseLookupOptions(args, kAllowed, kUsage);
+  if (!options) return kExitUsage;
+  if (options->help) {
+    PrintHelp();
+    return kExitOk;
+  }
+  if (options->positional.size() != 1) {
+    std::fprintf(stderr, "parlino: lookup takes one WORD\n%.*s", static_cast<int>(kUsage.size()), kUsage.data());
+    return kExitUsage;
+  }
+  const auto word = KeywordArgument(options->positional[0], options->raw);
+  if (!word) return kExitUsage;
+  LookupSession session(*options);
+  if (const int opened = session.Open(); opened != kExitOk) return opened;
+  const std::string trimmed = engine::TrimWord(*word);
+  if (!trimmed.empty() && session.SelectKeyword(trimmed)) {
+    const int notices = session.user().notices();
+    session.engine().ShowEntry(1);
+    session.PrintEntry(stdout);
+    return session.user().notices() == notices ? kExitOk : kExitFailure;
+  }
+  session.engine().FillListForward(engine::SearchTextFromField(*word), 2);
+  session.PrintRows(stdout);
+  return kExitNoKeyword;
+}
+
+}  // namespace parlino::cli

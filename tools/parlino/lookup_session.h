@@ -1,0 +1,99 @@
+// What the dictionary commands share: their options, the terminal as the engine's user,
+// and an open data set with the rows and the entry printed as the window would show them.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "parlino/engine/dictionary_engine.h"
+
+namespace parlino::cli {
+
+// Exit codes of the dictionary commands, besides those of command.h.
+inline constexpr int kExitNoDataSet = 3;   // the data set could not be opened
+inline constexpr int kExitNoKeyword = 4;   // the keyword is not in the dictionary
+
+inline constexpr std::string_view kExitCodeHelp =
+    "exit codes: 0 done, 1 refused or failed (the message says why), 2 usage error,\n"
+    "            3 the data set could not be opened, 4 the keyword is not in the dictionary\n";
+inline constexpr std::string_view kCommonOptionsHelp =
+    "  --dir DIR                 data-set directory (default: the setting \"PARLINO-ED\")\n"
+    "  --direction en-de|de-en   which dictionary (default en-de)\n"
+    "  --lang de|en              language of messages (default: the setting \"Language\")\n"
+    "  --raw                     print the stored cp1252 bytes instead of UTF-8 with IPA\n";
+
+struct ListMove {
+  enum Kind { lineDown, lineUp, pageDown, pageUp, toPercent } kind;
+  int percent = 0;
+};
+
+struct LookupOptions {
+  std::string directory;
+  engine::Direction direction = engine::Direction::englishGerman;
+  std::optional<engine::UiLanguage> language;
+  bool raw = false;
+  bool tsv = false;
+  bool yes = false;
+  bool noCount = false;
+  bool help = false;
+  std::optional<std::string> text;  // --text
+  std::optional<std::string> file;  // --file
+  std::optional<std::string> out;   // --out
+  std::vector<ListMove> moves;
+  std::vector<std::string> positional;
+};
+
+// Parses args; options outside `allowed` (names without the dashes) are usage errors.
+// On error prints it with the usage line and returns nullopt.
+std::optional<LookupOptions> ParseLookupOptions(std::span<char* const> args, std::span<const std::string_view> allowed,
+                                                std::string_view usage);
+
+// The engine's user on a terminal: messages to standard error in UTF-8; questions answered
+// by --yes, asked on a terminal, refused otherwise.
+class TerminalUser final : public engine::EngineUser {
+ public:
+  TerminalUser(engine::UiLanguage language, bool yes) : language_(language), yes_(yes) {}
+  void ShowNotice(const engine::Message& message) override;
+  bool AskYesNo(const engine::Message& message) override;
+  void ShowSystemStop(std::string_view caption, std::string_view text) override;
+  bool AskDictionaryDirectory() override;
+  // Whether a question went unanswered (no --yes and no terminal) or was answered no.
+  bool declined() const { return declined_; }
+  int notices() const { return notices_; }
+
+ private:
+  engine::UiLanguage language_;
+  bool yes_;
+  bool declined_ = false;
+  int notices_ = 0;
+};
+
+class LookupSession {
+ public:
+  explicit LookupSession(const LookupOptions& options);
+  // Opens the data set; kExitOk or the exit code after the failure was reported.
+  int Open();
+  engine::DictionaryEngine& engine() { return engine_; }
+  TerminalUser& user() { return user_; }
+  // Lists from the keyword and selects the row whose key is the keyword's; false when the
+  // index does not hold it.
+  bool SelectKeyword(std::string_view keyword);
+
+  // numbered: each row with its index, the selected one marked '>'.
+  void PrintRows(std::FILE* out, bool numbered = false) const;
+  void PrintEntry(std::FILE* out) const;
+
+ private:
+  LookupOptions options_;
+  TerminalUser user_;
+  engine::DictionaryEngine engine_;
+};
+
+// A command-line argument as cp1252 keyword text; prints the error and returns nullopt.
+std::optional<std::string> KeywordArgument(std::string_view utf8, bool raw);
+
+}  // namespace parlino::cli
