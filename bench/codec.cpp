@@ -1,12 +1,14 @@
 // The entry codec against zlib (levels 1, 6, 9) and LZ4 (default, HC) on the same 31000-byte
 // blocks of entry text, each block on its own. Prints MB/s of text for compressing and
-// expanding, the compression ratio, and our speed over each peer's from the same run.
+// expanding (from each codec's fastest pass over all blocks), the compression ratio, and
+// our speed over each peer's from the same run.
 //
 // usage: bench_codec [--blocks N] [--seconds S]
 #include <lz4.h>
 #include <lz4hc.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -121,17 +123,20 @@ struct Result {
   double ratio = 0;  // compressed bytes over text bytes
 };
 
-// Runs `pass` over all blocks until `seconds` have passed; returns MB/s of text.
+// Runs `pass` (all blocks once) repeatedly for about `seconds`; returns MB/s of text from
+// the fastest pass, which other load on the machine disturbs least.
 double Rate(const std::function<void()>& pass, std::size_t textBytes, double seconds) {
-  int passes = 0;
   const auto start = Clock::now();
+  double fastest = 1e30;
   double elapsed = 0;
   do {
+    const auto before = Clock::now();
     pass();
-    ++passes;
-    elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    const auto after = Clock::now();
+    fastest = std::min(fastest, std::chrono::duration<double>(after - before).count());
+    elapsed = std::chrono::duration<double>(after - start).count();
   } while (elapsed < seconds);
-  return static_cast<double>(textBytes) * passes / elapsed / 1e6;
+  return static_cast<double>(textBytes) / fastest / 1e6;
 }
 
 Result Measure(const Codec& codec, const std::vector<Bytes>& blocks, double seconds) {
