@@ -1,0 +1,1 @@
+parlino_fuzz_target(platform_profile LIBS platform_kernel)
