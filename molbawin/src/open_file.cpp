@@ -22,6 +22,12 @@ std::uint16_t adjusted_mode(std::uint16_t mode) {
   return mode;
 }
 
+// Where the tail of a header just read is written: after the prefix in index and
+// variable-length files (and members), over the whole header in fixed-length files.
+void place_header_tail(FileControlBlock& file) {
+  file.hdrwritepos = file.header.hdrpos + (file.physical().is_fixed() ? 0 : kHeaderPrefixSize);
+}
+
 void give_up_members(FileControlBlock& host, int count) {
   IsamInstance& instance = current();
   for (int i = 1; i <= count; ++i) reset_block(*instance.slot(static_cast<std::int16_t>(host.file_number + i)));
@@ -47,6 +53,7 @@ std::int16_t read_members(FileControlBlock& host) {
     member.host = &host;
     member.header.hdrpos = host.header.hdrpos + static_cast<std::uint32_t>(i) * kHeaderSize;
     std::int16_t error = read_header(member);
+    place_header_tail(member);
     if (error == kOk && (member.header.keytyp & 3) != 0) error = kErrKeyType;
     if (error != kOk) {
       give_up_members(host, i);
@@ -69,7 +76,6 @@ std::int16_t activate(FileControlBlock& file, std::uint16_t mode) {
   file.status = kSlotOpen;
   file.current_node = 0;
   file.current_slot = 0;
-  file.hdrwritepos = file.header.hdrpos + (file.is_fixed() ? 0 : kHeaderPrefixSize);
   file.saved_offset104 = file.header.reserved104;
   file.header.reserved104 = 0;
   return file.is_fixed() ? kOk : allocate_key_buffers(file);
@@ -85,6 +91,7 @@ std::int16_t open_checked(FileControlBlock& file, std::uint16_t mode) {
   file.handle = os_open(file, mode);
   if (file.handle == platform::kNoFile) return set_error(kErrOpen);
   if (const std::int16_t error = read_header(file); error != kOk) return fail_open(file, error);
+  place_header_tail(file);
   if (const std::int16_t error = test_header_for_open(file.header, mode, current()); error != kOk) {
     return fail_open(file, error);
   }
