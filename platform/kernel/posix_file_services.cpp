@@ -14,6 +14,7 @@
 namespace platform {
 namespace {
 
+constexpr std::uint32_t kLargestFileSize = std::numeric_limits<std::uint32_t>::max();
 constexpr int kOpenFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;  // a FIFO must not block the open
 
 // Empty paths and embedded NULs never reach the host: a NUL would silently cut the name.
@@ -164,10 +165,14 @@ IoResult PosixFileServices::write_at(FileHandle handle, std::uint32_t position, 
   if (!find(handle, may_write)) return {kDosInvalidHandle, 0, IoStage::seek};
   if (!may_write) return {kDosAccessDenied, 0, IoStage::transfer};
   if (data == nullptr && length > 0) return {kDosInvalidParameter, 0, IoStage::transfer};
+  // A file ends at 4 GiB - 1 at the most, as 32-bit positions can address: what lies
+  // beyond is refused as on a full disk.
+  const std::uint64_t room = std::uint64_t{kLargestFileSize} - position;
+  const std::size_t fitting = length > room ? static_cast<std::size_t>(room) : length;
   const auto* bytes = static_cast<const unsigned char*>(data);
   IoResult result;
-  while (result.moved < length) {
-    const ssize_t n = ::pwrite(handle, bytes + result.moved, length - result.moved,
+  while (result.moved < fitting) {
+    const ssize_t n = ::pwrite(handle, bytes + result.moved, fitting - result.moved,
                                static_cast<off_t>(position) + static_cast<off_t>(result.moved));
     if (n == 0) return {kDosDiskFull, result.moved, IoStage::transfer};
     if (n < 0) {
@@ -176,6 +181,7 @@ IoResult PosixFileServices::write_at(FileHandle handle, std::uint32_t position, 
     }
     result.moved += static_cast<std::size_t>(n);
   }
+  if (fitting < length) return {kDosDiskFull, result.moved, IoStage::transfer};
   return result;
 }
 
@@ -237,7 +243,7 @@ int PosixFileServices::file_size(FileHandle handle, std::uint32_t& size) {
   struct stat info {};
   if (::fstat(handle, &info) != 0) return dos_error_from_errno(errno);
   // Positions are 32-bit: a larger file cannot be addressed.
-  if (info.st_size > static_cast<off_t>(std::numeric_limits<std::uint32_t>::max())) {
+  if (info.st_size > static_cast<off_t>(kLargestFileSize)) {
     return kDosInvalidParameter;
   }
   size = static_cast<std::uint32_t>(info.st_size);

@@ -60,6 +60,18 @@ TEST_F(FileServicesTest, PositionedTransfersAndShortReadAtEnd) {
   EXPECT_EQ(dir.read("DATA.DAT"), std::string(4, '\0') + bytes);
 }
 
+TEST_F(FileServicesTest, FilesEndBeforeFourGibibytes) {
+  FileHandle h = create_ok("HUGE.DAT");  // sparse: only the last bytes take room
+  const std::string bytes(32, 'z');
+  const IoResult w = fs.write_at(h, 0xFFFFFFF0u, bytes.data(), bytes.size());
+  EXPECT_EQ(w.error, kDosDiskFull);
+  EXPECT_EQ(w.moved, 15u);
+  std::uint32_t size = 0;
+  EXPECT_EQ(fs.file_size(h, size), 0);
+  EXPECT_EQ(size, 0xFFFFFFFFu);
+  EXPECT_EQ(fs.close(h), 0);
+}
+
 TEST_F(FileServicesTest, ReadOnlyHandleRefusesWrites) {
   dir.write("RO.DAT", "abc");
   FileHandle h = open_ok("ro.dat", Access::read_only);
