@@ -39,8 +39,12 @@ inline void ring_insert_after(RingLink& where, RingLink& link) {
   where.next = &link;
 }
 
-// Inserts the link right before `where` (before the sentinel = the back of the ring).
-inline void ring_insert_before(RingLink& where, RingLink& link) { ring_insert_after(*where.prev, link); }
+// Inserts the link right before `where` (before the sentinel = the back of the ring). The
+// link leaves its place first, so it may already be where's predecessor.
+inline void ring_insert_before(RingLink& where, RingLink& link) {
+  ring_unlink(link);
+  ring_insert_after(*where.prev, link);
+}
 
 template <class T>
 T* ring_owner(const RingLink* link) {
