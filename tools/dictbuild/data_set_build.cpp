@@ -132,24 +132,15 @@ void ReadSource(const DictdSource& source, Compiler& compiler, ProgressBar& prog
   progress.End();
 }
 
-// Writes the entry text file and the offset file; returns the keys in record order.
-std::vector<const std::string*> WriteTexts(const KeywordTable& table, const fs::path& textPath,
-                                           const fs::path& offsetPath, BuildSummary& summary, ProgressBar& progress) {
-  std::vector<const std::string*> keys;
-  std::vector<std::uint16_t> capitalCounts;
+// Writes the entry text file and the offset file.
+void WriteTexts(const std::vector<CompiledKeyword>& keywords, const fs::path& textPath, const fs::path& offsetPath,
+                BuildSummary& summary, ProgressBar& progress) {
   File textFile = OpenForWriting(textPath);
   BlockWriter blocks(textFile.get());
-  progress.Begin("writing texts", table.Keywords().size());
-  std::vector<const RenderedSense*> senses;
-  for (const auto& [key, keyword] : table.Keywords()) {
-    senses.clear();
-    for (std::uint32_t sense : keyword.senses) senses.push_back(&table.Sense(sense));
-    const FittedText fitted = FitEntryText(senses);
-    if (fitted.shortened) ++summary.truncated;
-    blocks.Add(fitted.text);
-    keys.push_back(&key);
-    capitalCounts.push_back(keyword.CapitalCount());
-    if (keys.size() % 1024 == 0) progress.Update(keys.size());
+  progress.Begin("writing texts", keywords.size());
+  for (std::size_t i = 0; i < keywords.size(); ++i) {
+    blocks.Add(keywords[i].text);
+    if (i % 1024 == 0) progress.Update(i);
   }
   blocks.Finish();
   CloseWritten(std::move(textFile), textPath);
@@ -158,7 +149,7 @@ std::vector<const std::string*> WriteTexts(const KeywordTable& table, const fs::
   summary.textBytes = blocks.BytesWritten();
 
   File offsetFile = OpenForWriting(offsetPath);
-  for (std::size_t i = 0; i < keys.size(); ++i) {
+  for (std::size_t i = 0; i < keywords.size(); ++i) {
     const TextPlacement& placement = blocks.Placements()[i];
     engine::OffsetRecord record;
     record.rec = placement.rec;
@@ -166,15 +157,14 @@ std::vector<const std::string*> WriteTexts(const KeywordTable& table, const fs::
     record.dim = placement.dim;
     record.state = engine::kStateShipped;
     record.buildTag = kBuildTag;
-    record.capitalCount = capitalCounts[i];
+    record.capitalCount = keywords[i].capitalCount;
     const engine::OffsetRecordImage image = engine::EncodeOffsetRecord(record);
     if (std::fwrite(image.data(), 1, image.size(), offsetFile.get()) != image.size()) {
       throw BuildError("cannot write " + offsetPath.string());
     }
   }
   CloseWritten(std::move(offsetFile), offsetPath);
-  summary.offsetBytes = keys.size() * engine::kOffsetRecordSize;
-  return keys;
+  summary.offsetBytes = keywords.size() * engine::kOffsetRecordSize;
 }
 
 std::string_view HostName(std::string_view fileName) {
@@ -233,6 +223,25 @@ DictdSource FreeDictSource(const fs::path& directory, Direction direction) {
                              (direction == Direction::englishGerman ? "freedict-eng-deu" : "freedict-deu-eng"));
 }
 
+std::vector<CompiledKeyword> CompileKeywords(const DictdSource& source, Direction direction, BuildSummary& summary,
+                                             ProgressBar& progress) {
+  Compiler compiler(direction, summary);
+  ReadSource(source, compiler, progress);
+  const KeywordTable& table = compiler.Table();
+  std::vector<CompiledKeyword> keywords;
+  keywords.reserve(table.Keywords().size());
+  std::vector<const RenderedSense*> senses;
+  for (const auto& [key, keyword] : table.Keywords()) {
+    senses.clear();
+    for (std::uint32_t sense : keyword.senses) senses.push_back(&table.Sense(sense));
+    FittedText fitted = FitEntryText(senses);
+    if (fitted.shortened) ++summary.truncated;
+    keywords.push_back({key, keyword.CapitalCount(), std::move(fitted.text)});
+  }
+  summary.keywords = keywords.size();
+  return keywords;
+}
+
 BuildSummary BuildDataSet(const BuildOptions& options, ProgressBar& progress) {
   const engine::DataSetFileNames names = engine::FileNamesOf(options.direction);
   std::error_code error;
@@ -245,15 +254,14 @@ BuildSummary BuildDataSet(const BuildOptions& options, ProgressBar& progress) {
   TemporaryDirectory temporary(options.outDir / (".dictbuild-" + std::string(HostName(names.keywordIndex)) + "-" +
                                                  std::to_string(::getpid())));
   BuildSummary summary;
-  Compiler compiler(options.direction, summary);
-  ReadSource(options.source, compiler, progress);
-  const KeywordTable& table = compiler.Table();
-  summary.keywords = table.Keywords().size();
-
+  const std::vector<CompiledKeyword> keywords = CompileKeywords(options.source, options.direction, summary, progress);
   const fs::path textPath = DataSetFile(temporary.Path(), names.entryTextFile);
   const fs::path offsetPath = DataSetFile(temporary.Path(), names.offsetFile);
   const fs::path indexPath = DataSetFile(temporary.Path(), names.keywordIndex);
-  const std::vector<const std::string*> keys = WriteTexts(table, textPath, offsetPath, summary, progress);
+  WriteTexts(keywords, textPath, offsetPath, summary, progress);
+  std::vector<const std::string*> keys;
+  keys.reserve(keywords.size());
+  for (const CompiledKeyword& keyword : keywords) keys.push_back(&keyword.key);
   progress.Begin("writing index", keys.size());
   WriteKeywordIndex(indexPath.string(), keys, [&](std::size_t done) { progress.Update(done); });
   progress.End();

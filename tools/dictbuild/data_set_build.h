@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "parlino/engine/data_set_files.h"
 #include "tools/dictbuild/progress_bar.h"
@@ -51,6 +52,17 @@ struct BuildSummary {
   std::uint64_t offsetBytes = 0;
   std::uint64_t textBytes = 0;
 };
+
+// One keyword as the data set stores it, in key order.
+struct CompiledKeyword {
+  std::string key;  // key form, unpadded
+  std::uint16_t capitalCount = 0;
+  std::string text;  // cp1252, CR LF
+};
+
+// Reads the source and lays out every keyword's text (the first half of a build).
+std::vector<CompiledKeyword> CompileKeywords(const DictdSource& source, engine::Direction direction,
+                                             BuildSummary& summary, ProgressBar& progress);
 
 // Throws BuildError; on any failure the output directory is left as it was.
 BuildSummary BuildDataSet(const BuildOptions& options, ProgressBar& progress);

@@ -1,0 +1,163 @@
+#include "tools/dictbuild/data_set_reader.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <span>
+
+#include "molbawin/include/molbawin.h"
+#include "parlino/codec/codec.h"
+#include "tools/dictbuild/build_error.h"
+#include "tools/dictbuild/data_set_build.h"
+#include "tools/dictbuild/index_writer.h"
+#include "tools/dictbuild/key_form.h"
+
+namespace parlino::dictbuild {
+namespace {
+
+constexpr const char* kInstanceName = "DICTCHECK";
+constexpr std::uint16_t kReadOnlyPermanent = 0x0008 | 0x0002;
+constexpr std::uint16_t kReadOnlyVariable = 0x0008 | 0x0004 | 0x0002;
+constexpr std::size_t kKeyBuffer = 1024;
+constexpr std::int32_t kWorkSize = 65500;
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw BuildError("missing: " + path.string());
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A found key: the library writes the key's bytes into a zeroed buffer.
+std::string Trimmed(const char* key, std::size_t capacity) {
+  std::string text(key, strnlen(key, capacity));
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+DataSetReader::DataSetReader(const std::filesystem::path& directory, engine::Direction direction) {
+  const engine::DataSetFileNames names = engine::FileNamesOf(direction);
+  const std::filesystem::path indexPath = DataSetFile(directory, names.keywordIndex);
+  offsets_ = ReadAll(DataSetFile(directory, names.offsetFile));
+  text_ = ReadAll(DataSetFile(directory, names.entryTextFile));
+  if (!std::filesystem::is_regular_file(indexPath)) throw BuildError("missing: " + indexPath.string());
+  if (const int error = REGMOLBA(kInstanceName)) throw BuildError("REGMOLBA failed with error " + std::to_string(error));
+  if (const int error = LOCINTREEX(12, 3, kNodeSectors, 0, 0, 0, 0, 0, 0, 0, 0)) {
+    UNRMOLBA(kInstanceName);
+    throw BuildError("LOCINTREEX failed with error " + std::to_string(error));
+  }
+  if (const int error = LOCOPNFIL(0, indexPath.c_str(), kReadOnlyPermanent)) {
+    UNRMOLBA(kInstanceName);
+    throw BuildError("the keyword index does not open (error " + std::to_string(error) + ")");
+  }
+  const std::filesystem::path userPath = DataSetFile(directory, names.userRecordFile);
+  if (std::filesystem::is_regular_file(userPath)) {
+    userFileOpen_ = LOCOPNFIL(2, userPath.c_str(), kReadOnlyVariable) == 0;
+  }
+}
+
+DataSetReader::~DataSetReader() {
+  Switch();
+  if (userFileOpen_) LOCCLSFIL(2, 0);
+  LOCCLSFIL(0, 0);
+  UNRMOLBA(kInstanceName);
+}
+
+void DataSetReader::Switch() const { SWTMOLBA(kInstanceName); }
+
+std::vector<IndexedKey> DataSetReader::Keys() {
+  Switch();
+  std::vector<IndexedKey> keys;
+  char found[kKeyBuffer + 1] = {};
+  for (std::uint32_t record = LOCFRSKEY(0, found); record != 0; record = LOCNXTKEY(0, found)) {
+    keys.push_back({Trimmed(found, kKeyBuffer), record});
+  }
+  return keys;
+}
+
+std::uint32_t DataSetReader::Find(const std::string& key) {
+  Switch();
+  std::string target = PadKey(key, kKeyBuffer);
+  return LOCEQLKEY(0, target.data());
+}
+
+std::uint32_t DataSetReader::KeyCount() {
+  Switch();
+  return LOCIDXENT(0);
+}
+
+engine::OffsetRecord DataSetReader::Record(std::uint32_t recordNumber) const {
+  const std::size_t at = static_cast<std::size_t>(engine::OffsetRecordPosition(recordNumber));
+  return engine::DecodeOffsetRecord(
+      std::span<const std::uint8_t, engine::kOffsetRecordSize>(reinterpret_cast<const std::uint8_t*>(offsets_.data()) + at,
+                                                                engine::kOffsetRecordSize));
+}
+
+TextRead DataSetReader::ShippedText(const engine::OffsetRecord& record) {
+  if (cachedBlock_ != record.block) {
+    cachedBlock_ = record.block;
+    cachedFailure_ = ExpandCachedBlock(record.block);
+  }
+  if (cachedFailure_.status != TextStatus::ok) return cachedFailure_;
+  if (static_cast<std::uint64_t>(record.rec) + record.dim > static_cast<std::uint64_t>(blockLength_)) {
+    return {TextStatus::outsideBlock, {},
+            "REC " + std::to_string(record.rec) + " + DIM " + std::to_string(record.dim) + " exceeds the " +
+                std::to_string(blockLength_) + " bytes of block " + std::to_string(record.block)};
+  }
+  std::string text(reinterpret_cast<const char*>(block_.data()) + record.rec, record.dim);
+  text.resize(std::min(text.size(), text.find('\0')));
+  return {TextStatus::ok, std::move(text), {}};
+}
+
+TextRead DataSetReader::ExpandCachedBlock(std::uint32_t position) {
+  const std::string where = "block at " + std::to_string(position);
+  if (position >= text_.size()) return {TextStatus::unreadable, {}, where + " lies beyond the entry text file"};
+  // The engine reads at most 31000 bytes at BLOCK.
+  const std::size_t available = std::min<std::size_t>(text_.size() - position, 31000);
+  const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text_.data()) + position, available);
+  std::span<const std::uint8_t> stream;
+  switch (engine::ReadBlockFrame(bytes, stream)) {
+    case engine::BlockFrameStatus::ok:
+      break;
+    case engine::BlockFrameStatus::badLength:
+      return {TextStatus::badFrame, {}, where + " has an invalid length"};
+    case engine::BlockFrameStatus::truncated:
+      return {TextStatus::badFrame, {}, where + " is cut short"};
+  }
+  block_.resize(engine::kMaxExpandedBlockLength);
+  std::vector<std::uint8_t> work(kWorkSize);
+  blockLength_ = codec::ExpandBlock(block_.data(), engine::kMaxExpandedBlockLength, stream.data(),
+                                    static_cast<std::int32_t>(stream.size()), work.data(), kWorkSize);
+  if (blockLength_ < 0) {
+    return {TextStatus::damagedStream, {}, where + " does not expand (" + std::to_string(blockLength_) + ")"};
+  }
+  return {};
+}
+
+int DataSetReader::CheckIndex(std::string& report) {
+  Switch();
+  std::vector<char> buffer(8192);
+  const int result = LOCCHKFIL(0, buffer.data(), static_cast<std::uint32_t>(buffer.size()));
+  report.assign(buffer.data());
+  return result;
+}
+
+}  // namespace parlino::dictbuild
+
+namespace parlino::dictbuild {
+
+int DataSetReader::CheckUserFile(std::string& report) {
+  Switch();
+  std::vector<char> buffer(8192);
+  const int result = LOCCHKFIL(2, buffer.data(), static_cast<std::uint32_t>(buffer.size()));
+  report.assign(buffer.data());
+  return result;
+}
+
+bool DataSetReader::UserRecordReadable(std::uint32_t position) {
+  Switch();
+  return userFileOpen_ && LOCGTVLEN(2, position) > 0 && ERRMOLBA() == 0;
+}
+
+}  // namespace parlino::dictbuild

@@ -1,0 +1,32 @@
+#include "support/fixture.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace parlino::dictbuild::testing {
+
+DictdSource FixtureSource() { return DictdSourceFromBase(PARLINO_SOURCE_DIR "/tools/dictbuild/tests/fixture/fixture"); }
+
+BuildSummary BuildQuietly(const DictdSource& source, const std::filesystem::path& directory,
+                          engine::Direction direction, bool replace) {
+  ProgressBar progress(stderr, false);
+  BuildOptions options;
+  options.direction = direction;
+  options.source = source;
+  options.outDir = directory;
+  options.replace = replace;
+  return BuildDataSet(options, progress);
+}
+
+std::vector<CompiledKeyword> CompileQuietly(const DictdSource& source, engine::Direction direction) {
+  ProgressBar progress(stderr, false);
+  BuildSummary summary;
+  return CompileKeywords(source, direction, summary, progress);
+}
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace parlino::dictbuild::testing

@@ -1,0 +1,22 @@
+// The fixture database of the tests and builds made from it.
+#pragma once
+
+#include <filesystem>
+
+#include "tools/dictbuild/data_set_build.h"
+
+namespace parlino::dictbuild::testing {
+
+// tools/dictbuild/tests/fixture/fixture.{index,dict}
+DictdSource FixtureSource();
+
+// Builds the fixture (or source) into directory without a progress bar.
+BuildSummary BuildQuietly(const DictdSource& source, const std::filesystem::path& directory,
+                          engine::Direction direction = engine::Direction::englishGerman, bool replace = false);
+
+std::vector<CompiledKeyword> CompileQuietly(const DictdSource& source,
+                                            engine::Direction direction = engine::Direction::englishGerman);
+
+std::string ReadBytes(const std::filesystem::path& path);
+
+}  // namespace parlino::dictbuild::testing
