@@ -1,6 +1,7 @@
 #include "locks.h"
 
 #include <chrono>
+#include <thread>
 
 #include "errors.h"
 #include "instance.h"
@@ -13,13 +14,17 @@ namespace {
 
 constexpr int kLockRetries = 3001;
 constexpr std::uint32_t kFirstNodeLock = 32;
-constexpr auto kRetryPause = std::chrono::microseconds(20);
+constexpr int kEagerRetries = 10;
+constexpr auto kRetryPause = std::chrono::microseconds(300);
 
-// Another program holding the byte usually lets go within moments; wait a little before
-// each retry without giving up the processor's attention to the lock.
-void pause_briefly() {
-  const auto until = std::chrono::steady_clock::now() + kRetryPause;
-  while (std::chrono::steady_clock::now() < until) {
+// A holder usually lets go within moments, so the first retries only give way to it; later
+// ones wait a little, so that the retries outlast a holder that is writing and committing
+// (about a second in all) without spinning the processor.
+void pause_briefly(int retry) {
+  if (retry < kEagerRetries) {
+    std::this_thread::yield();
+  } else {
+    std::this_thread::sleep_for(kRetryPause);
   }
 }
 
@@ -43,7 +48,7 @@ int try_lock(std::uint32_t offset) {
 int lock_with_retries(std::uint32_t offset) {
   int error = try_lock(offset);
   for (int retry = 0; error != 0 && retry < kLockRetries; ++retry) {
-    pause_briefly();
+    pause_briefly(retry);
     error = try_lock(offset);
   }
   return error;
