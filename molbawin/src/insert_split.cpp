@@ -50,14 +50,18 @@ std::int16_t allocate_node(FileControlBlock& index, const IndexGeometry& g, Purp
     return set_error(error);
   }
   FileControlBlock& host = index.physical();
-  error = lock_space(index);
+  // The first index of a file has its header lock on the byte of the file's space lock;
+  // held already, it guards the space as well (a second lock of one byte is refused).
+  const bool own_space_lock = !(index.is_index() && index.header.member == 0 && host.header.hdrpos < g.node_size);
+  if (own_space_lock) error = lock_space(index);
   if (error != kOk) {
     give_back_header();
     return set_error(error);
   }
+  auto give_back_space = [&] { return own_space_lock ? unlock_space(index) : kOk; };
   if (&host != &index) error = refresh_index_header(host);
   if (error != kOk) {
-    unlock_space(index);
+    give_back_space();
     give_back_header();
     return set_error(error);
   }
@@ -70,7 +74,7 @@ std::int16_t allocate_node(FileControlBlock& index, const IndexGeometry& g, Purp
     error = write_block_header(host, space, kMarkFreeSpaceNode, g.node_size + kBlockHeaderSize, g.node_size);
   }
   if (error == kOk) error = write_header_prefix(host);
-  const std::int16_t unlocked = unlock_space(index);
+  const std::int16_t unlocked = give_back_space();
   if (error == kOk) error = unlocked;
   if (error != kOk || purpose == kForSplit) give_back_header();
   if (error != kOk) return set_error(error);
