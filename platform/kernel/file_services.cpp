@@ -1,5 +1,7 @@
 #include "platform/kernel/file_services.h"
 
+#include <pthread.h>
+
 #include <atomic>
 
 #include "platform/kernel/posix_file_services.h"
@@ -9,13 +11,21 @@ namespace {
 
 std::atomic<FileServices*> installed_services{nullptr};
 
-}  // namespace
-
-FileServices& host_files() {
+PosixFileServices& real_services() {
   // Never destroyed: code running from static destructors may still close its files.
-  static auto* const real = new PosixFileServices();
+  static auto* const real = [] {
+    auto* services = new PosixFileServices();
+    ::pthread_atfork([] { real_services().before_fork(); },
+                     [] { real_services().after_fork_in_parent(); },
+                     [] { real_services().after_fork_in_child(); });
+    return services;
+  }();
   return *real;
 }
+
+}  // namespace
+
+FileServices& host_files() { return real_services(); }
 
 FileServices& files() {
   FileServices* services = installed_services.load();

@@ -273,4 +273,14 @@ int PosixFileServices::unlock_byte(FileHandle handle, std::uint32_t offset) {
   return kDosOk;
 }
 
+void PosixFileServices::before_fork() { mutex_.lock(); }
+
+void PosixFileServices::after_fork_in_parent() { mutex_.unlock(); }
+
+void PosixFileServices::after_fork_in_child() {
+  for (const auto& [fd, file] : open_files_) ::close(fd);
+  open_files_.clear();
+  mutex_.unlock();
+}
+
 }  // namespace platform

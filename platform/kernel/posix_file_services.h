@@ -14,6 +14,10 @@
 // underneath whenever the file permits, and its writes are refused (5). A file this process
 // cannot write at all is locked with read locks: those exclude every writer's locks but not
 // each other, which is harmless since such a handle can change nothing.
+//
+// Handles are not inherited, as on Windows: a child made by fork() starts without any (its
+// copies of the descriptors are closed), so it can neither use nor keep alive the parent's
+// shares and locks. After exec the descriptors are gone anyway (O_CLOEXEC).
 #pragma once
 
 #include <cstdint>
@@ -38,6 +42,12 @@ class PosixFileServices final : public FileServices {
   int file_size(FileHandle handle, std::uint32_t& size) override;
   int lock_byte(FileHandle handle, std::uint32_t offset) override;
   int unlock_byte(FileHandle handle, std::uint32_t offset) override;
+
+  // fork() handlers, installed by host_files(): the table is held across the fork, and the
+  // child drops its copies of the parent's handles.
+  void before_fork();
+  void after_fork_in_parent();
+  void after_fork_in_child();
 
  private:
   struct OpenFile {

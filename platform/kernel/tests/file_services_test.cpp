@@ -210,6 +210,29 @@ TEST_F(FileServicesTest, ShareModesAcrossProcesses) {
   }
 }
 
+TEST_F(FileServicesTest, ForkedChildrenInheritNoHandles) {
+  dir.write("PARENT.DAT", "p");
+  FileHandle h = open_ok("PARENT.DAT", Access::read_write, Share::exclusive);
+  ASSERT_EQ(fs.lock_byte(h, 5), 0);
+  ChildProcess child([&](Channel& parent) {
+    char c = 0;
+    parent.send(host_files().read_at(h, 0, &c, 1).error);
+    FileHandle mine = kNoFile;
+    parent.send(host_files().open(dos("PARENT.DAT"), Access::read_only, Share::deny_none, mine));
+    parent.receive();  // the parent has closed its handle
+    parent.send(host_files().open(dos("PARENT.DAT"), Access::read_write, Share::exclusive, mine));
+    parent.send(host_files().lock_byte(mine, 5));
+  });
+  EXPECT_EQ(child.channel().receive(), kDosInvalidHandle);
+  EXPECT_EQ(child.channel().receive(), kDosSharingViolation);
+  EXPECT_EQ(fs.close(h), 0);
+  child.channel().send(1);
+  // Had the child kept its copy of the parent's handle, share and lock would outlive the close.
+  EXPECT_EQ(child.channel().receive(), kDosOk);
+  EXPECT_EQ(child.channel().receive(), kDosOk);
+  EXPECT_EQ(child.wait(), 0);
+}
+
 TEST_F(FileServicesTest, ByteLocksBelongToTheirHandle) {
   dir.write("LOCKS.DAT", "");
   FileHandle a = open_ok("LOCKS.DAT");

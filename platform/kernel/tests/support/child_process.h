@@ -1,6 +1,5 @@
 // A forked child that runs a function and talks to the test through two pipes, so that
-// tests across processes are sequenced by messages, never by waiting for time to pass. Fork before opening files: a child shares the
-// parent's open file descriptions, and with them their share and byte locks.
+// tests across processes are sequenced by messages, never by waiting for time to pass.
 #pragma once
 
 #include <sys/types.h>
