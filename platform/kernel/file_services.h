@@ -1,7 +1,13 @@
 // File services of the platform: what the system's code calls where the original called
 // the operating system's file functions. Paths are DOS-style ('\' or '/' separate
 // components; a component missing in its exact case is matched case-insensitively in
-// its directory). Every call returns 0 or a DOS error number (see dos_error.h).
+// its directory, names in cp1252 or UTF-8 alike). A drive prefix stands for the root:
+// "C:\DICT" is "/DICT" (or "/dict" ...), "C:DICT" is "DICT" below the current directory.
+// Every call returns 0 or a DOS error number (see dos_error.h):
+//   2 file not found, 3 path not found (also for an empty path), 4 no free handles,
+//   5 access denied (a directory, a write through a read-only handle), 6 unknown handle,
+//   32 sharing violation, 33 lock violation, 80 file exists, 112 disk full,
+//   123 a name with a NUL in it.
 //
 // The services sit behind one replaceable interface, so tests can put a fault-injecting
 // double in front of the real one (a short write, a full disk, a refused lock, no free
@@ -37,19 +43,25 @@ class FileServices {
  public:
   virtual ~FileServices() = default;
 
+  // Sets handle to kNoFile on failure; 32 when the share conflicts with another open.
   virtual int open(std::string_view path, Access access, Share share, FileHandle& handle) = 0;
   // Creates a new, empty file opened read-write and exclusive; fails with 80 when it exists.
   virtual int create(std::string_view path, FileHandle& handle) = 0;
+  // An unknown handle fails at IoStage::seek with 6. A write that runs out of room moves
+  // what fits and reports 112; no file grows past 4 GiB - 1.
   virtual IoResult read_at(FileHandle handle, std::uint32_t position, void* buffer, std::size_t length) = 0;
   virtual IoResult write_at(FileHandle handle, std::uint32_t position, const void* data, std::size_t length) = 0;
   // Makes length and contents durable.
   virtual int commit(FileHandle handle) = 0;
   virtual int close(FileHandle handle) = 0;
+  // 32 while the file is open anywhere, as on DOS.
   virtual int remove(std::string_view path) = 0;
   // The "exist" test: 0 when the file exists, else the DOS error of opening it.
   virtual int exists(std::string_view path) = 0;
   virtual int file_size(FileHandle handle, std::uint32_t& size) = 0;
-  // One-byte locks, per handle, never waiting: 33 when another handle holds the byte.
+  // One-byte locks, per handle, never waiting: 33 when another handle holds the byte,
+  // when this handle holds it already, and on unlocking a byte this handle does not hold.
+  // Closing a handle frees its locks and no others.
   virtual int lock_byte(FileHandle handle, std::uint32_t offset) = 0;
   virtual int unlock_byte(FileHandle handle, std::uint32_t offset) = 0;
 };
