@@ -24,7 +24,7 @@ void ProgressBar::Update(std::uint64_t done) {
 
 void ProgressBar::End() {
   if (!active_) return;
-  Draw(100);
+  if (shown_ != 100) Draw(100);
   if (enabled_) std::fputc('\n', out_);
   active_ = false;
 }

@@ -10,14 +10,19 @@
 
 namespace parlino::cli {
 
+int RunBuildCommand(std::span<char* const> args);
+int RunCheckCommand(std::span<char* const> args);
+
 // Subcommands, in the order --help lists them.
 constexpr Command kCommands[] = {
+    {"build", "compile dictd/FreeDict databases into data sets", RunBuildCommand},
     {"lookup", "the entry of a word, or the keywords around where it would stand", RunLookupCommand},
     {"list", "the 13 keyword rows that typing a text shows", RunListCommand},
     {"show", "the entry pane's title and text for a keyword", RunShowCommand},
     {"user", "the user's own entries: save, clear, add, delete, export, import", RunUserCommand},
     {"interactive", "an interactive lookup prompt", RunInteractiveCommand},
     {"codec", "compress or expand an entry codec stream (stdin -> stdout)", RunCodecCommand},
+    {"check", "integrity of a data set (index, offsets, blocks, user file)", RunCheckCommand},
 };
 
 namespace {

@@ -1,0 +1,24 @@
+#include "tools/dictbuild/data_directory.h"
+
+#include <cstdlib>
+
+#include "parlino/engine/settings.h"
+#include "tools/dictbuild/build_error.h"
+
+namespace parlino::dictbuild {
+
+std::filesystem::path DefaultDataDirectory() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  if (dataHome != nullptr && *dataHome == '/') return std::filesystem::path(dataHome) / "parlino" / "dict";
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') throw BuildError("neither XDG_DATA_HOME nor HOME is set");
+  return std::filesystem::path(home) / ".local" / "share" / "parlino" / "dict";
+}
+
+bool PointSettingAtWhenUnset(const std::filesystem::path& directory) {
+  if (!engine::ReadDictionaryDirectory().empty()) return false;
+  engine::WriteDictionaryDirectory(std::filesystem::absolute(directory).lexically_normal().string());
+  return true;
+}
+
+}  // namespace parlino::dictbuild

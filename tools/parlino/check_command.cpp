@@ -1,0 +1,90 @@
+// parlino check: the integrity of a data set (index, offsets, blocks, user file).
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "command.h"
+#include "parlino/engine/settings.h"
+#include "tools/dictbuild/data_set_build.h"
+#include "tools/dictbuild/data_set_check.h"
+
+namespace parlino::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Direction;
+
+const char kUsage[] =
+    "usage: parlino check [--dir DIR] [--direction en-de|de-en|both]\n"
+    "Checks a data set: the keyword index's structure, every key's record number inside\n"
+    "the offset file, every shipped text's block (readable, valid length, expands, holds\n"
+    "REC + DIM) and the user record file. Names each problem; exit 1 when there is one.\n"
+    "  --dir         default: the setting \"PARLINO-ED\"\n"
+    "  --direction   default: both directions present in the directory\n";
+
+constexpr int kExitProblems = 1;
+
+int UsageError(const std::string& problem) {
+  std::fprintf(stderr, "parlino check: %s\n%s", problem.c_str(), kUsage);
+  return kExitUsage;
+}
+
+const char* NameOf(Direction direction) {
+  return direction == Direction::englishGerman ? "English-German" : "German-English";
+}
+
+}  // namespace
+
+int RunCheckCommand(std::span<char* const> args) {
+  std::optional<fs::path> dir;
+  std::vector<Direction> directions;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return kExitOk;
+    } else if (arg == "--dir" && i + 1 < args.size()) {
+      dir = fs::path(args[++i]);
+    } else if (arg == "--direction" && i + 1 < args.size()) {
+      const std::string_view text = args[++i];
+      if (text == "en-de" || text == "both") directions.push_back(Direction::englishGerman);
+      if (text == "de-en" || text == "both") directions.push_back(Direction::germanEnglish);
+      if (directions.empty()) return UsageError("--direction takes en-de, de-en or both");
+    } else {
+      return UsageError("unknown argument '" + std::string(arg) + "'");
+    }
+  }
+  if (!dir) {
+    const std::string setting = engine::ReadDictionaryDirectory();
+    if (setting.empty()) return UsageError("no --dir given and \"PARLINO-ED\" is unset");
+    dir = fs::path(setting);
+  }
+  if (directions.empty()) {
+    for (Direction direction : {Direction::englishGerman, Direction::germanEnglish}) {
+      if (dictbuild::DataSetPresent(*dir, direction)) directions.push_back(direction);
+    }
+    if (directions.empty()) {
+      std::fprintf(stderr, "parlino check: no data set in %s\n", dir->c_str());
+      return kExitFailure;
+    }
+  }
+  int exit = kExitOk;
+  for (Direction direction : directions) {
+    const dictbuild::CheckResult result = dictbuild::CheckDataSet(*dir, direction);
+    std::printf("%s: %zu keys, %zu records, %zu shipped texts read back\n", NameOf(direction), result.keys,
+                result.records, result.texts);
+    for (const std::string& problem : result.problems) std::printf("  problem: %s\n", problem.c_str());
+    if (result.unlistedProblems > 0) std::printf("  ... and %zu more problems\n", result.unlistedProblems);
+    if (result.problems.empty()) {
+      std::printf("  no problems\n");
+    } else {
+      exit = kExitProblems;
+    }
+  }
+  return exit;
+}
+
+}  // namespace parlino::cli
