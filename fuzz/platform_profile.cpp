@@ -1,5 +1,6 @@
 // Profile files of any content: reads never write past the caller's limit, the two read
-// forms agree, and setting one key keeps what every other key read before.
+// forms agree, setting one key keeps what every other key read before, and a key that
+// could be written reads back.
 //
 // Input: byte 0 the reader's limit, byte 1 the key's length, then the key, then the file.
 #include <stdlib.h>
@@ -84,6 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check(platform::read_profile_string(sections[i], key, "default", 256, file) == before[i],
             "a write changed another key");
     }
+  }
+  if (platform::write_profile_string("Microsoft Word", key, "stored", file)) {
+    check(platform::read_profile_string("Microsoft Word", key, "", 256, file) == "stored",
+          "a stored key does not read back");
   }
   return 0;
 }

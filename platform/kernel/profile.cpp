@@ -22,8 +22,15 @@
 namespace platform {
 namespace {
 
+// A name the file can hold and give back: no line break, NUL, '=' or ']'; no blank at
+// either end (the reader trims them); no ';' or '#' first (a comment) or '[' (a section).
 bool is_storable_name(std::string_view name) {
-  return !name.empty() && name.find_first_of(std::string_view("\0\r\n=]", 5)) == std::string_view::npos;
+  if (name.empty() || name.find_first_of(std::string_view("\0\r\n=]", 5)) != std::string_view::npos) {
+    return false;
+  }
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  if (blank(name.front()) || blank(name.back())) return false;
+  return name.front() != ';' && name.front() != '#' && name.front() != '[';
 }
 
 bool is_storable_value(std::string_view value) {

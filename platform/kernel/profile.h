@@ -36,7 +36,8 @@ int read_profile_int(std::string_view section, std::string_view key, int default
 // Sets the key, creating the file and the section as needed. Every other section, key,
 // value and comment is kept (the layout is rewritten as "key=value" lines). The file is replaced only once the new contents are completely on disk, so a
 // failed write (a full disk) leaves the old file whole. False when the write failed or a
-// name or value cannot be stored (a line break, a NUL, '=' or ']' in a name).
+// name or value cannot be stored: a line break or NUL anywhere; in a name '=' or ']', a
+// blank at either end, or ';', '#' or '[' first.
 bool write_profile_string(std::string_view section, std::string_view key, std::string_view value,
                           std::string_view file);
 // Removes the key; true when it is gone (also when it was never there).

@@ -115,6 +115,9 @@ TEST_F(ProfileTest, RefusesWhatCannotBeStoredAndLeavesTheFileWhole) {
   EXPECT_FALSE(write_profile_string("Morvenhal", "a=b", "v", file()));
   EXPECT_FALSE(write_profile_string("Morv]enhal", "k", "v", file()));
   EXPECT_FALSE(write_profile_string("", "k", "v", file()));
+  for (const char* key : {";comment", "#comment", "[section", " padded", "padded\t"}) {
+    EXPECT_FALSE(write_profile_string("Morvenhal", key, "v", file())) << key;
+  }
   EXPECT_FALSE(write_profile_string("Morvenhal", std::string_view("k\0x", 3), "v", file()));
   EXPECT_FALSE(write_profile_string("Morvenhal", "k", "v", dir.path() + "\\NODIR\\X.INI"));
   EXPECT_EQ(dir.read("settings.ini"), before);
