@@ -124,7 +124,11 @@ std::int16_t release_file_nodes(std::int16_t first, std::int16_t last, bool writ
   for (NodeBuffer* buffer = current().buffer_list; buffer != nullptr; buffer = buffer->next) {
     if (buffer->file_number < first || buffer->file_number > last) continue;
     if (buffer->status == kBufferModified) {
-      if (!write_modified) internal_error(206);
+      if (!write_modified) {
+        // The change is lost either way; dropping it lets a second close succeed.
+        node_release(*buffer);
+        internal_error(206);
+      }
       if (const std::int16_t error = node_flush(*buffer); error != kOk) {
         node_release(*buffer);
         return error;

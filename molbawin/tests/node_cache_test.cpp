@@ -1,0 +1,201 @@
+// The node cache: hashed lookup, hits and misses, least-recently-used replacement, shared
+// files read fresh, loads that fail, and the internal errors of modified buffers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "errors.h"
+#include "file_header.h"
+#include "file_io.h"
+#include "molbawin.h"
+#include "node_cache.h"
+#include "support/file_layer_support.h"
+
+namespace file_layer_test {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using molbawin::NodeBuffer;
+
+constexpr std::uint32_t kNode = 1536;
+constexpr int kNodes = 14;
+
+class NodeCacheTest : public FileLayerTest {
+ protected:
+  // An index on file number 1 whose file holds kNodes empty leaves after its header node;
+  // node i (from 1) lies at i * 1536 and carries i in its spare bytes 12..15.
+  void make_index(std::uint16_t mode) {
+    ASSERT_EQ(LOCCREIDX(1, path("nodes.idx").c_str(), 10, 0, 1, 0, 0, 0x0800), 0);
+    ASSERT_EQ(LOCCLSFIL(1, 0), 0);
+    Bytes bytes = read_file(path("nodes.idx"));
+    bytes.resize(kNode * (kNodes + 1), 0);
+    for (int i = 1; i <= kNodes; ++i) {
+      put32(bytes, i * kNode + 12, static_cast<std::uint32_t>(i));
+      bytes[i * kNode + 17] = 1;
+    }
+    write_file(path("nodes.idx"), bytes);
+    ASSERT_EQ(LOCOPNFIL(1, path("nodes.idx").c_str(), mode), 0);
+  }
+
+  NodeBuffer* lookup(int node, int mode = 0) {
+    return molbawin::node_lookup(mode, static_cast<std::uint32_t>(node) * kNode, slot(1));
+  }
+  static std::uint32_t tag(const NodeBuffer* buffer) { return molbawin::load_u32(buffer->image() + 12); }
+};
+
+TEST_F(NodeCacheTest, BucketsHashTheLowSixteenBitsOfThePosition) {
+  EXPECT_EQ(instance().hash_buckets, 3);
+  EXPECT_EQ(instance().hash_shift, 10);
+  struct Case {
+    std::uint32_t position;
+    int bucket;
+  };
+  for (const Case& c : {Case{1536, 1}, Case{4608, 1}, Case{3072, 0}, Case{6144, 0}, Case{2048, 2},
+                        Case{0x10000 + 1536, 1}, Case{0xFFFF0000u + 2048, 2}}) {
+    EXPECT_EQ(molbawin::node_bucket(c.position), c.bucket) << c.position;
+  }
+}
+
+TEST_F(NodeCacheTest, SecondLookupIsAHitWithoutARead) {
+  make_index(0);
+  const auto& counters = instance();
+  const std::uint32_t requests = counters.node_requests;
+  const std::uint32_t hits = counters.node_hits;
+  const int reads = faults_.calls.reads;
+  NodeBuffer* first = lookup(3);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(tag(first), 3u);
+  EXPECT_EQ(first->position, 3 * kNode);
+  EXPECT_EQ(first->file_number, 1);
+  EXPECT_EQ(first->host_file_number, 1);
+  EXPECT_EQ(first->index, &slot(1));
+  EXPECT_EQ(first->node.image, first->image());
+  EXPECT_EQ(lookup(3), first);
+  EXPECT_EQ(lookup(3, molbawin::kLookupProbe), first);
+  EXPECT_EQ(lookup(4, molbawin::kLookupProbe), nullptr);
+  EXPECT_EQ(faults_.calls.reads - reads, 1);
+  EXPECT_EQ(counters.node_requests - requests, 2u);
+  EXPECT_EQ(counters.node_hits - hits, 1u);
+  ASSERT_EQ(LOCCLSFIL(1, 0), 0);
+  EXPECT_EQ(first->file_number, -1);  // closing released it
+}
+
+TEST_F(NodeCacheTest, LeastRecentlyUsedBufferIsReplaced) {
+  make_index(0);
+  for (int node = 1; node <= 12; ++node) ASSERT_NE(lookup(node), nullptr) << node;
+  ASSERT_NE(lookup(1), nullptr);  // node 2 is now the least recently used
+  ASSERT_NE(lookup(13), nullptr);
+  EXPECT_EQ(lookup(2, molbawin::kLookupProbe), nullptr);
+  EXPECT_NE(lookup(1, molbawin::kLookupProbe), nullptr);
+  EXPECT_NE(lookup(3, molbawin::kLookupProbe), nullptr);
+  // A released buffer is the next one reused.
+  NodeBuffer* seven = lookup(7);
+  molbawin::node_release(*seven);
+  EXPECT_EQ(lookup(14), seven);
+  EXPECT_EQ(tag(seven), 14u);
+  EXPECT_NE(lookup(3, molbawin::kLookupProbe), nullptr);
+  ASSERT_EQ(LOCCLSFIL(1, 0), 0);
+}
+
+TEST_F(NodeCacheTest, SharedFileNodesAreReadFreshAndDroppedAfterAWrite) {
+  ASSERT_EQ(LOCCREDAT(0, path("lockfile.dat").c_str(), 30, 0, 0x0800), 0);
+  make_index(1);
+  const int reads = faults_.calls.reads;
+  NodeBuffer* buffer = lookup(2);
+  ASSERT_NE(buffer, nullptr);
+  // Another program changes the node on disk; the next lookup sees it.
+  Bytes bytes = read_file(path("nodes.idx"));
+  put32(bytes, 2 * kNode + 12, 0xABCD);
+  write_file(path("nodes.idx"), bytes);
+  EXPECT_EQ(lookup(2), buffer);
+  EXPECT_EQ(tag(buffer), 0xABCDu);
+  EXPECT_EQ(faults_.calls.reads - reads, 2);
+  molbawin::store_u32(buffer->image() + 12, 0x1234);
+  buffer->status = molbawin::kBufferModified;
+  ASSERT_EQ(molbawin::node_flush(*buffer), 0);
+  EXPECT_EQ(get32(read_file(path("nodes.idx")), 2 * kNode + 12), 0x1234u);
+  EXPECT_EQ(lookup(2, molbawin::kLookupProbe), nullptr);
+  ASSERT_EQ(LOCCLSFIL(1, 0), 0);
+  ASSERT_EQ(LOCCLSFIL(0, 0), 0);
+}
+
+TEST_F(NodeCacheTest, FailedLoadsLeaveTheBufferEmpty) {
+  make_index(0);
+  ASSERT_EQ(LOCCLSFIL(1, 0), 0);
+  Bytes bytes = read_file(path("nodes.idx"));
+  bytes[3 * kNode + 16] = 1;                       // node 3 belongs to member 1
+  bytes[4 * kNode + 16] = 1;                       // node 4 too, but it was freed and chained on
+  put32(bytes, 4 * kNode + 4, 0xFFFFFFFF);
+  bytes[5 * kNode + 16] = 1;                       // node 5 freed with both links all ones
+  put32(bytes, 5 * kNode + 0, 0xFFFFFFFF);
+  put32(bytes, 5 * kNode + 4, 0xFFFFFFFF);
+  bytes.resize(kNode * kNodes + kNode / 2);        // the last node is cut in half
+  write_file(path("nodes.idx"), bytes);
+  ASSERT_EQ(LOCOPNFIL(1, path("nodes.idx").c_str(), 0), 0);
+  struct Case {
+    int node;
+    std::int16_t error;
+  };
+  for (const Case& c : {Case{3, 69}, Case{4, 0}, Case{5, 69}, Case{kNodes, 36}, Case{kNodes + 3, 36}}) {
+    SCOPED_TRACE(c.node);
+    NodeBuffer* buffer = lookup(c.node);
+    EXPECT_EQ(ERRMOLBA(), c.error);
+    EXPECT_EQ(buffer != nullptr, c.error == 0);
+    EXPECT_EQ(lookup(c.node, molbawin::kLookupProbe) != nullptr, c.error == 0);
+  }
+  ASSERT_EQ(LOCCLSFIL(1, 0), 0);
+}
+
+TEST_F(NodeCacheTest, VictimIsWrittenBeforeReuse) {
+  make_index(0);
+  for (int node = 1; node <= 12; ++node) ASSERT_NE(lookup(node), nullptr);
+  NodeBuffer* oldest = lookup(1, molbawin::kLookupProbe);
+  molbawin::store_u32(oldest->image() + 12, 0x5555);
+  oldest->status = molbawin::kBufferModified;
+  ASSERT_NE(lookup(13), nullptr);
+  EXPECT_EQ(get32(read_file(path("nodes.idx")), kNode + 12), 0x5555u);
+  ASSERT_EQ(LOCCLSFIL(1, 0), 0);
+}
+
+TEST_F(NodeCacheTest, ModifiedBuffersAreInternalErrorsThatEndOnlyTheCall) {
+  make_index(0);
+  ASSERT_EQ(LOCCREDAT(3, path("other.dat").c_str(), 30, 0, 0x0800), 0);
+  NodeBuffer* buffer = lookup(2);
+  ASSERT_NE(buffer, nullptr);
+  buffer->status = molbawin::kBufferModified;
+  EXPECT_EQ(molbawin::guard_code([&] { return lookup(2) != nullptr ? 0 : 1; }), 208);
+  EXPECT_EQ(ERRMOLBA(), 208);
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].text, "\nUnexpected internal Molba(R) error #208");
+  EXPECT_EQ(boxes_.shown[0].caption, "Error");  // the platform's default caption
+  EXPECT_EQ(boxes_.shown[0].owner, nullptr);
+
+  buffer->image()[16] = 3;  // a used node of another member
+  EXPECT_EQ(molbawin::guard_code([&] { return molbawin::node_flush(*buffer); }), 230);
+  buffer->image()[16] = 0;
+
+  EXPECT_EQ(LOCCLSFIL(1, 0), 206);
+  EXPECT_EQ(boxes_.shown.back().text, "\nUnexpected internal Molba(R) error #206");
+  EXPECT_EQ(LOCCLSFIL(1, 0), 0);  // the lost change no longer blocks the close
+  // The process and the other files carry on.
+  std::uint8_t record[30] = {1};
+  EXPECT_EQ(molbawin::write_at(&slot(3), 150, record, 30), 0);
+  EXPECT_EQ(LOCCLSFIL(3, 0), 0);
+}
+
+TEST_F(NodeCacheTest, CloseWritesAModifiedNodeOfAMarkedFile) {
+  make_index(0x4000);
+  NodeBuffer* buffer = lookup(2);
+  ASSERT_NE(buffer, nullptr);
+  slot(1).header.openmark = 'R';
+  molbawin::store_u32(buffer->image() + 12, 0x7777);
+  buffer->status = molbawin::kBufferModified;
+  ASSERT_EQ(LOCCLSFIL(1, 0), 0);
+  const Bytes bytes = read_file(path("nodes.idx"));
+  EXPECT_EQ(get32(bytes, 2 * kNode + 12), 0x7777u);
+  EXPECT_EQ(bytes[56], 'R');
+}
+
+}  // namespace
+}  // namespace file_layer_test
