@@ -39,7 +39,7 @@ std::vector<std::uint8_t> CompressedFrame(const std::string& block) {
 
 void WriteIndex(const std::string& path, const std::vector<std::string>& keys) {
   Check(REGMOLBA(kBuilderInstance) == 0, "REGMOLBA");
-  Check(LOCINTREEX(12, 2, 12, 0, 0, 0, 0, 0, 0, 0, 0) == 0, "LOCINTREEX");
+  Check(LOCINTREEX(12, 5, 12, 8, 64, 0, 0, 0, 0, 0, 0) == 0, "LOCINTREEX");
   Check(LOCCREIDX(0, path.c_str(), kKeyLength, kKeyType, 0, 0, kExtension, 0) == 0, "LOCCREIDX");
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const KeyBuffer key = MakeKeyBuffer(keys[i]);
@@ -59,10 +59,10 @@ void WriteDataSet(const std::string& directory, Direction direction, const std::
                   std::size_t textsPerBlock) {
   std::vector<FixtureEntry> sorted = entries;
   std::sort(sorted.begin(), sorted.end(), [](const FixtureEntry& a, const FixtureEntry& b) {
-    return std::lexicographical_compare(a.keyword.begin(), a.keyword.end(), b.keyword.begin(), b.keyword.end(),
-                                        [](char x, char y) {
-                                          return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-                                        });
+    const std::string x = KeyFormOf(a.keyword), y = KeyFormOf(b.keyword);
+    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), [](char p, char q) {
+      return static_cast<unsigned char>(p) < static_cast<unsigned char>(q);
+    });
   });
   const DataSetFileNames names = FileNamesOf(direction);
   std::vector<std::string> keys;

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/engine_fixture.h"
+
+namespace parlino::engine {
+namespace {
+
+using testing::EngineTest;
+using testing::ReadWholeFile;
+using testing::WriteWholeFile;
+
+class EntryRetrievalTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    Open({{"house", "Haus\r\nGeb\xE4ude"},
+          {"household", "Haushalt"},
+          {"mouse", std::string("Maus\0Ratte", 10)},
+          {"USA", "Vereinigte Staaten"},
+          {"zebra", "Zebra"},
+          {std::string(45, 'q'), "long"}},
+         2);
+  }
+  std::string EntryTextFile() const { return Path(FileNamesOf(Direction::englishGerman).entryTextFile); }
+  std::string OffsetFile() const { return Path(FileNamesOf(Direction::englishGerman).offsetFile); }
+  std::uint32_t RecordOf(const std::string& keyword) {
+    EXPECT_TRUE(Select(keyword)) << keyword;
+    return engine_->rows()[*engine_->selectedRow()].recordNumber;
+  }
+};
+
+TEST_F(EntryRetrievalTest, ShowsTheShippedTextWithItsTitleAndVersionState) {
+  ASSERT_TRUE(Select("house"));
+  EXPECT_EQ(0, engine_->ShowEntry(0));
+  EXPECT_EQ("Haus\r\nGeb\xE4ude", engine_->pane().text);
+  EXPECT_EQ("Dictionary entry [house]:", engine_->pane().title);
+  EXPECT_EQ((VersionState{2, 1, 0}), engine_->versions());
+  EXPECT_FALSE(engine_->pane().versionButtonEnabled);
+  EXPECT_TRUE(engine_->pane().editable);
+  ASSERT_TRUE(Select("USA"));
+  engine_->ShowEntry(0);
+  EXPECT_EQ("Dictionary entry [USA]:", engine_->pane().title);
+  EXPECT_EQ("Vereinigte Staaten", engine_->pane().text);
+  EXPECT_TRUE(user_.notices.empty());
+}
+
+TEST_F(EntryRetrievalTest, TheGermanTitleAndATextEndingAtANul) {
+  Reopen(UiLanguage::german);
+  ASSERT_TRUE(Select("mouse"));
+  engine_->ShowEntry(0);
+  EXPECT_EQ("Maus", engine_->pane().text);
+  EXPECT_EQ("W\xF6rterbucheintrag [mouse]:", engine_->pane().title);
+}
+
+TEST_F(EntryRetrievalTest, KeywordsOfOneBlockReadTheEntryTextFileOnce) {
+  ASSERT_TRUE(Select("house"));
+  engine_->ShowEntry(0);
+  ASSERT_TRUE(Select("household"));  // same block of two
+  engine_->ShowEntry(0);
+  EXPECT_EQ("Haushalt", engine_->pane().text);
+  EXPECT_EQ(1u, engine_->blockLoads());
+  ASSERT_TRUE(Select("zebra"));
+  engine_->ShowEntry(0);
+  EXPECT_EQ(2u, engine_->blockLoads());
+}
+
+TEST_F(EntryRetrievalTest, ALongRowIsLookedUpByItsFirstFortyCharacters) {
+  ASSERT_TRUE(Select(std::string(45, 'q')));
+  engine_->ShowEntry(0);
+  EXPECT_EQ(std::string(40, 'q'), engine_->currentKeyword());
+  EXPECT_EQ("long", engine_->pane().text);
+}
+
+TEST_F(EntryRetrievalTest, ExplicitLookupsAreCountedAndOthersWriteNothing) {
+  const std::uint32_t record = RecordOf("house");
+  const auto before = ReadWholeFile(OffsetFile());
+  engine_->ShowEntry(0);
+  EXPECT_EQ(before, ReadWholeFile(OffsetFile()));
+  OffsetRecord expected = Offsets()[record - 1];
+  engine_->ShowEntry(1);
+  engine_->ShowEntry(1);
+  const OffsetRecord counted = Offsets()[record - 1];
+  EXPECT_GT(counted.lastLookup, 1700000000u);
+  expected.lookupCount = 2;
+  expected.lastLookup = counted.lastLookup;
+  EXPECT_EQ(expected, counted);  // nothing else of the record changes
+  EXPECT_EQ(before.size(), ReadWholeFile(OffsetFile()).size());
+}
+
+TEST_F(EntryRetrievalTest, BadBlockLengthsGiveTheFatalMessageAndAnEmptyEntry) {
+  struct Case {
+    std::string field;
+    bool loads;
+  };
+  const std::uint32_t record = RecordOf("house");
+  const std::uint32_t block = Offsets()[record - 1].block;
+  const auto original = ReadWholeFile(EntryTextFile());
+  const std::string length = std::to_string(ParseBlockLength(std::span<const std::uint8_t, 6>(original.data() + block, 6)));
+  const Case cases[] = {
+      {"     0", false},
+      {" 31001", false},
+      {"    -5", false},
+      {std::string(6 - length.size(), '0') + length, true},     // leading zeros
+      {"\t" + std::string(5 - length.size(), ' ') + length, true},  // a leading tab
+  };
+  for (const Case& c : cases) {
+    auto bytes = original;
+    std::copy(c.field.begin(), c.field.end(), bytes.begin() + block);
+    WriteWholeFile(EntryTextFile(), bytes);
+    user_.notices.clear();
+    engine_->ForgetCachedBlock();
+    ASSERT_TRUE(Select("house"));
+    engine_->ShowEntry(0);
+    if (c.loads) {
+      EXPECT_EQ("Haus\r\nGeb\xE4ude", engine_->pane().text) << c.field;
+      EXPECT_TRUE(user_.notices.empty()) << c.field;
+    } else {
+      EXPECT_EQ("", engine_->pane().text) << c.field;
+      ASSERT_EQ(1u, user_.notices.size()) << c.field;
+      EXPECT_EQ((Message{"Fataler Fehler(OFFSETDATEI)! Das Programm mu\xDF erneut von der Diskette installiert werden.",
+                         30}),
+                user_.notices[0]);
+    }
+  }
+}
+
+TEST_F(EntryRetrievalTest, AFailedLoadShowsNoOtherTextAndALaterLookupRetries) {
+  ASSERT_TRUE(Select("zebra"));
+  engine_->ShowEntry(0);  // the zebra block is cached
+  const auto original = ReadWholeFile(EntryTextFile());
+  const std::uint32_t block = Offsets()[RecordOf("house") - 1].block;
+  auto damaged = original;
+  for (std::size_t i = block + 6; i < block + 12; ++i) damaged[i] = 0xFF;  // mode 7: not a stream
+  WriteWholeFile(EntryTextFile(), damaged);
+  ASSERT_TRUE(Select("house"));
+  engine_->ShowEntry(0);
+  EXPECT_EQ("", engine_->pane().text);  // never zebra's text under house's title
+  ASSERT_FALSE(user_.notices.empty());
+  EXPECT_EQ((Message{"Please reorganize your database!", 30}), user_.notices[0]);
+
+  WriteWholeFile(EntryTextFile(), original);
+  ASSERT_TRUE(Select("house"));
+  engine_->ShowEntry(0);
+  EXPECT_EQ("Haus\r\nGeb\xE4ude", engine_->pane().text);
+}
+
+TEST_F(EntryRetrievalTest, ARecordPointingPastItsBlockIsReportedNotRead) {
+  const std::uint32_t record = RecordOf("house");
+  auto records = Offsets();
+  records[record - 1].dim = 31000;
+  auto bytes = ReadWholeFile(OffsetFile());
+  const auto image = EncodeOffsetRecord(records[record - 1]);
+  std::copy(image.begin(), image.end(), bytes.begin() + (record - 1) * kOffsetRecordSize);
+  WriteWholeFile(OffsetFile(), bytes);
+  ASSERT_TRUE(Select("house"));
+  engine_->ShowEntry(0);
+  EXPECT_EQ("", engine_->pane().text);
+  ASSERT_EQ(1u, user_.notices.size());
+  EXPECT_EQ("Read error in the data file! Reorganize your database.", user_.notices[0].text);
+}
+
+TEST_F(EntryRetrievalTest, ARecordCutShortByTheFileEndIsAReadError) {
+  const std::uint32_t record = RecordOf("zebra");
+  auto bytes = ReadWholeFile(OffsetFile());
+  bytes.resize((record - 1) * kOffsetRecordSize + 10);
+  WriteWholeFile(OffsetFile(), bytes);
+  ASSERT_TRUE(Select("zebra"));
+  EXPECT_EQ(0, engine_->ShowEntry(0));
+  ASSERT_EQ(1u, user_.notices.size());
+  EXPECT_EQ((Message{"Read error in the data file! Reorganize your database.", 999}), user_.notices[0]);
+  EXPECT_EQ(0, engine_->rows()[*engine_->selectedRow()].state);  // the row reads as a zero record
+}
+
+TEST_F(EntryRetrievalTest, AMissingEntryTextFileNamesTheSystemError) {
+  std::filesystem::remove(EntryTextFile());
+  ASSERT_TRUE(Select("house"));
+  engine_->ShowEntry(0);
+  ASSERT_EQ(1u, user_.notices.size());
+  EXPECT_EQ("Fataler Fehler(2)! Das Programm mu\xDF erneut von der Diskette installiert werden.",
+            user_.notices[0].text);
+}
+
+TEST_F(EntryRetrievalTest, DebugModeWritesTheEntrysPlaceIntoTheCaption) {
+  WriteSetting(kSettingsSection, kKeyDebug, "1");
+  engine_->ReadDebugFlag();
+  const std::uint32_t record = RecordOf("household");
+  const OffsetRecord r = Offsets()[record - 1];
+  engine_->ShowEntry(0);
+  EXPECT_EQ(" DIM: 8 REC: " + std::to_string(r.rec) + " BLOCK: " + std::to_string(r.block), engine_->caption());
+}
+
+}  // namespace
+}  // namespace parlino::engine

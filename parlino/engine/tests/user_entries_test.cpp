@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <random>
+
+#include "molbawin/include/molbawin.h"
+#include "support/engine_fixture.h"
+
+namespace parlino::engine {
+namespace {
+
+using testing::EngineTest;
+using testing::ReadWholeFile;
+using testing::WriteWholeFile;
+
+class UserEntriesTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    Open({{"house", "Haus"}, {"mouse", "Maus"}, {"tree", "Baum"}, {"zebra", "Zebra"}});
+  }
+  std::string UserFile() const { return Path(FileNamesOf(Direction::englishGerman).userRecordFile); }
+  std::string OffsetFile() const { return Path(FileNamesOf(Direction::englishGerman).offsetFile); }
+  // Shows the keyword's entry and saves text as the user's version.
+  int Save(const std::string& keyword, const std::string& text) {
+    EXPECT_TRUE(Select(keyword)) << keyword;
+    engine_->ShowEntry(0);
+    engine_->EditPane(text);
+    return engine_->SaveEntry();
+  }
+  const KeywordRow& Row(const std::string& keyword) {
+    EXPECT_TRUE(Select(keyword)) << keyword;
+    return engine_->rows()[*engine_->selectedRow()];
+  }
+  std::string Shown(const std::string& keyword) {
+    EXPECT_TRUE(Select(keyword)) << keyword;
+    engine_->ShowEntry(0);
+    return engine_->pane().text;
+  }
+  bool AskedAndAnswered(MessageId id, const std::string& insert) {
+    return !user_.questions.empty() && user_.questions.back() == MessageText(id, UiLanguage::english, insert);
+  }
+};
+
+TEST_F(UserEntriesTest, ShippedChangedAndBackToShipped) {
+  EXPECT_FALSE(std::filesystem::exists(UserFile()));
+  ASSERT_EQ(1, Save("house", "mein Haus"));
+  EXPECT_TRUE(std::filesystem::exists(UserFile()));  // created by the first save
+  EXPECT_EQ(kStateEdited, Row("house").state);
+  EXPECT_EQ("mein Haus", Shown("house"));
+  EXPECT_EQ("User entry [house]:", engine_->pane().title);
+  EXPECT_EQ((VersionState{1, 2, 1}), engine_->versions());
+  EXPECT_TRUE(engine_->pane().versionButtonEnabled);
+
+  // The version button alternates between the two texts.
+  EXPECT_EQ(1, engine_->ShowVersion('N'));
+  EXPECT_EQ("Haus", engine_->pane().text);
+  EXPECT_EQ("Dictionary entry [house]:", engine_->pane().title);
+  EXPECT_EQ((VersionState{2, 1, 1}), engine_->versions());
+  EXPECT_EQ(1, engine_->ShowVersion('E'));
+  EXPECT_EQ("mein Haus", engine_->pane().text);
+
+  const std::uint32_t first = Row("house").userRecord;
+  ASSERT_EQ(1, Save("house", "unser Haus"));
+  EXPECT_NE(0u, Row("house").userRecord);
+  EXPECT_EQ("unser Haus", Shown("house"));
+  ASSERT_EQ(1, Save("house", ""));
+  EXPECT_EQ(kStateShipped, Row("house").state);
+  EXPECT_EQ(0u, Row("house").userRecord);
+  EXPECT_EQ("Haus", Shown("house"));
+  EXPECT_NE(0u, first);
+  EXPECT_TRUE(user_.notices.empty());
+}
+
+TEST_F(UserEntriesTest, AddedKeywordsWithAndWithoutTextAndTheirDeletion) {
+  EXPECT_EQ(AddOutcome::added, engine_->AddKeyword("McDonald"));
+  EXPECT_TRUE(AskedAndAnswered(MessageId::askAddKeyword, "McDonald"));
+  EXPECT_EQ("McDonald", engine_->rows()[0].text);  // listed from the new keyword
+  EXPECT_EQ(kStateAdded, engine_->rows()[0].state);
+  EXPECT_EQ(1, engine_->rows()[0].capitalCount);
+  EXPECT_EQ("McDonald", engine_->pane().text);     // the keyword starts the new entry
+  EXPECT_TRUE(engine_->entryChanged());
+  const auto offsets = Offsets();
+  ASSERT_EQ(5u, offsets.size());  // appended behind the four shipped records
+  EXPECT_EQ(kStateAdded, offsets[4].state);
+  EXPECT_EQ(0u, offsets[4].userRecord);
+
+  EXPECT_EQ("", Shown("McDonald"));  // no record yet: an empty pane
+  EXPECT_EQ(2, engine_->versions().shownVersion);
+  EXPECT_FALSE(engine_->pane().versionButtonEnabled);
+  ASSERT_EQ(1, Save("McDonald", "Schnellimbiss"));
+  EXPECT_EQ(kStateAdded, Row("McDonald").state);
+  EXPECT_EQ("Schnellimbiss", Shown("McDonald"));
+  EXPECT_EQ(0, engine_->versions().otherVersion);
+  ASSERT_EQ(1, Save("McDonald", ""));
+  EXPECT_EQ(kStateAdded, Row("McDonald").state);
+  EXPECT_EQ(0u, Row("McDonald").userRecord);
+
+  ASSERT_EQ(1, Save("McDonald", "again"));
+  ASSERT_TRUE(Select("McDonald"));
+  EXPECT_EQ(DeleteOutcome::deleted, engine_->DeleteKeyword(*engine_->selectedRow()));
+  EXPECT_TRUE(AskedAndAnswered(MessageId::askDeleteKeyword, "McDonald"));
+  EXPECT_EQ(std::optional<std::size_t>(0), engine_->selectedRow());  // refilled, row 0 shown
+  EXPECT_EQ("mouse", engine_->currentKeyword());  // the key after the deleted first row
+  EXPECT_FALSE(Select("McDonald"));
+  EXPECT_EQ(5u, Offsets().size());  // the record stays, without a keyword
+  EXPECT_EQ(0u, Offsets()[4].userRecord);
+  EXPECT_TRUE(user_.notices.empty());
+}
+
+TEST_F(UserEntriesTest, OnlyAddedKeywordsCanBeDeletedAndNoneAddedTwice) {
+  ASSERT_TRUE(Select("house"));
+  EXPECT_EQ(DeleteOutcome::notUserEntry, engine_->DeleteKeyword(*engine_->selectedRow()));
+  ASSERT_EQ(1u, user_.notices.size());
+  EXPECT_EQ("You may only delete entries that were created by the user!", user_.notices[0].text);
+  EXPECT_EQ(AddOutcome::alreadyPresent, engine_->AddKeyword("house"));
+  EXPECT_EQ("The keyword <house> is already in the database!", user_.notices[1].text);
+  EXPECT_TRUE(user_.questions.empty());  // the message comes before any question
+  user_.answers = {false};
+  EXPECT_EQ(AddOutcome::declined, engine_->AddKeyword("house boat"));
+  EXPECT_FALSE(engine_->KeywordExists("house boat"));
+  EXPECT_EQ(4u, Offsets().size());
+}
+
+TEST_F(UserEntriesTest, TheLongestTextIsStoredAndOneMoreRefused) {
+  std::string longest;
+  while (longest.size() < 30999) longest += "ein Haus, " + std::to_string(longest.size()) + "\r\n";
+  longest.resize(30999);
+  ASSERT_EQ(1, Save("house", longest));
+  EXPECT_EQ(longest, Shown("house"));  // every byte back, the last ones included
+  EXPECT_TRUE(user_.notices.empty());
+  const OffsetRecord saved = Offsets()[Row("house").recordNumber - 1];
+
+  ASSERT_EQ(1, Save("house", longest + "x"));
+  ASSERT_EQ(1u, user_.notices.size());
+  EXPECT_EQ((Message{"The entry is too long, please condense it!", 90}), user_.notices[0]);
+  EXPECT_EQ(saved, Offsets()[Row("house").recordNumber - 1]);  // the entry keeps its record
+}
+
+TEST_F(UserEntriesTest, ATextThatWouldNotExpandAgainIsRefused) {
+  std::mt19937 random(3);
+  std::string noise(30000, ' ');
+  for (char& c : noise) c = static_cast<char>(32 + random() % 224);
+  ASSERT_EQ(1, Save("house", noise));
+  ASSERT_EQ(1u, user_.notices.size());
+  EXPECT_EQ("The entry is too long, please condense it!", user_.notices[0].text);
+  EXPECT_EQ(kStateShipped, Row("house").state);
+  EXPECT_EQ("Haus", Shown("house"));
+}
+
+TEST_F(UserEntriesTest, ATextEndingInACarriageReturnShowsASpace) {
+  ASSERT_EQ(1, Save("tree", "Baum\r"));
+  EXPECT_EQ("Baum ", Shown("tree"));
+}
+
+TEST_F(UserEntriesTest, TheSavePromptSavesOnYesAndForgetsOnNo) {
+  ASSERT_TRUE(Select("tree"));
+  engine_->ShowEntry(0);
+  engine_->EditPane("Eiche");
+  user_.answers = {false};
+  EXPECT_EQ(1, engine_->OfferSave());
+  EXPECT_TRUE(AskedAndAnswered(MessageId::offerSave, "tree"));
+  EXPECT_EQ("The entry <tree> has been changed! Do you want to save it?", user_.questions.back().text);
+  EXPECT_FALSE(engine_->entryChanged());
+  EXPECT_EQ(kStateShipped, Row("tree").state);
+  engine_->ShowEntry(0);
+  engine_->EditPane("Eiche");
+  EXPECT_EQ(1, engine_->OfferSave());
+  EXPECT_EQ(kStateEdited, Row("tree").state);
+  EXPECT_EQ(1, engine_->OfferSave());  // nothing changed: no question
+  EXPECT_EQ(2u, user_.questions.size());
+}
+
+TEST_F(UserEntriesTest, ANewRecordNeverOverlapsWhenTheOffsetFileSizeIsOdd) {
+  auto bytes = ReadWholeFile(OffsetFile());
+  bytes.resize(bytes.size() + 5, 0x55);  // a torn tail
+  WriteWholeFile(OffsetFile(), bytes);
+  Reopen();
+  ASSERT_EQ(AddOutcome::added, engine_->AddKeyword("aardvark"));
+  const std::uint32_t record = engine_->rows()[0].recordNumber;
+  EXPECT_EQ(6u, record);  // 4 records and a part of a fifth: the new one is the sixth
+  const auto after = ReadWholeFile(OffsetFile());
+  EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), after.begin()));  // nothing overwritten
+  EXPECT_EQ(kStateAdded, Offsets()[5].state);
+}
+
+// A random sequence of the user's operations against a model of states and texts.
+TEST_F(UserEntriesTest, AnySequenceOfOperationsReadsBackAsTheModelSays) {
+  struct Expected {
+    std::uint8_t state;
+    std::string text;  // the text shown
+  };
+  std::map<std::string, Expected> model = {{"house", {kStateShipped, "Haus"}},
+                                           {"mouse", {kStateShipped, "Maus"}},
+                                           {"tree", {kStateShipped, "Baum"}},
+                                           {"zebra", {kStateShipped, "Zebra"}}};
+  const std::vector<std::string> names = {"house", "mouse", "tree", "zebra", "ant", "bee", "cat"};
+  const std::map<std::string, std::string> shipped = {
+      {"house", "Haus"}, {"mouse", "Maus"}, {"tree", "Baum"}, {"zebra", "Zebra"}};
+  std::mt19937 random(11);
+  for (int step = 0; step < 120; ++step) {
+    const std::string& name = names[random() % names.size()];
+    const auto it = model.find(name);
+    switch (random() % 4) {
+      case 0: {  // add
+        const AddOutcome outcome = engine_->AddKeyword(name);
+        if (it == model.end()) {
+          ASSERT_EQ(AddOutcome::added, outcome) << step;
+          model[name] = {kStateAdded, ""};
+        } else {
+          ASSERT_EQ(AddOutcome::alreadyPresent, outcome) << step;
+        }
+        break;
+      }
+      case 1:
+      case 2: {  // save a text, sometimes an empty one
+        if (it == model.end()) break;
+        const std::string text = random() % 4 == 0 ? "" : name + " text " + std::to_string(step);
+        ASSERT_EQ(1, Save(name, text)) << step;
+        if (it->second.state == kStateAdded) {
+          it->second.text = text;
+        } else {
+          it->second = text.empty() ? Expected{kStateShipped, shipped.at(name)} : Expected{kStateEdited, text};
+        }
+        break;
+      }
+      case 3: {  // delete
+        if (it == model.end()) break;
+        ASSERT_TRUE(Select(name));
+        const DeleteOutcome outcome = engine_->DeleteKeyword(*engine_->selectedRow());
+        if (it->second.state == kStateAdded) {
+          ASSERT_EQ(DeleteOutcome::deleted, outcome) << step;
+          model.erase(it);
+        } else {
+          ASSERT_EQ(DeleteOutcome::notUserEntry, outcome) << step;
+        }
+        break;
+      }
+    }
+    if (step % 10 == 9) Reopen();
+  }
+  user_.notices.erase(std::remove_if(user_.notices.begin(), user_.notices.end(),
+                                     [](const Message& m) { return m.helpTopic == kNoHelpTopic; }),
+                      user_.notices.end());
+  EXPECT_TRUE(user_.notices.empty());  // no damage was ever reported
+  for (const auto& [name, expected] : model) {
+    EXPECT_EQ(expected.state, Row(name).state) << name;
+    EXPECT_EQ(expected.text, Shown(name)) << name;
+  }
+  for (const std::string& name : names) EXPECT_EQ(model.count(name) == 1, engine_->KeywordExists(name)) << name;
+
+  // The user record file holds no damage.
+  SWTMOLBA("RIDERARERAVA");
+  ASSERT_EQ(0, LOCOPNFIL(2, UserFile().c_str(), 15));
+  char report[512] = {};
+  EXPECT_EQ(0, LOCCHKFIL(2, report, sizeof report)) << report;
+  LOCCLSFIL(2, 0);
+}
+
+}  // namespace
+}  // namespace parlino::engine
