@@ -7,6 +7,7 @@
 #include <set>
 
 #include "errors.h"
+#include "file_io.h"
 #include "key_ops.h"
 #include "record_locks.h"
 #include "varrec_block.h"
@@ -137,7 +138,7 @@ void check_listing(FileControlBlock& file, const BlockChain& chain, Findings& fi
 std::int16_t check_variable_file(FileControlBlock& file, std::string& report) {
   Findings findings(report);
   if (file.uses_locks()) {
-    if (const std::int16_t error = refresh_header(file)) {
+    if (const std::int16_t error = read_header(file)) {
       findings.add(error, "header cannot be read (error %d)", error);
       return set_error(findings.first());
     }

@@ -35,7 +35,7 @@ std::int16_t require_write_lock(const FileControlBlock& file, std::uint32_t posi
 // Counts one more record room handed out, under the header lock after a fresh read.
 std::int16_t step_serial_count(FileControlBlock& file) {
   if (const std::int16_t error = lock_header(file)) return error;
-  std::int16_t error = refresh_header(file);
+  std::int16_t error = read_header(file);
   if (error == kOk) {
     if (++file.header.serialcount == 0) {
       file.header.serialcount = UINT32_MAX;

@@ -40,20 +40,13 @@ bool block_fits(const FileControlBlock& file, std::uint32_t position, std::uint3
   return end <= std::uint64_t{file.header.numrec} + 1;
 }
 
-std::int16_t refresh_header(FileControlBlock& file) {
-  const std::uint16_t open_mode = file.header.filmod;
-  const std::int16_t error = read_header(file);
-  file.header.filmod = open_mode;
-  return error;
-}
-
 std::int16_t validate_block(FileControlBlock& file, std::uint32_t position, const BlockHeader& block) {
   if (!is_valid_mark(block.mark) || block.total < kBlockHeaderSize || block.used > block.total - kBlockHeaderSize)
     return set_error(kErrBadMark);
   if (!block_fits(file, position, block.total)) {
     // Another program may have grown a shared file since this one last read its header.
     if (!file.uses_locks()) return set_error(kErrBadMark);
-    if (const std::int16_t error = refresh_header(file)) return error;
+    if (const std::int16_t error = read_header(file)) return error;
     if (!block_fits(file, position, block.total)) return set_error(kErrBadMark);
   }
   return kOk;

@@ -63,7 +63,4 @@ std::int16_t read_valid_block(FileControlBlock& file, std::uint32_t position, Bl
 // Whether position + total stays inside the logical end (numrec + 1) without wrapping.
 bool block_fits(const FileControlBlock& file, std::uint32_t position, std::uint32_t total);
 
-// Re-reads the header from the file, keeping the mode this file is open with.
-std::int16_t refresh_header(FileControlBlock& file);
-
 }  // namespace molbawin
