@@ -18,6 +18,15 @@ enum class CodecMode : std::uint8_t { kPlain = 0, kFlagged = 1, kModelled = 2, k
 
 inline constexpr int kModeBits = 3;
 
+// Sources, capacities and streams are at most this long; it keeps the 16-bit totals of
+// the models and the 16-bit positions of the match finder in range.
+inline constexpr std::int32_t kMaxBlockBytes = 65000;
+
+// In modes 0 and 1 a length up to kMaxShortLength is a 3-bit code L - 2; the code
+// kLongLengthEscape announces a longer one.
+inline constexpr std::int32_t kMaxShortLength = 8;
+inline constexpr unsigned kLongLengthEscape = 7;
+
 // 0 for mode 0, 2 for modes 1 and 2, 3 for mode 3.
 int ModelCount(CodecMode mode);
 

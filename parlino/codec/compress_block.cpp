@@ -10,12 +10,9 @@ namespace parlino::codec {
 
 namespace {
 
-constexpr std::int32_t kMaxBlock = 65000;
 constexpr std::int32_t kMinWork = 16384;
 constexpr std::int32_t kMaxWork = 65500;
-constexpr std::int32_t kShortLengthEscape = 7;  // 3-bit length code announcing a long length
-constexpr std::int32_t kMaxShortLength = 8;
-constexpr std::int32_t kFarForPair = 256;       // a 2-byte match further back is a literal
+constexpr std::int32_t kFarForPair = 256;  // a 2-byte match further back is a literal
 
 struct TypeLayout {
   CodecMode mode;
@@ -59,7 +56,7 @@ class TokenWriter {
       if (length <= kMaxShortLength) {
         out_.Bits(static_cast<unsigned>(code), 3);
       } else {
-        out_.Bits(kShortLengthEscape, 3);
+        out_.Bits(kLongLengthEscape, 3);
         if (models_.length) {
           models_.length->Encode(code, out_);
         } else {
@@ -113,7 +110,7 @@ std::int32_t CompressBlock(int type, std::uint8_t* dest, std::int32_t destCap,
                            void* work, std::int32_t workSize) {
   if (type < 1 || type > 3) return -2;
   if (workSize < kMinWork || workSize > kMaxWork) return -4;
-  if (srcLen < 0 || srcLen > kMaxBlock || destCap < 0 || destCap > kMaxBlock) return -3;
+  if (srcLen < 0 || srcLen > kMaxBlockBytes || destCap < 0 || destCap > kMaxBlockBytes) return -3;
 
   const TypeLayout layout = LayoutFor(type);
   auto* area = static_cast<std::uint8_t*>(work);

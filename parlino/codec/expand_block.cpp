@@ -10,9 +10,7 @@ namespace parlino::codec {
 
 namespace {
 
-constexpr std::int32_t kMaxBlock = 65000;
 constexpr std::int32_t kMinWork = 5120;
-constexpr unsigned kShortLengthEscape = 7;
 constexpr std::int32_t kDamaged = -1;
 
 class TokenReader {
@@ -41,7 +39,7 @@ class TokenReader {
   std::int32_t Length() {
     if (HighByteFlagged(mode_)) {
       const unsigned code = in_.Bits(3);
-      if (code != kShortLengthEscape) return static_cast<std::int32_t>(code) + 2;
+      if (code != kLongLengthEscape) return static_cast<std::int32_t>(code) + 2;
       if (mode_ == CodecMode::kPlain) return static_cast<std::int32_t>(in_.Bits(8)) + 2;
     }
     return models_.length->Decode(in_) + 2;
@@ -75,7 +73,7 @@ std::int32_t ExpandBlock(std::uint8_t* dest, std::int32_t destCap,
   if (workSize < kMinWork) return -4;
   // Beyond 65000 bytes the 16-bit model totals could overflow, and no compressed block
   // expands to more, so a larger capacity is refused like a larger source.
-  if (srcLen < 0 || srcLen > kMaxBlock || destCap < 0 || destCap > kMaxBlock) return -3;
+  if (srcLen < 0 || srcLen > kMaxBlockBytes || destCap < 0 || destCap > kMaxBlockBytes) return -3;
 
   TokenReader tokens(static_cast<CodecMode>(mode), static_cast<std::uint8_t*>(work), in);
   std::int32_t o = 0;
