@@ -5,6 +5,7 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,13 +109,44 @@ bool write_all(int fd, const std::string& bytes) {
   return true;
 }
 
-// Writes the new contents beside the file and renames them over it.
-bool replace_file(const std::string& host_path, const std::string& bytes) {
-  std::string target = host_path;
-  if (char* real = ::realpath(host_path.c_str(), nullptr); real != nullptr) {
-    target = real;  // through a symbolic link, not over it
-    std::free(real);
+// The file a write replaces: the target of a symbolic link rather than the link.
+std::string write_target(const std::string& host_path) {
+  char* real = ::realpath(host_path.c_str(), nullptr);
+  if (real == nullptr) return host_path;
+  std::string target = real;
+  std::free(real);
+  return target;
+}
+
+std::string directory_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Serialises read-modify-write cycles on the files of one directory across processes, so
+// that two writers of different keys do not lose one of them. Readers need no lock: a file
+// is only ever replaced whole.
+class DirectoryWriteLock {
+ public:
+  explicit DirectoryWriteLock(const std::string& directory)
+      : fd_(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ < 0) return;
+    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
   }
+  ~DirectoryWriteLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  DirectoryWriteLock(const DirectoryWriteLock&) = delete;
+  DirectoryWriteLock& operator=(const DirectoryWriteLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+// Writes the new contents beside the file and renames them over it.
+bool replace_file(const std::string& target, const std::string& bytes) {
   static std::atomic<unsigned> serial{0};
   const std::string temporary =
       target + ".new" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
@@ -133,8 +165,9 @@ bool replace_file(const std::string& host_path, const std::string& bytes) {
 
 template <typename Change>
 bool update_profile(std::string_view file, Change change) {
-  const std::string host_path = profile_path(file);
-  const FileContents contents = read_whole_file(host_path);
+  const std::string target = write_target(profile_path(file));
+  const DirectoryWriteLock lock(directory_of(target));
+  const FileContents contents = read_whole_file(target);
   if (contents.exists && !contents.readable) return false;  // never overwrite what we cannot read
   CSimpleIniA ini;
   configure(ini);
@@ -142,7 +175,7 @@ bool update_profile(std::string_view file, Change change) {
   if (!change(ini)) return false;
   std::string bytes;
   if (ini.Save(bytes) < 0) return false;
-  return replace_file(host_path, bytes);
+  return replace_file(target, bytes);
 }
 
 std::size_t copy_cut(std::string_view text, char* buffer, std::size_t limit) {

@@ -6,10 +6,12 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "platform/kernel/clock.h"
 #include "platform/kernel/windows_directory.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace platform {
@@ -129,6 +131,32 @@ TEST_F(ProfileTest, SomethingThatCannotBeReadIsNeverReplaced) {
   EXPECT_EQ(read_profile_string("Morvenhal", "Language", "dflt", 100, path), "dflt");
   EXPECT_FALSE(write_profile_string("Morvenhal", "Language", "ENGLISH", path));
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("Dir.ini/inside")));
+}
+
+TEST_F(ProfileTest, WritersInTwoProcessesKeepEachOthersKeys) {
+  constexpr int kKeysEach = 30;
+  const auto writer = [&](char name) {
+    return [&, name](testing::Channel& parent) {
+      parent.receive();  // both start together
+      for (int k = 0; k < kKeysEach; ++k) {
+        const std::string key = std::string(1, name) + std::to_string(k);
+        if (!write_profile_string("Morvenhal", key, key, file())) throw std::runtime_error(key);
+      }
+    };
+  };
+  testing::ChildProcess first(writer('a'));
+  testing::ChildProcess second(writer('b'));
+  first.channel().send(1);
+  second.channel().send(1);
+  EXPECT_EQ(first.wait(), 0);
+  EXPECT_EQ(second.wait(), 0);
+  for (char name : {'a', 'b'}) {
+    for (int k = 0; k < kKeysEach; ++k) {
+      const std::string key = std::string(1, name) + std::to_string(k);
+      EXPECT_EQ(read_profile_string("Morvenhal", key, "lost", 100, file()), key);
+    }
+  }
+  EXPECT_EQ(read_profile_string("Morvenhal", "Language", "", 100, file()), "GERMAN");
 }
 
 TEST(WindowsDirectory, FollowsTheEnvironmentAndIsCreated) {
