@@ -4,6 +4,7 @@
 // Section and key names compare without regard to ASCII case; values are kept as the
 // file's own bytes (cp1252), with the blanks around them trimmed. When a section or key
 // occurs twice, the first occurrence counts. Nothing is cached: every call reads the file.
+// Writers in several processes take turns; a reader always sees a whole file.
 #pragma once
 
 #include <cstddef>
