@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 
 #include "file_control_block.h"
 #include "node.h"
@@ -53,6 +54,9 @@ struct IsamInstance {
   FileControlBlock* fcb_list = nullptr;
   std::array<LockBucket, kLockBuckets> lock_table{};
   std::int16_t lock_buckets = 0;
+  // Lock-file bytes this instance holds, with how often each was taken: an index's header
+  // lock and its space lock share a byte, and one handle's lock is not counted by the OS.
+  std::map<std::uint32_t, int> held_locks;
   std::uint32_t node_requests = 0;
   std::uint32_t node_hits = 0;
   std::uint32_t read_calls = 0;

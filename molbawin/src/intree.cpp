@@ -132,6 +132,7 @@ void release_instance_resources(IsamInstance& instance) {
   instance.fill_area = nullptr;
   instance.fill_size = 0;
   instance.lock_table = {};
+  instance.held_locks.clear();
   instance.file_slots = 0;
   instance.buffer_count = 0;
   instance.hash_buckets = 0;

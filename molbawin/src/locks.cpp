@@ -39,10 +39,25 @@ platform::FileHandle lock_file_handle() {
   return zero.handle;
 }
 
-int try_lock(std::uint32_t offset) {
+int platform_lock(std::uint32_t offset) {
   const platform::FileHandle handle = lock_file_handle();
   if (handle == platform::kNoFile) return platform::kDosInvalidHandle;
   return platform::files().lock_byte(handle, offset);
+}
+
+int try_lock(std::uint32_t offset) {
+  int& count = current().held_locks[offset];
+  if (count > 0) {
+    ++count;
+    return 0;
+  }
+  const int error = platform_lock(offset);
+  if (error == 0) {
+    count = 1;
+  } else {
+    current().held_locks.erase(offset);
+  }
+  return error;
 }
 
 int lock_with_retries(std::uint32_t offset) {
@@ -55,6 +70,11 @@ int lock_with_retries(std::uint32_t offset) {
 }
 
 int unlock(std::uint32_t offset) {
+  std::map<std::uint32_t, int>& held = current().held_locks;
+  if (const auto found = held.find(offset); found != held.end()) {
+    if (--found->second > 0) return 0;
+    held.erase(found);
+  }
   const platform::FileHandle handle = lock_file_handle();
   if (handle == platform::kNoFile) return platform::kDosInvalidHandle;
   return platform::files().unlock_byte(handle, offset);

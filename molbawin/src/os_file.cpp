@@ -48,6 +48,8 @@ platform::FileHandle os_create(FileControlBlock& file) {
 }
 
 int os_close(FileControlBlock& file) {
+  // Every lock of the instance lies in file number 0: closing its handle lets them all go.
+  if (file.file_number == 0 && file.host == nullptr) current().held_locks.clear();
   if (file.counts_as_virtual) {
     --current().virtual_open;
     file.counts_as_virtual = false;
@@ -88,8 +90,12 @@ std::int16_t reopen_virtual(FileControlBlock& file) {
 int virtual_close() {
   IsamInstance& instance = current();
   if (!instance.has_control_blocks()) return 0;
-  while (!ring_empty(instance.open_files)) {
-    FileControlBlock& file = *ring_owner<FileControlBlock>(instance.open_files.next);
+  RingLink* link = instance.open_files.next;
+  while (link != &instance.open_files) {
+    FileControlBlock& file = *ring_owner<FileControlBlock>(link);
+    link = link->next;
+    // File number 0 holds the instance's locks, which its handle would take along.
+    if (file.file_number == 0) continue;
     ring_unlink(file.ring);
     if (file.handle == platform::kNoFile) continue;
     if (os_close(file) != 0) return 0;

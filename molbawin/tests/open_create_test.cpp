@@ -433,25 +433,26 @@ TEST_F(OpenCreateTest, DeletedFileIsGoneAndItsSlotFree) {
 }
 
 TEST_F(OpenCreateTest, VirtualClosingKeepsFilesUsable) {
-  instance().virtual_limit = 2;
-  const std::string names[3] = {path("a.dat"), path("b.dat"), path("c.dat")};
-  for (int i = 0; i < 3; ++i) {
+  instance().virtual_limit = 3;
+  const std::string names[4] = {path("lock.dat"), path("a.dat"), path("b.dat"), path("c.dat")};
+  for (int i = 0; i < 4; ++i) {
     ASSERT_EQ(LOCCREDAT(static_cast<std::int16_t>(i), names[i].c_str(), 30, 0, 0x0800), 0);
     ASSERT_EQ(LOCCLSFIL(static_cast<std::int16_t>(i), 0), 0);
   }
-  ASSERT_EQ(LOCOPNFIL(0, names[0].c_str(), 0), 0);
-  ASSERT_EQ(LOCOPNFIL(1, names[1].c_str(), 0), 0);
-  ASSERT_EQ(LOCOPNFIL(2, names[2].c_str(), 0), 0);
-  EXPECT_EQ(slot(0).status, 'v');  // the least recently opened gave its handle back
-  EXPECT_EQ(slot(0).handle, -1);
-  EXPECT_EQ(instance().virtual_open, 2);
-  // A transfer gives it its handle back, taking one from the next least recent.
-  std::uint8_t record[30];
-  EXPECT_EQ(molbawin::read_at(&slot(0), 0, record, 30), 0);
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(LOCOPNFIL(static_cast<std::int16_t>(i), names[i].c_str(), 0), 0) << i;
+  // The least recently opened file gave its handle back, except file number 0, whose
+  // handle holds the instance's locks.
   EXPECT_EQ(slot(0).status, 'y');
   EXPECT_EQ(slot(1).status, 'v');
-  EXPECT_EQ(instance().virtual_open, 2);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(LOCCLSFIL(static_cast<std::int16_t>(i), 0), 0) << i;
+  EXPECT_EQ(slot(1).handle, -1);
+  EXPECT_EQ(instance().virtual_open, 3);
+  // A transfer gives it its handle back, taking one from the next least recent.
+  std::uint8_t record[30];
+  EXPECT_EQ(molbawin::read_at(&slot(1), 0, record, 30), 0);
+  EXPECT_EQ(slot(1).status, 'y');
+  EXPECT_EQ(slot(2).status, 'v');
+  EXPECT_EQ(instance().virtual_open, 3);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(LOCCLSFIL(static_cast<std::int16_t>(i), 0), 0) << i;
   EXPECT_EQ(instance().virtual_open, 0);
 }
 
@@ -467,17 +468,20 @@ TEST_F(OpenCreateTest, PermanentFilesKeepTheirHandles) {
 }
 
 TEST_F(OpenCreateTest, OutOfHandlesClosesOneVirtuallyAndRetries) {
-  ASSERT_EQ(LOCCREDAT(0, path("a.dat").c_str(), 30, 0, 0x0800), 0);
-  ASSERT_EQ(LOCCREDAT(1, path("b.dat").c_str(), 30, 0, 0x0800), 0);
-  ASSERT_EQ(LOCCLSFIL(1, 0), 0);
+  ASSERT_EQ(LOCCREDAT(0, path("lock.dat").c_str(), 30, 0, 0x0800), 0);
+  ASSERT_EQ(LOCCREDAT(1, path("a.dat").c_str(), 30, 0, 0x0800), 0);
+  ASSERT_EQ(LOCCREDAT(2, path("b.dat").c_str(), 30, 0, 0x0800), 0);
+  ASSERT_EQ(LOCCLSFIL(2, 0), 0);
   faults_.open_failure.times = 1;  // "too many open files"
-  EXPECT_EQ(LOCOPNFIL(1, path("b.dat").c_str(), 0), 0);
-  EXPECT_EQ(slot(0).status, 'v');
-  ASSERT_EQ(LOCCLSFIL(1, 0), 0);  // no other file holds a handle now
+  EXPECT_EQ(LOCOPNFIL(2, path("b.dat").c_str(), 0), 0);
+  EXPECT_EQ(slot(0).status, 'y');
+  EXPECT_EQ(slot(1).status, 'v');
+  ASSERT_EQ(LOCCLSFIL(2, 0), 0);  // no file but the lock file holds a handle now
   faults_.open_failure.times = 1;
-  EXPECT_EQ(LOCOPNFIL(1, path("b.dat").c_str(), 0), 12);
+  EXPECT_EQ(LOCOPNFIL(2, path("b.dat").c_str(), 0), 12);
   EXPECT_EQ(SIOMOLBA(), 4);
-  EXPECT_EQ(slot(1).status, 'n');
+  EXPECT_EQ(slot(2).status, 'n');
+  ASSERT_EQ(LOCCLSFIL(1, 0), 0);
   ASSERT_EQ(LOCCLSFIL(0, 0), 0);
 }
 
