@@ -15,7 +15,6 @@
 namespace parlino::dictbuild {
 namespace {
 
-constexpr const char* kInstanceName = "DICTCHECK";
 constexpr std::uint16_t kReadOnlyPermanent = 0x0008 | 0x0002;
 constexpr std::uint16_t kReadOnlyVariable = 0x0008 | 0x0004 | 0x0002;
 constexpr std::size_t kKeyBuffer = 1024;
@@ -42,13 +41,15 @@ DataSetReader::DataSetReader(const std::filesystem::path& directory, engine::Dir
   offsets_ = ReadAll(DataSetFile(directory, names.offsetFile));
   text_ = ReadAll(DataSetFile(directory, names.entryTextFile));
   if (!std::filesystem::is_regular_file(indexPath)) throw BuildError("missing: " + indexPath.string());
-  if (const int error = REGMOLBA(kInstanceName)) throw BuildError("REGMOLBA failed with error " + std::to_string(error));
+  static int readersOpened = 0;
+  instanceName_ = "DICTCHECK" + std::to_string(++readersOpened);
+  if (const int error = REGMOLBA(instanceName_.c_str())) throw BuildError("REGMOLBA failed with error " + std::to_string(error));
   if (const int error = LOCINTREEX(12, 3, kNodeSectors, 0, 0, 0, 0, 0, 0, 0, 0)) {
-    UNRMOLBA(kInstanceName);
+    UNRMOLBA(instanceName_.c_str());
     throw BuildError("LOCINTREEX failed with error " + std::to_string(error));
   }
   if (const int error = LOCOPNFIL(0, indexPath.c_str(), kReadOnlyPermanent)) {
-    UNRMOLBA(kInstanceName);
+    UNRMOLBA(instanceName_.c_str());
     throw BuildError("the keyword index does not open (error " + std::to_string(error) + ")");
   }
   const std::filesystem::path userPath = DataSetFile(directory, names.userRecordFile);
@@ -61,10 +62,10 @@ DataSetReader::~DataSetReader() {
   Switch();
   if (userFileOpen_) LOCCLSFIL(2, 0);
   LOCCLSFIL(0, 0);
-  UNRMOLBA(kInstanceName);
+  UNRMOLBA(instanceName_.c_str());
 }
 
-void DataSetReader::Switch() const { SWTMOLBA(kInstanceName); }
+void DataSetReader::Switch() const { SWTMOLBA(instanceName_.c_str()); }
 
 std::vector<IndexedKey> DataSetReader::Keys() {
   Switch();

@@ -58,6 +58,7 @@ class DataSetReader {
   // Expands the block at position into block_; a failure's description, else status ok.
   TextRead ExpandCachedBlock(std::uint32_t position);
 
+  std::string instanceName_;  // each reader has an instance of its own
   bool userFileOpen_ = false;
   std::string offsets_;
   std::string text_;  // the entry text file
