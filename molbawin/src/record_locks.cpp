@@ -59,7 +59,7 @@ std::int16_t free_all(FileControlBlock& file) {
     while (entry != nullptr) {
       LockEntry* next = entry->next;
       if (entry->file_number == file.file_number) {
-        unlock_record(entry->position, file);
+        if (entry->kind == kKindWrite) unlock_record(entry->position, file);
         remove_entry(*entry);
       }
       entry = next;
@@ -73,7 +73,8 @@ std::int16_t take_lock(FileControlBlock& file, std::int16_t mode, std::uint32_t 
                                               : mode == kLockRead || mode == kLockReadToo ? kKindRead
                                                                                           : mode);
   LockEntry* existing = find_entry(file.file_number, position);
-  if (existing != nullptr && existing->kind == kind) return kOk;
+  // A write lock held covers reading as well.
+  if (existing != nullptr && (existing->kind == kind || existing->kind == kKindWrite)) return kOk;
   LockEntry* made = nullptr;
   if (existing == nullptr) {
     void* element = pool_get(current(), kClassLockEntry);
@@ -106,8 +107,11 @@ std::int16_t lock_record_request(std::int16_t file_number, std::int16_t mode, st
   if (mode == kLockFreeAll) return free_all(*file);
   if (const std::int16_t error = check_position(*file, position); error != kOk) return error;
   if (mode == kLockFree) {
-    const std::int16_t error = unlock_record(position, *file);
-    if (LockEntry* entry = find_entry(file->file_number, position)) remove_entry(*entry);
+    LockEntry* entry = find_entry(file->file_number, position);
+    // Read locks never took a byte in the lock file.
+    const std::int16_t error =
+        entry != nullptr && entry->kind != kKindWrite ? kOk : unlock_record(position, *file);
+    if (entry != nullptr) remove_entry(*entry);
     return error;
   }
   return take_lock(*file, mode, position);
