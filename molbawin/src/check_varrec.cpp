@@ -96,6 +96,11 @@ bool held_by_this_client(const FileControlBlock& file, std::uint32_t position) {
 }
 
 void check_listing(FileControlBlock& file, const BlockChain& chain, Findings& findings) {
+  if (const std::int16_t error = check_free_space_index(file)) {
+    findings.add(error, "header: node size %u, key length %u describe no usable free-space index",
+                 unsigned{file.header.nodesize}, unsigned{file.header.keylen});
+    return;
+  }
   const std::uint32_t id = file.header.superid;
   const std::size_t most_keys = chain.free_blocks.size() + file.header.keycount + 1;
   std::set<std::uint32_t> listed;

@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "key_ops.h"
+#include "node_io.h"
 #include "record_locks.h"
 
 namespace molbawin {
@@ -76,6 +77,11 @@ std::int16_t merge_following(FileControlBlock& file, std::uint32_t position, Blo
 
 }  // namespace
 
+std::int16_t check_free_space_index(const FileControlBlock& file) {
+  if (!geometry_is_sound(index_geometry(file)) || file.current_key() == nullptr) return set_error(kErrKeyTooLarge);
+  return kOk;
+}
+
 FreeSpaceKey free_space_key(std::uint32_t superid, std::uint32_t total, std::uint32_t position) {
   FreeSpaceKey key{};
   store_be32(key.data(), superid);
@@ -89,6 +95,7 @@ std::uint32_t key_total(const FreeSpaceKey& key) { return load_be32(key.data() +
 std::uint32_t key_position(const FreeSpaceKey& key) { return load_be32(key.data() + 8); }
 
 std::uint32_t claim_free_block(FileControlBlock& file, std::uint32_t needed) {
+  if (check_free_space_index(file) != kOk) return 0;
   const std::uint32_t id = file.header.superid;
   FreeSpaceKey found{};
   FreeSpaceKey target = free_space_key(id, needed, 0);
@@ -115,6 +122,7 @@ std::int16_t list_free_block(FileControlBlock& file, std::uint32_t position, std
 }
 
 std::int16_t give_back_block(FileControlBlock& file, std::uint32_t position, BlockHeader block) {
+  if (const std::int16_t error = check_free_space_index(file)) return error;
   if (const std::int16_t error = merge_following(file, position, block)) return error;
   const std::uint16_t mark = file.header.superkind == 2 ? kMarkMemberDeleted : kMarkDeleted;
   if (const std::int16_t error = write_block_header(file, position, mark, block.total, 0)) return error;

@@ -29,6 +29,10 @@ std::uint32_t key_superid(const FreeSpaceKey& key);
 std::uint32_t key_total(const FreeSpaceKey& key);
 std::uint32_t key_position(const FreeSpaceKey& key);
 
+// 0 when the header describes a free-space index whose nodes can be searched and split,
+// else 20 (a damaged header is not followed into its nodes).
+std::int16_t check_free_space_index(const FileControlBlock& file);
+
 // Finds the smallest listed free block of at least `needed` bytes whose record lock can be
 // had, and takes it out of the free-space index. Returns its position, locked for writing
 // (its header unchanged: still marked free, its total length kept), or 0: with error_code

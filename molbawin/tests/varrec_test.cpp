@@ -308,8 +308,11 @@ TEST_P(VarrecDamageTest, DamagedBlocksAreReportedAndRefusedWithoutHarm) {
   ASSERT_EQ(LOCOPNFIL(kData, path_.c_str(), 4), 0);
   std::array<char, 2048> report{};
   const std::int16_t checked = LOCCHKFIL(kData, report.data(), report.size());
-  if (d.check_error == kAnyFailure) EXPECT_NE(checked, 0) << d.what;
-  else EXPECT_EQ(checked, d.check_error) << d.what << ": " << report.data();
+  if (d.check_error == kAnyFailure) {
+    EXPECT_NE(checked, 0) << d.what;
+  } else {
+    EXPECT_EQ(checked, d.check_error) << d.what << ": " << report.data();
+  }
   std::array<char, 512> buffer{};
   EXPECT_EQ(LOCRDVREC(kData, first, buffer.data(), buffer.size()), d.read_first_error) << d.what;
   LOCNEWVREC(kData, 40);
@@ -323,6 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"total below a header", 0, 2, 4, 4, 123, 123, 0},
                       Damage{"used beyond total", 0, 6, 45, 4, 123, 123, 0},
                       Damage{"listed block marked active", 1, 0, 0xFAFA, 2, 147, 0, 147},
-                      Damage{"keycount off by one", 2, 24, 2, 4, kAnyFailure, 0, 0}));
+                      Damage{"keycount off by one", 2, 24, 2, 4, kAnyFailure, 0, 0},
+                      Damage{"free-space key length 0", 2, 66, 0, 2, kAnyFailure, 0, 20}));
 
 }  // namespace
