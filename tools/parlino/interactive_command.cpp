@@ -30,9 +30,11 @@ void PrintHelp() {
               static_cast<int>(kExitCodeHelp.size()), kExitCodeHelp.data());
 }
 
+// Selects the row, shows its entry as Enter does, and prints the list and the entry.
 void ShowRow(LookupSession& session, std::size_t row) {
   session.engine().SelectRow(row);
   session.engine().ShowEntry(1);
+  session.PrintRows(stdout, true);
   std::printf("\n");
   session.PrintEntry(stdout);
 }
@@ -93,7 +95,6 @@ int RunInteractiveCommand(std::span<char* const> args) {
     const auto field = KeywordArgument(line, options->raw);
     if (!field) continue;
     session.engine().FillListForward(engine::SearchTextFromField(*field), 2);
-    session.PrintRows(stdout, true);
     if (session.engine().rowCount() > 0) ShowRow(session, 0);
   }
   std::printf("\n");

@@ -195,12 +195,14 @@ void LookupSession::PrintRows(std::FILE* out, bool numbered) const {
   const auto rows = engine_.rows();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const engine::KeywordRow& row = rows[i];
-    if (numbered) std::fprintf(out, "%c%2zu ", engine_.selectedRow() == i ? '>' : ' ', i);
     const std::string text = options_.raw ? row.text : KeywordToUtf8(row.text);
+    const char* mark = row.state == engine::kStateAdded ? "+ " : row.state == engine::kStateEdited ? "* " : "  ";
     if (options_.tsv) {
       std::fprintf(out, "%s\t%c\t%u\n", text.c_str(), StateLetter(row.state), row.recordNumber);
+    } else if (numbered) {
+      std::fprintf(out, "%c%2zu %s%s\n", engine_.selectedRow() == i ? '>' : ' ', i, *mark == ' ' ? "" : mark,
+                   text.c_str());
     } else {
-      const char* mark = row.state == engine::kStateAdded ? "+ " : row.state == engine::kStateEdited ? "* " : "  ";
       std::fprintf(out, "%s%s\n", mark, text.c_str());
     }
   }

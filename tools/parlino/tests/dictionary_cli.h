@@ -80,13 +80,14 @@ class DictionaryCli : public ::testing::Test {
     return "";
   }
 
+  fs::path root_;
+
+ public:
   static void Write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
   static std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-
-  fs::path root_;
 };
 
 }  // namespace parlino::cli::testing
