@@ -18,7 +18,7 @@ constexpr std::int32_t kWorkSize = 65500;
 constexpr std::int32_t kStreamCapacity = 65000;
 // The compressor may write one token, the end token and padding beyond its capacity.
 constexpr std::size_t kStreamSlack = 600;
-constexpr std::size_t kPaddingStep = 256;
+constexpr std::size_t kFirstPadding = 256;
 
 }  // namespace
 
@@ -56,12 +56,12 @@ void BlockWriter::WriteBlock(std::size_t first, std::size_t last) {
   }
   // A lone text that does not shrink (a very short one): spaces behind it, outside its
   // DIM, give the compressor something to gain.
-  std::string padded = pending_.substr(begin, end - begin);
-  while (padded.size() + kPaddingStep <= static_cast<std::size_t>(kMaxExpandedBlockLength)) {
-    padded.append(kPaddingStep, ' ');
-    if (TryWriteBlock(padded, first, last)) return;
+  const std::string text = pending_.substr(begin, end - begin);
+  for (std::size_t padding = kFirstPadding; text.size() + padding <= static_cast<std::size_t>(kMaxExpandedBlockLength);
+       padding *= 2) {
+    if (TryWriteBlock(text + std::string(padding, ' '), first, last)) return;
   }
-  throw BuildError("an entry text does not compress into a block");
+  throw BuildError("an entry text of " + std::to_string(text.size()) + " bytes does not compress into a block");
 }
 
 bool BlockWriter::TryWriteBlock(std::string block, std::size_t first, std::size_t last) {
