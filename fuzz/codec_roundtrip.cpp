@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (result < srcLen || static_cast<std::int32_t>(stream.size()) <= kMaxBlock) Fail();
     return 0;
   }
-  if (expanded > srcLen || std::memcmp(text.data(), src.data(), static_cast<std::size_t>(expanded)) != 0)
+  if (expanded > srcLen ||
+      (expanded > 0 && std::memcmp(text.data(), src.data(), static_cast<std::size_t>(expanded)) != 0))
     Fail();
   if (result < srcLen && destCap >= srcLen && expanded != srcLen) Fail();
   return 0;
