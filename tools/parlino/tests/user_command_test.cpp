@@ -1,0 +1,161 @@
+// `parlino user`: the user's own entries end to end, as separate processes on one data set.
+#include <set>
+
+#include "dictionary_cli.h"
+
+namespace parlino::cli::testing {
+namespace {
+
+class UserCommand : public DictionaryCli {
+ protected:
+  Outcome Show(const std::string& keyword) { return Run("show --no-count --lang en '" + keyword + "'"); }
+  std::string State(const std::string& keyword) {
+    const std::string row = Row(keyword);
+    return row.substr(0, row.find('\t'));
+  }
+  void ExpectNoDamage() {
+    const Outcome checked = Run("check --direction en-de");
+    EXPECT_EQ(0, checked.exitCode) << checked.out << checked.err;
+  }
+};
+
+TEST_F(UserCommand, ShippedToChangedAndBack) {
+  EXPECT_FALSE(fs::exists(DataFile("engdeu.dic")));
+  const Outcome saved = Run("user save house --text 'mein Haus /h\xCB\x88" "a\xCA\x8As/'");
+  ASSERT_EQ(0, saved.exitCode) << saved.err;
+  EXPECT_TRUE(fs::exists(DataFile("engdeu.dic")));  // created by the first save
+  EXPECT_EQ("E", State("house"));
+  EXPECT_EQ("User entry [house]:\nmein Haus /h\xCB\x88" "a\xCA\x8As/\n", Show("house").out);
+  EXPECT_EQ("* house", Lines(Run("list house").out).at(0));
+
+  ASSERT_EQ(0, Run("user clear house").exitCode);
+  EXPECT_EQ("N", State("house"));
+  EXPECT_EQ(0u, Show("house").out.find("Dictionary entry [house]:\nhouse /h"));
+  ExpectNoDamage();
+}
+
+TEST_F(UserCommand, AddedKeywordsWithAndWithoutTextAndOnlyTheyCanBeDeleted) {
+  const Outcome refused = Run("user add --lang en Zorro");  // no terminal, no --yes
+  EXPECT_EQ(1, refused.exitCode);
+  EXPECT_NE(std::string::npos, refused.err.find("Do you want to add the keyword <Zorro>?"));
+  EXPECT_EQ("", Row("Zorro"));
+
+  ASSERT_EQ(0, Run("user add --yes Zorro").exitCode);
+  EXPECT_EQ("A", State("Zorro"));
+  EXPECT_EQ("User entry [Zorro]:\n", Show("Zorro").out);
+  EXPECT_EQ("+ Zorro", Lines(Run("list zorro").out).at(0));
+  ASSERT_EQ(0, Run("user add --yes Mcfly --text 'Zeitreisender'").exitCode);
+  EXPECT_EQ("User entry [Mcfly]:\nZeitreisender\n", Show("Mcfly").out);
+  ASSERT_EQ(0, Run("user clear Mcfly").exitCode);
+  EXPECT_EQ("A", State("Mcfly"));  // an added keyword keeps its place with an empty text
+
+  const Outcome twice = Run("user add --yes --lang en Zorro");
+  EXPECT_EQ(1, twice.exitCode);
+  EXPECT_EQ("The keyword <Zorro> is already in the database!\n", twice.err);
+
+  const Outcome shipped = Run("user delete --yes --lang en house");
+  EXPECT_EQ(1, shipped.exitCode);
+  EXPECT_EQ("You may only delete entries that were created by the user!\n", shipped.err);
+  ASSERT_EQ(0, Run("user delete --yes Zorro").exitCode);
+  EXPECT_EQ("", Row("Zorro"));
+  EXPECT_EQ(4, Run("user delete --yes Zorro").exitCode);
+  ExpectNoDamage();
+}
+
+TEST_F(UserCommand, TheLongestTextIsKeptWholeAndOneMoreIsRefused) {
+  std::string text;
+  for (int line = 0; text.size() < 31000; ++line) text += "Zeile " + std::to_string(line) + " eines langen Eintrags\n";
+  // 30999 bytes as stored: line breaks become CR LF in the pane, so count them in.
+  std::string stored;
+  std::string file;
+  for (const char c : text) {
+    if (stored.size() + (c == '\n' ? 2 : 1) > 30999) break;
+    stored += c == '\n' ? "\r\n" : std::string(1, c);
+    file += c;
+  }
+  while (stored.size() < 30999) {
+    stored += 'x';
+    file += 'x';
+  }
+  Write(root_ / "long.txt", file);
+  ASSERT_EQ(0, Run("user save house --file '" + (root_ / "long.txt").string() + "'").exitCode);
+  EXPECT_EQ("User entry [house]:\n" + file + "\n", Show("house").out);
+  const Outcome raw = Run("show --raw --no-count --lang en house");
+  EXPECT_EQ("User entry [house]:\n" + stored + "\n", raw.out);
+
+  Write(root_ / "longer.txt", file + "y");
+  const Outcome refused = Run("user save --lang en house --file '" + (root_ / "longer.txt").string() + "'");
+  EXPECT_EQ(1, refused.exitCode);
+  EXPECT_EQ("The entry is too long, please condense it!\n", refused.err);
+  EXPECT_EQ("User entry [house]:\n" + file + "\n", Show("house").out);  // the old text stays
+  ExpectNoDamage();
+}
+
+TEST_F(UserCommand, ExportAndImportCarryTheUsersWorkToAnotherDataSet) {
+  ASSERT_EQ(0, Run("user save house --text 'Zeile 1\nZeile\t2 \\ Ende'").exitCode);
+  ASSERT_EQ(0, Run("user add --yes Zorro --text 'Fuchs'").exitCode);
+  ASSERT_EQ(0, Run("user add --yes Blank").exitCode);
+  const Outcome exported = Run("user export");
+  ASSERT_EQ(0, exported.exitCode);
+  EXPECT_EQ("Blank\tA\t\nhouse\tE\tZeile 1\\nZeile\\t2 \\\\ Ende\nZorro\tA\tFuchs\n", exported.out);
+  Write(root_ / "backup.tsv", exported.out);
+
+  // A fresh data set, then the backup put back.
+  const Outcome rebuilt = Run("build --replace --from '" + std::string(PARLINO_SOURCE_DIR) +
+                              "/tools/dictbuild/tests/fixture/fixture' --out '" + DataDir() +
+                              "' --direction en-de --no-progress");
+  ASSERT_EQ(0, rebuilt.exitCode) << rebuilt.err;
+  fs::remove(DataFile("engdeu.dic"));
+  EXPECT_EQ("", Run("user export").out);
+  const Outcome imported = Run("user import --yes '" + (root_ / "backup.tsv").string() + "'");
+  ASSERT_EQ(0, imported.exitCode) << imported.err;
+  EXPECT_EQ(exported.out, Run("user export").out);
+  EXPECT_EQ("User entry [house]:\nZeile 1\nZeile\t2 \\ Ende\n", Show("house").out);
+
+  Write(root_ / "bad.tsv", "house\tX\ttext\nno tabs here\n");
+  EXPECT_EQ(1, Run("user import --yes '" + (root_ / "bad.tsv").string() + "'").exitCode);
+  ExpectNoDamage();
+}
+
+TEST_F(UserCommand, UsageErrors) {
+  for (const char* args : {"user", "user frobnicate x", "user save house", "user save", "user export extra",
+                           "user save house --text a --file b"}) {
+    EXPECT_EQ(2, Run(args).exitCode) << args;
+  }
+  EXPECT_EQ(0, Run("user --help").exitCode);
+}
+
+TEST_F(UserCommand, TwoProcessesAtOnceLoseNothing) {
+  // One program adds keywords and saves texts, a second adds its own, a third lists and
+  // shows meanwhile.
+  std::string first, second, reader;
+  std::vector<std::string> added;
+  for (char a = 'a'; a <= 'l'; ++a) {
+    const std::string one = std::string("zq") + a, two = std::string("yq") + a;
+    added.push_back(one);
+    added.push_back(two);
+    first += CommandLine("user add --yes " + one + " --text 'text of " + one + "'") + " >/dev/null 2>&1; ";
+    second += CommandLine("user add --yes " + two) + " >/dev/null 2>&1; ";
+    second += CommandLine("user save house --text 'house " + std::string(1, a) + "'") + " >/dev/null 2>&1; ";
+    reader += CommandLine("list zq") + " >/dev/null 2>&1; " + CommandLine("show --no-count house") + " >/dev/null 2>&1; ";
+  }
+  const std::string all = "(" + first + ") & (" + second + ") & (" + reader + ") & wait";
+  ASSERT_EQ(0, std::system(all.c_str()));
+
+  std::set<int> records;
+  for (const std::string& keyword : added) {
+    const std::string row = Row(keyword);
+    ASSERT_EQ("A", row.substr(0, 1)) << keyword;
+    records.insert(std::stoi(row.substr(2)));
+  }
+  EXPECT_EQ(added.size(), records.size());  // every keyword its own OffsetRecord
+  for (char a = 'a'; a <= 'l'; ++a) {
+    EXPECT_EQ("User entry [zq" + std::string(1, a) + "]:\ntext of zq" + std::string(1, a) + "\n",
+              Show("zq" + std::string(1, a)).out);
+  }
+  EXPECT_EQ("User entry [house]:\nhouse l\n", Show("house").out);
+  ExpectNoDamage();
+}
+
+}  // namespace
+}  // namespace parlino::cli::testing
