@@ -6,7 +6,7 @@
 // holds the whole index against SQLite inside one transaction, LMDB, and Berkeley DB with a
 // 64 MB cache. Ratios are MOLBAWIN's speed over the peer's (above 1: MOLBAWIN is faster).
 //
-// usage: bench_molbawin [--keys N] [--key-type T] [--quick]
+// usage: bench_molbawin [--keys N] [--key-type T] [--buffers B] [--quick]
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -38,7 +38,7 @@ std::uint64_t size_of_path(const std::string& path) {
 
 namespace {
 
-constexpr int kLargeCacheBuffers = 30000;
+constexpr int kLargeCacheBuffers = 30000;  // holds every node of the index
 constexpr int kAddInBuffers = 12;
 
 struct Counts {
@@ -49,6 +49,7 @@ struct Counts {
 struct Options {
   std::size_t key_limit = 0;
   int key_type = 8;  // trailing-pad compression, as the dictionary's index
+  int cache_buffers = kLargeCacheBuffers;
   Counts counts;
 };
 
@@ -58,8 +59,9 @@ Options parse(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--keys" && i + 1 < argc) options.key_limit = std::stoul(argv[++i]);
     else if (arg == "--key-type" && i + 1 < argc) options.key_type = std::stoi(argv[++i]);
+    else if (arg == "--buffers" && i + 1 < argc) options.cache_buffers = std::stoi(argv[++i]);
     else if (arg == "--quick") options.counts = Counts{5000, 2000, 50, 20000, 5000, 2000};
-    else fail("unknown argument " + arg + " (usage: bench_molbawin [--keys N] [--key-type T] [--quick])");
+    else fail("unknown argument " + arg + " (usage: bench_molbawin [--keys N] [--key-type T] [--buffers B] [--quick])");
   }
   return options;
 }
@@ -176,7 +178,7 @@ void run(const Options& options) {
   std::printf("%zu keys of %zu bytes from %s; MOLBAWIN key type %d, 1536-byte nodes\n", keys.size(),
               kKeyLength, set.source.c_str(), options.key_type);
 
-  auto molbawin = make_molbawin(dir, false, kLargeCacheBuffers, options.key_type);
+  auto molbawin = make_molbawin(dir, false, options.cache_buffers, options.key_type);
   auto sqlite = make_sqlite(dir, Batching::one_transaction);
   auto lmdb = make_lmdb(dir);
   auto bdb = make_berkeley_db(dir);
