@@ -1,51 +1,18 @@
 #include "parlino/engine/settings.h"
 
-#define SI_NO_CONVERSION
-#include <SimpleIni.h>
-
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/kernel/cp1252.h"
-#include "platform/kernel/file_services.h"
+#include "platform/kernel/profile.h"
+#include "platform/kernel/windows_directory.h"
 
 namespace parlino::engine {
 namespace {
 
 constexpr std::size_t kDriveRootLength = 5;
-
-// The Windows directory: $PARLINO_WINDIR, else $XDG_DATA_HOME/parlino/windows, else
-// ~/.local/share/parlino/windows; created on first use.
-std::string WindowsDirectory() {
-  std::string directory;
-  if (const char* windir = std::getenv("PARLINO_WINDIR"); windir != nullptr && *windir != '\0') {
-    directory = windir;
-  } else if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data != '\0') {
-    directory = std::string(data) + "/parlino/windows";
-  } else {
-    const char* home = std::getenv("HOME");
-    directory = std::string(home != nullptr ? home : ".") + "/.local/share/parlino/windows";
-  }
-  std::error_code ignored;
-  std::filesystem::create_directories(directory, ignored);
-  return directory;
-}
-
-// Section and key names compare without case, as the system's profile calls do; values
-// are kept as the bytes they are.
-struct Profile {
-  CSimpleIniA ini{false, false, false};
-  std::string hostPath;
-
-  Profile() : hostPath(platform::resolve_path(SettingsFilePath())) { ini.LoadFile(hostPath.c_str()); }
-};
-
-std::string Cut(std::string value, std::size_t limit) {
-  if (limit == 0) return {};
-  if (value.size() > limit - 1) value.resize(limit - 1);
-  return value;
-}
+// No stored value can be a line break: it tells a missing key from an empty one.
+constexpr std::string_view kMissing = "\n";
+constexpr std::size_t kUnlimited = 1u << 20;
 
 std::string DecimalText(std::uint32_t value) { return std::to_string(value); }
 
@@ -62,24 +29,19 @@ std::string SettingsFilePathFor(std::string_view windowsDirectory) {
   return path;
 }
 
-std::string SettingsFilePath() { return SettingsFilePathFor(WindowsDirectory()); }
+std::string SettingsFilePath() { return SettingsFilePathFor(platform::windows_directory()); }
 
 std::string ReadSetting(std::string_view section, std::string_view key, std::string_view fallback,
                         std::size_t limit) {
-  Profile profile;
-  const char* value = profile.ini.GetValue(std::string(section).c_str(), std::string(key).c_str(), nullptr);
-  return Cut(value != nullptr ? std::string(value) : std::string(fallback), limit);
+  return platform::read_profile_string(section, key, fallback, limit, SettingsFilePath());
 }
 
 bool SettingPresent(std::string_view section, std::string_view key) {
-  Profile profile;
-  return profile.ini.GetValue(std::string(section).c_str(), std::string(key).c_str(), nullptr) != nullptr;
+  return platform::read_profile_string(section, key, kMissing, kUnlimited, SettingsFilePath()) != kMissing;
 }
 
 void WriteSetting(std::string_view section, std::string_view key, std::string_view value) {
-  Profile profile;
-  profile.ini.SetValue(std::string(section).c_str(), std::string(key).c_str(), std::string(value).c_str());
-  profile.ini.SaveFile(profile.hostPath.c_str(), false);
+  platform::write_profile_string(section, key, value, SettingsFilePath());
 }
 
 std::string ReadDictionaryDirectory(std::size_t limit) {
