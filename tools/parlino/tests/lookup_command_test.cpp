@@ -31,6 +31,21 @@ TEST_F(LookupCommand, AnIndexWithoutItsOffsetFileIsAnIncorrectInstallation) {
   EXPECT_EQ("The installation is incorrect! Run <Setup> again.\n", outcome.err);
 }
 
+TEST_F(LookupCommand, ADamagedIndexIsFatalAndInDebugModeOnlyTheLibrarysBoxSpeaks) {
+  Write(DataFile("engdeu.idx"), std::string(200, '\0'));
+  const Outcome plain = Run("lookup --lang en house");
+  EXPECT_EQ(3, plain.exitCode);
+  EXPECT_EQ(0u, plain.err.find("Fatal Error(C")) << plain.err;
+  EXPECT_EQ(std::string::npos, plain.err.find("Molba Error"));
+
+  const fs::path ini = root_ / "windows" / "winword6.ini";
+  Write(ini, Read(ini) + "DEBUG=1\n");
+  const Outcome debug = Run("lookup --lang en house");
+  EXPECT_EQ(3, debug.exitCode);
+  EXPECT_NE(std::string::npos, debug.err.find("Molba Error")) << debug.err;
+  EXPECT_EQ(std::string::npos, debug.err.find("Fatal Error(C"));
+}
+
 TEST_F(LookupCommand, TheInteractivePromptLooksUpAndMoves) {
   const Outcome session = Run("interactive --lang en", "house\n:down\n:1\n:bogus\n:quit\n");
   EXPECT_EQ(0, session.exitCode) << session.err;
