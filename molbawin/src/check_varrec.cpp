@@ -9,7 +9,6 @@
 #include "errors.h"
 #include "file_io.h"
 #include "key_ops.h"
-#include "record_locks.h"
 #include "varrec_block.h"
 #include "varrec_free_space.h"
 
@@ -87,14 +86,6 @@ BlockChain walk_blocks(FileControlBlock& file, Findings& findings) {
   return chain;
 }
 
-// Whether this instance holds the block as room handed out by LOCNEWVREC and not yet written.
-bool held_by_this_client(const FileControlBlock& file, std::uint32_t position) {
-  const std::int16_t kept = current().error_code;
-  const bool held = check_record_lock(file.file_number, kKindWrite, position) == kOk;
-  set_error(kept);
-  return held;
-}
-
 void check_listing(FileControlBlock& file, const BlockChain& chain, Findings& findings) {
   if (const std::int16_t error = check_free_space_index(file)) {
     findings.add(error, "header: node size %u, key length %u describe no usable free-space index",
@@ -132,7 +123,7 @@ void check_listing(FileControlBlock& file, const BlockChain& chain, Findings& fi
     return;
   }
   for (const auto& [position, total] : chain.free_blocks)
-    if (listed.count(position) == 0 && !held_by_this_client(file, position))
+    if (listed.count(position) == 0 && !holds_write_lock(file, position))
       findings.add(kErrFreeSpaceUpdate, "free block at %" PRIu32 " (%" PRIu32 " bytes) is not listed", position, total);
   if (keys != file.header.keycount)
     findings.add(kErrFreeSpaceUpdate, "keycount %" PRIu32 " but %zu free-space keys listed", file.header.keycount, keys);

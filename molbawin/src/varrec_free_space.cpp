@@ -30,6 +30,12 @@ void unlock_block(const FileControlBlock& file, std::uint32_t position) {
   set_error(kept);
 }
 
+// Frees the block's write lock if this instance holds it; error_code and sysiocod are left
+// alone either way.
+void free_own_lock(const FileControlBlock& file, std::uint32_t position) {
+  if (holds_write_lock(file, position)) unlock_block(file, position);
+}
+
 bool still_listed(FileControlBlock& file, const FreeSpaceKey& key) {
   return search_index(file, key.data(), DescentMode::equal, nullptr) == key_position(key);
 }
@@ -57,7 +63,8 @@ std::int16_t merge_following(FileControlBlock& file, std::uint32_t position, Blo
   const auto next = static_cast<std::uint32_t>(following);
   BlockHeader next_block;
   if (read_block_header(file, next, next_block) != kOk || next_block.mark != kMarkDeleted) return clear_error();
-  if (lock_block(file, next) != kOk) return clear_error();
+  // Room this client was handed and has not written yet is its own, not free space.
+  if (holds_write_lock(file, next) || lock_block(file, next) != kOk) return clear_error();
   // Under the lock the header and the listing are those of a block nobody else is claiming.
   if (read_block_header(file, next, next_block) == kOk && next_block.mark == kMarkDeleted &&
       std::uint64_t{block.total} + next_block.total <= UINT32_MAX) {
@@ -76,6 +83,13 @@ std::int16_t merge_following(FileControlBlock& file, std::uint32_t position, Blo
 }
 
 }  // namespace
+
+bool holds_write_lock(const FileControlBlock& file, std::uint32_t position) {
+  const std::int16_t kept = current().error_code;
+  const bool held = check_record_lock(file.file_number, kKindWrite, position) == kOk;
+  set_error(kept);
+  return held;
+}
 
 std::int16_t check_free_space_index(const FileControlBlock& file) {
   if (!geometry_is_sound(index_geometry(file)) || file.current_key() == nullptr) return set_error(kErrKeyTooLarge);
@@ -126,7 +140,7 @@ std::int16_t give_back_block(FileControlBlock& file, std::uint32_t position, Blo
   if (const std::int16_t error = merge_following(file, position, block)) return error;
   const std::uint16_t mark = file.header.superkind == 2 ? kMarkMemberDeleted : kMarkDeleted;
   if (const std::int16_t error = write_block_header(file, position, mark, block.total, 0)) return error;
-  lock_record_request(file.file_number, kLockFree, position);
+  free_own_lock(file, position);
   clear_error();
   return list_free_block(file, position, block.total);
 }

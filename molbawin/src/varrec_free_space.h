@@ -29,6 +29,10 @@ std::uint32_t key_superid(const FreeSpaceKey& key);
 std::uint32_t key_total(const FreeSpaceKey& key);
 std::uint32_t key_position(const FreeSpaceKey& key);
 
+// Whether this instance holds the write lock on the block (room handed out to it by
+// LOCNEWVREC and not yet freed). error_code is left as it was.
+bool holds_write_lock(const FileControlBlock& file, std::uint32_t position);
+
 // 0 when the header describes a free-space index whose nodes can be searched and split,
 // else 20 (a damaged header is not followed into its nodes).
 std::int16_t check_free_space_index(const FileControlBlock& file);

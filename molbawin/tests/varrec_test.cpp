@@ -174,6 +174,21 @@ TEST_F(VarrecTest, ReturningMergesTheFollowingFreeBlockButNeverThePrecedingOne) 
   expect_file_passes_check();
 }
 
+TEST_F(VarrecTest, RoomHandedOutButNotYetWrittenIsNeverMergedAway) {
+  const std::uint32_t a = add_record(30);
+  const std::uint32_t b = add_record(30);
+  add_record(30);
+  ASSERT_EQ(LOCRETVREC(kData, b), 0);
+  ASSERT_EQ(LOCNEWVREC(kData, 30), b);  // b: still marked free, listed nowhere, ours
+  ASSERT_EQ(LOCRETVREC(kData, a), 0);
+  EXPECT_EQ(block_at(bytes(), a).total, 40u);
+  expect_file_passes_check();
+  ASSERT_EQ(LOCWRTVREC(kData, b, std::string(30, 'b').data(), 30), 0);
+  EXPECT_EQ(LOCLOKREC(kData, 0, b), 0);
+  EXPECT_EQ(read_record(b), std::string(30, 'b'));
+  expect_file_passes_check();
+}
+
 TEST_F(VarrecTest, ReturningAFreeBlockAgainIsRefusedAndListsItOnce) {
   const std::uint32_t at = add_record(50);
   add_record(50);
