@@ -1,0 +1,1 @@
+parlino_fuzz_target(engine_records LIBS parlino_engine)
