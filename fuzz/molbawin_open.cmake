@@ -1,0 +1,1 @@
+parlino_fuzz_target(molbawin_open LIBS molbawin_internal)
