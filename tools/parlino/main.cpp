@@ -30,7 +30,7 @@ namespace {
 void print_usage(std::FILE* out) {
   std::fprintf(out, "usage: parlino COMMAND [OPTIONS] [ARGS]\n\ncommands:\n");
   for (const Command& command : kCommands) {
-    std::fprintf(out, "  %-8.*s %.*s\n", static_cast<int>(command.name.size()), command.name.data(),
+    std::fprintf(out, "  %-12.*s %.*s\n", static_cast<int>(command.name.size()), command.name.data(),
                  static_cast<int>(command.summary.size()), command.summary.data());
   }
   std::fprintf(out, "\n'parlino COMMAND --help' describes each command.\n"
