@@ -7,6 +7,7 @@
 
 #include <array>
 #include <iterator>
+#include <ostream>
 #include <map>
 #include <random>
 #include <string>
@@ -91,6 +92,10 @@ struct ModelCase {
   int node_sectors;  // free-space index nodes of min(sectors, 4) x 128 bytes
   unsigned seed;
 };
+
+void PrintTo(const ModelCase& c, std::ostream* out) {
+  *out << c.node_sectors << " node sectors, seed " << c.seed;
+}
 
 class VarrecModelTest : public ::testing::TestWithParam<ModelCase> {
  protected:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,10 @@ struct SplitCase {
   std::uint32_t expected_total;  // of the written block
   std::uint32_t expected_rest;   // split off and listed, 0 = none
 };
+
+void PrintTo(const SplitCase& c, std::ostream* out) {
+  *out << c.record << " bytes into a block of " << c.block_total;
+}
 
 class VarrecSplitTest : public VarrecTest, public ::testing::WithParamInterface<SplitCase> {};
 
@@ -304,6 +309,8 @@ struct Damage {
   std::int16_t read_first_error;  // LOCRDVREC of the first record
   std::int16_t new_record_error;  // LOCNEWVREC of a record that fits the returned block
 };
+
+void PrintTo(const Damage& d, std::ostream* out) { *out << d.what; }
 
 class VarrecDamageTest : public VarrecTest, public ::testing::WithParamInterface<Damage> {};
 
