@@ -44,8 +44,8 @@ std::int16_t step_serial_count(FileControlBlock& file) {
       error = write_header(file);
     }
   }
-  unlock_header(file);
-  return set_error(error);
+  const std::int16_t unlocked = unlock_header(file);
+  return set_error(error != kOk ? error : unlocked);
 }
 
 }  // namespace

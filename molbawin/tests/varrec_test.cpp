@@ -265,6 +265,27 @@ TEST_F(VarrecTest, ReadOnlyOpenReadsButRefusesEveryChange) {
   LOCCLSFIL(0, 0);
 }
 
+TEST_F(VarrecTest, AnExhaustedSerialCounterHandsOutNothingAndLosesNothing) {
+  const std::uint32_t freed = add_record(50);
+  add_record(50);
+  ASSERT_EQ(LOCRETVREC(kData, freed), 0);
+  ASSERT_EQ(LOCCLSFIL(kData, 0), 0);
+  auto image = bytes();
+  for (int i = 0; i < 4; ++i) image[20 + i] = 0xFF;  // serialcount
+  varrec_test::write_file(path_, image);
+  ASSERT_EQ(LOCOPNFIL(kData, path_.c_str(), 4), 0);
+  const std::uint32_t end = numrec();
+
+  for (const std::uint32_t length : {50u, 500u}) {  // a returned block would fit; none would
+    EXPECT_EQ(LOCNEWVREC(kData, length), 0u) << length;
+    EXPECT_EQ(ERRMOLBA(), 44) << length;
+  }
+  EXPECT_EQ(free_keys(), 1u);
+  EXPECT_EQ(block_at(bytes(), freed).mark, varrec_test::kFreeMark);
+  expect_file_passes_check();
+  EXPECT_EQ(numrec(), end) << "the file grew for room it did not hand out";
+}
+
 TEST_F(VarrecTest, RecordCallsRefuseFilesOfOtherKinds) {
   ASSERT_EQ(LOCCREDAT(3, dir_.file("fixed.dat").c_str(), 30, 1024, 0), 0);
   std::array<char, 64> buffer{};
