@@ -1,6 +1,10 @@
 #include "tools/dictbuild/block_writer.h"
 
+#include <atomic>
+#include <exception>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 #include "parlino/codec/codec.h"
 #include "parlino/engine/data_set_files.h"
@@ -20,78 +24,137 @@ constexpr std::int32_t kStreamCapacity = 65000;
 constexpr std::size_t kStreamSlack = 600;
 constexpr std::size_t kFirstPadding = 256;
 
+// The framed stream of bytes, or an empty vector when it does not shrink or its frame
+// would not fit what a reader takes at BLOCK.
+std::vector<std::uint8_t> FrameOf(std::string_view bytes, std::vector<std::uint8_t>& stream,
+                                  std::vector<std::uint8_t>& work) {
+  const auto srcLen = static_cast<std::int32_t>(bytes.size());
+  const std::int32_t length =
+      codec::CompressBlock(kCompressionType, stream.data(), kStreamCapacity,
+                           reinterpret_cast<const std::uint8_t*>(bytes.data()), srcLen, work.data(), kWorkSize);
+  if (length < 0) throw BuildError("CompressBlock refused its parameters (" + std::to_string(length) + ")");
+  // A result of srcLen means that the stream did not shrink: its length is unknown.
+  if (length == 0 || length >= srcLen) return {};
+  if (static_cast<std::size_t>(length) + kBlockLengthFieldSize > kMaxWrittenFrameSize) return {};
+  std::vector<std::uint8_t> frame;
+  engine::AppendBlockFrame(frame, std::span(stream.data(), static_cast<std::size_t>(length)));
+  return frame;
+}
+
 }  // namespace
 
 void BlockWriter::Add(std::string_view text) {
   if (text.size() > static_cast<std::size_t>(kMaxExpandedBlockLength)) {
     throw BuildError("entry text of " + std::to_string(text.size()) + " bytes exceeds a block");
   }
-  if (pending_.size() + text.size() > static_cast<std::size_t>(kMaxExpandedBlockLength)) FlushPending();
-  pendingStarts_.push_back(pending_.size());
-  pending_ += text;
-  placements_.push_back({static_cast<std::uint32_t>(pendingStarts_.back()), 0, static_cast<std::uint32_t>(text.size())});
+  if (packed_.empty() || packed_.back().bytes.size() + text.size() > static_cast<std::size_t>(kMaxExpandedBlockLength)) {
+    packed_.push_back({{}, placements_.size(), {}});
+  }
+  PackedBlock& block = packed_.back();
+  block.starts.push_back(block.bytes.size());
+  block.bytes += text;
+  placements_.push_back({0, 0, static_cast<std::uint32_t>(text.size())});
 }
 
-void BlockWriter::Finish() {
-  FlushPending();
+std::vector<BlockWriter::Frame> BlockWriter::Encode(const PackedBlock& block) {
+  std::vector<std::uint8_t> stream(kStreamCapacity + kStreamSlack);
+  std::vector<std::uint8_t> work(kWorkSize);
+  std::vector<Frame> frames;
+  // Texts [first, last) of the block as one frame, or as several when they do not fit one.
+  const std::function<void(std::size_t, std::size_t)> encode = [&](std::size_t first, std::size_t last) {
+    const std::size_t begin = block.starts[first];
+    const std::size_t end = last < block.starts.size() ? block.starts[last] : block.bytes.size();
+    const std::string_view bytes = std::string_view(block.bytes).substr(begin, end - begin);
+    std::vector<std::uint8_t> frame = FrameOf(bytes, stream, work);
+    // A lone text that does not shrink (a very short one): spaces behind it, outside its
+    // DIM, give the compressor something to gain.
+    for (std::size_t padding = kFirstPadding;
+         frame.empty() && last - first == 1 && bytes.size() + padding <= static_cast<std::size_t>(kMaxExpandedBlockLength);
+         padding *= 2) {
+      frame = FrameOf(std::string(bytes) + std::string(padding, ' '), stream, work);
+    }
+    if (!frame.empty()) {
+      frames.push_back({std::move(frame), block.firstText + first, last - first, begin});
+    } else if (last - first > 1) {
+      const std::size_t middle = first + (last - first) / 2;
+      encode(first, middle);
+      encode(middle, last);
+    } else {
+      throw BuildError("an entry text of " + std::to_string(bytes.size()) + " bytes does not compress into a block");
+    }
+  };
+  encode(0, block.starts.size());
+  return frames;
+}
+
+void BlockWriter::Write(const PackedBlock& block, const std::vector<Frame>& frames) {
+  for (const Frame& frame : frames) {
+    if (written_ > std::numeric_limits<std::uint32_t>::max() - kMaxWrittenFrameSize) {
+      throw BuildError("the entry text file would exceed 4 GB");
+    }
+    if (std::fwrite(frame.bytes.data(), 1, frame.bytes.size(), out_) != frame.bytes.size()) {
+      throw BuildError("cannot write the entry text file");
+    }
+    for (std::size_t i = 0; i < frame.textCount; ++i) {
+      TextPlacement& placement = placements_[frame.firstText + i];
+      placement.block = static_cast<std::uint32_t>(written_);
+      placement.rec = static_cast<std::uint32_t>(block.starts[frame.firstText + i - block.firstText] - frame.base);
+    }
+    written_ += frame.bytes.size();
+    ++blocks_;
+  }
+}
+
+void BlockWriter::Finish(unsigned threads, const std::function<void(std::size_t, std::size_t)>& progress) {
+  std::vector<std::vector<Frame>> encoded(packed_.size());
+  std::vector<std::atomic<bool>> ready(packed_.size());
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> failed{false};
+  std::exception_ptr failure;
+  std::mutex failureMutex;
+  const auto fail = [&] {
+    const std::lock_guard lock(failureMutex);
+    if (!failure) failure = std::current_exception();
+    failed = true;
+  };
+  // Encodes the next block nobody has taken; false when none is left.
+  const auto encodeNext = [&] {
+    const std::size_t i = next++;
+    if (i >= packed_.size() || failed) return false;
+    encoded[i] = Encode(packed_[i]);
+    ready[i].store(true, std::memory_order_release);
+    return true;
+  };
+  const auto help = [&] {
+    try {
+      while (encodeNext()) {
+      }
+    } catch (...) {
+      fail();
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (unsigned i = 1; i < threads; ++i) helpers.emplace_back(help);
+  // The calling thread writes the blocks in order as they become ready, and encodes
+  // blocks itself while the next one to write is not.
+  try {
+    for (std::size_t written = 0; written < packed_.size() && !failed;) {
+      if (ready[written].load(std::memory_order_acquire)) {
+        Write(packed_[written], encoded[written]);
+        encoded[written] = {};
+        ++written;
+        if (progress) progress(written, packed_.size());
+      } else if (!encodeNext()) {
+        std::this_thread::yield();  // a helper is finishing the block to write next
+      }
+    }
+  } catch (...) {
+    fail();
+  }
+  for (std::thread& helper : helpers) helper.join();
+  if (failure) std::rethrow_exception(failure);
+  packed_.clear();
   if (std::fflush(out_) != 0) throw BuildError("cannot write the entry text file");
-}
-
-void BlockWriter::FlushPending() {
-  if (!pendingStarts_.empty()) WriteBlock(0, pendingStarts_.size());
-  firstPendingIndex_ += pendingStarts_.size();
-  pending_.clear();
-  pendingStarts_.clear();
-}
-
-void BlockWriter::WriteBlock(std::size_t first, std::size_t last) {
-  const std::size_t begin = pendingStarts_[first];
-  const std::size_t end = last < pendingStarts_.size() ? pendingStarts_[last] : pending_.size();
-  if (TryWriteBlock(pending_.substr(begin, end - begin), first, last)) return;
-  if (last - first > 1) {
-    const std::size_t middle = first + (last - first) / 2;
-    WriteBlock(first, middle);
-    WriteBlock(middle, last);
-    return;
-  }
-  // A lone text that does not shrink (a very short one): spaces behind it, outside its
-  // DIM, give the compressor something to gain.
-  const std::string text = pending_.substr(begin, end - begin);
-  for (std::size_t padding = kFirstPadding; text.size() + padding <= static_cast<std::size_t>(kMaxExpandedBlockLength);
-       padding *= 2) {
-    if (TryWriteBlock(text + std::string(padding, ' '), first, last)) return;
-  }
-  throw BuildError("an entry text of " + std::to_string(text.size()) + " bytes does not compress into a block");
-}
-
-bool BlockWriter::TryWriteBlock(std::string block, std::size_t first, std::size_t last) {
-  stream_.resize(kStreamCapacity + kStreamSlack);
-  work_.resize(kWorkSize);
-  const auto srcLen = static_cast<std::int32_t>(block.size());
-  const std::int32_t length =
-      codec::CompressBlock(kCompressionType, stream_.data(), kStreamCapacity,
-                           reinterpret_cast<const std::uint8_t*>(block.data()), srcLen, work_.data(), kWorkSize);
-  if (length < 0) throw BuildError("CompressBlock refused its parameters (" + std::to_string(length) + ")");
-  // A result of srcLen means that the stream did not shrink: its length is unknown.
-  if (length == 0 || length >= srcLen) return false;
-  if (static_cast<std::size_t>(length) + kBlockLengthFieldSize > kMaxWrittenFrameSize) return false;
-  if (written_ > std::numeric_limits<std::uint32_t>::max() - kMaxWrittenFrameSize) {
-    throw BuildError("the entry text file would exceed 4 GB");
-  }
-  frame_.clear();
-  engine::AppendBlockFrame(frame_, std::span(stream_.data(), static_cast<std::size_t>(length)));
-  if (std::fwrite(frame_.data(), 1, frame_.size(), out_) != frame_.size()) {
-    throw BuildError("cannot write the entry text file");
-  }
-  const std::size_t base = pendingStarts_[first];
-  for (std::size_t i = first; i < last; ++i) {
-    TextPlacement& placement = placements_[firstPendingIndex_ + i];
-    placement.block = static_cast<std::uint32_t>(written_);
-    placement.rec = static_cast<std::uint32_t>(pendingStarts_[i] - base);
-  }
-  written_ += frame_.size();
-  ++blocks_;
-  return true;
 }
 
 }  // namespace parlino::dictbuild

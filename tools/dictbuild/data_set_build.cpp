@@ -2,9 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <exception>
+#include <functional>
+#include <thread>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "parlino/engine/offset_record.h"
@@ -53,11 +57,14 @@ std::string ReadTextFile(const fs::path& path) {
 
 // The distinct definitions the index points at, in file order.
 std::vector<std::pair<std::uint64_t, std::uint64_t>> DefinitionsOf(const std::vector<DictdIndexEntry>& index) {
-  std::set<std::pair<std::uint64_t, std::uint64_t>> definitions;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> definitions;
+  definitions.reserve(index.size());
   for (const DictdIndexEntry& entry : index) {
-    if (!IsDictdInformationWord(entry.word) && entry.length > 0) definitions.emplace(entry.offset, entry.length);
+    if (!IsDictdInformationWord(entry.word) && entry.length > 0) definitions.emplace_back(entry.offset, entry.length);
   }
-  return {definitions.begin(), definitions.end()};
+  std::sort(definitions.begin(), definitions.end());
+  definitions.erase(std::unique(definitions.begin(), definitions.end()), definitions.end());
+  return definitions;
 }
 
 // Spaces and tabs collapsed to one space, trimmed.
@@ -72,64 +79,108 @@ std::string NormalisedSpelling(std::string_view written) {
   return spelling;
 }
 
-class Compiler {
- public:
-  Compiler(Direction direction, BuildSummary& summary)
-      : labels_(direction == Direction::englishGerman ? kEnglishLabels : kGermanLabels), summary_(summary) {}
-
-  void AddDefinition(std::string_view text) {
-    const SourceDefinition definition = ParseDefinition(text);
-    std::vector<std::string> spellings;
-    AcceptSpelling(definition.headline.headword, spellings);
-    for (const Variant& variant : definition.headline.variants) AcceptSpelling(variant.written, spellings);
-    if (spellings.empty()) return;
-    Unencodable missing;
-    const std::uint32_t sense = table_.AddSense(RenderSense(definition, labels_, missing));
-    Count(missing);
-    ++summary_.definitions;
-    for (const std::string& spelling : spellings) {
-      if (!table_.AddSpelling(MakeKeyForm(spelling), sense)) ++summary_.merged;
-    }
-  }
-
-  const KeywordTable& Table() const { return table_; }
-
- private:
-  void AcceptSpelling(std::string_view utf8, std::vector<std::string>& spellings) {
-    Unencodable missing;
-    const std::string spelling = NormalisedSpelling(EncodeCp1252(utf8, missing));
-    if (missing.count > 0) {
-      ++summary_.skippedUnencodable;
-    } else if (spelling.empty()) {
-      ++summary_.skippedEmpty;
-    } else if (spelling.size() > static_cast<std::size_t>(kKeyLength)) {
-      ++summary_.skippedTooLong;
-    } else {
-      spellings.push_back(spelling);
-    }
-  }
-
-  void Count(const Unencodable& missing) {
-    summary_.unencodableCharacters += missing.count;
-    for (const auto& [symbol, count] : missing.symbols) summary_.unencodableSymbols[symbol] += count;
-  }
-
-  KeywordTable table_;
-  EntryLabels labels_;
-  BuildSummary& summary_;
+// One definition made ready for the keyword table: its rendered sense and the spellings
+// it files under. Independent of every other definition, so definitions are processed
+// on several threads and absorbed in source order.
+struct ProcessedDefinition {
+  RenderedSense sense;
+  std::vector<std::string> spellings;
+  std::size_t tooLong = 0;
+  std::size_t unencodable = 0;
+  std::size_t empty = 0;
+  Unencodable missing;
 };
 
-void ReadSource(const DictdSource& source, Compiler& compiler, ProgressBar& progress) {
+void AcceptSpelling(std::string_view utf8, ProcessedDefinition& processed) {
+  Unencodable missing;
+  std::string spelling = NormalisedSpelling(EncodeCp1252(utf8, missing));
+  if (missing.count > 0) {
+    ++processed.unencodable;
+  } else if (spelling.empty()) {
+    ++processed.empty;
+  } else if (spelling.size() > static_cast<std::size_t>(kKeyLength)) {
+    ++processed.tooLong;
+  } else {
+    processed.spellings.push_back(std::move(spelling));
+  }
+}
+
+ProcessedDefinition ProcessDefinition(std::string_view text, const EntryLabels& labels) {
+  const SourceDefinition definition = ParseDefinition(text);
+  ProcessedDefinition processed;
+  AcceptSpelling(definition.headline.headword, processed);
+  for (const Variant& variant : definition.headline.variants) AcceptSpelling(variant.written, processed);
+  if (!processed.spellings.empty()) processed.sense = RenderSense(definition, labels, processed.missing);
+  return processed;
+}
+
+void Absorb(ProcessedDefinition&& processed, KeywordTable& table, BuildSummary& summary) {
+  summary.skippedTooLong += processed.tooLong;
+  summary.skippedUnencodable += processed.unencodable;
+  summary.skippedEmpty += processed.empty;
+  if (processed.spellings.empty()) return;
+  summary.unencodableCharacters += processed.missing.count;
+  for (const auto& [symbol, count] : processed.missing.symbols) summary.unencodableSymbols[symbol] += count;
+  ++summary.definitions;
+  const std::uint32_t sense = table.AddSense(std::move(processed.sense));
+  for (const std::string& spelling : processed.spellings) {
+    if (!table.AddSpelling(MakeKeyForm(spelling), sense)) ++summary.merged;
+  }
+}
+
+unsigned WorkerThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 4u); }
+
+// Runs job(part) for parts 0 .. count - 1, part 0 on the calling thread; rethrows the
+// first failure after all have ended.
+void RunInParallel(unsigned count, const std::function<void(unsigned)>& job) {
+  std::vector<std::exception_ptr> failures(count);
+  std::vector<std::thread> threads;
+  for (unsigned part = 1; part < count; ++part) {
+    threads.emplace_back([&, part] {
+      try {
+        job(part);
+      } catch (...) {
+        failures[part] = std::current_exception();
+      }
+    });
+  }
+  try {
+    job(0);
+  } catch (...) {
+    failures[0] = std::current_exception();
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
+}
+
+void ReadSource(const DictdSource& source, Direction direction, KeywordTable& table, BuildSummary& summary,
+                ProgressBar& progress) {
   const std::vector<DictdIndexEntry> index = ParseDictdIndex(ReadTextFile(source.index));
   const auto definitions = DefinitionsOf(index);
   if (definitions.empty()) throw BuildError(source.index.string() + " lists no definitions");
-  DictText dict(source.dict);
+  const EntryLabels& labels = direction == Direction::englishGerman ? kEnglishLabels : kGermanLabels;
+  const unsigned parts = WorkerThreads();
+  std::vector<std::vector<ProcessedDefinition>> processed(parts);
+  std::atomic<std::size_t> done{0};
   progress.Begin("reading", definitions.size());
-  for (std::size_t i = 0; i < definitions.size(); ++i) {
-    compiler.AddDefinition(dict.Read(definitions[i].first, definitions[i].second));
-    if (i % 1024 == 0) progress.Update(i);
-  }
+  RunInParallel(parts, [&](unsigned part) {
+    // Each part reads its own contiguous run of the file through its own chunk cache.
+    DictText dict(source.dict);
+    const std::size_t begin = definitions.size() * part / parts;
+    const std::size_t end = definitions.size() * (part + 1) / parts;
+    processed[part].reserve(end - begin);
+    for (std::size_t i = begin; i < end; ++i) {
+      processed[part].push_back(ProcessDefinition(dict.Read(definitions[i].first, definitions[i].second), labels));
+      if (++done % 1024 == 0 && part == 0) progress.Update(done);
+    }
+  });
   progress.End();
+  for (std::vector<ProcessedDefinition>& part : processed) {
+    for (ProcessedDefinition& definition : part) Absorb(std::move(definition), table, summary);
+    part = {};
+  }
 }
 
 // Writes the entry text file and the offset file.
@@ -137,12 +188,11 @@ void WriteTexts(const std::vector<CompiledKeyword>& keywords, const fs::path& te
                 BuildSummary& summary, ProgressBar& progress) {
   File textFile = OpenForWriting(textPath);
   BlockWriter blocks(textFile.get());
-  progress.Begin("writing texts", keywords.size());
-  for (std::size_t i = 0; i < keywords.size(); ++i) {
-    blocks.Add(keywords[i].text);
-    if (i % 1024 == 0) progress.Update(i);
-  }
-  blocks.Finish();
+  for (const CompiledKeyword& keyword : keywords) blocks.Add(keyword.text);
+  blocks.Finish(WorkerThreads(), [&](std::size_t done, std::size_t total) {
+    if (done == 1) progress.Begin("writing", total);
+    progress.Update(done);
+  });
   CloseWritten(std::move(textFile), textPath);
   progress.End();
   summary.blocks = blocks.Blocks();
@@ -165,6 +215,29 @@ void WriteTexts(const std::vector<CompiledKeyword>& keywords, const fs::path& te
   }
   CloseWritten(std::move(offsetFile), offsetPath);
   summary.offsetBytes = keywords.size() * engine::kOffsetRecordSize;
+}
+
+// Every keyword's text, laid out in parallel runs of the key order.
+std::vector<CompiledKeyword> LayOutTexts(const KeywordTable& table, BuildSummary& summary) {
+  std::vector<std::pair<const std::string*, const Keyword*>> entries;
+  entries.reserve(table.Keywords().size());
+  for (const auto& [key, keyword] : table.Keywords()) entries.emplace_back(&key, &keyword);
+  std::vector<CompiledKeyword> keywords(entries.size());
+  std::atomic<std::size_t> truncated{0};
+  const unsigned parts = WorkerThreads();
+  RunInParallel(parts, [&](unsigned part) {
+    std::vector<const RenderedSense*> senses;
+    for (std::size_t i = entries.size() * part / parts; i < entries.size() * (part + 1) / parts; ++i) {
+      senses.clear();
+      for (std::uint32_t sense : entries[i].second->senses) senses.push_back(&table.Sense(sense));
+      FittedText fitted = FitEntryText(senses);
+      if (fitted.shortened) ++truncated;
+      keywords[i] = {*entries[i].first, entries[i].second->CapitalCount(), std::move(fitted.text)};
+    }
+  });
+  summary.truncated += truncated;
+  summary.keywords = keywords.size();
+  return keywords;
 }
 
 std::string_view HostName(std::string_view fileName) {
@@ -225,21 +298,9 @@ DictdSource FreeDictSource(const fs::path& directory, Direction direction) {
 
 std::vector<CompiledKeyword> CompileKeywords(const DictdSource& source, Direction direction, BuildSummary& summary,
                                              ProgressBar& progress) {
-  Compiler compiler(direction, summary);
-  ReadSource(source, compiler, progress);
-  const KeywordTable& table = compiler.Table();
-  std::vector<CompiledKeyword> keywords;
-  keywords.reserve(table.Keywords().size());
-  std::vector<const RenderedSense*> senses;
-  for (const auto& [key, keyword] : table.Keywords()) {
-    senses.clear();
-    for (std::uint32_t sense : keyword.senses) senses.push_back(&table.Sense(sense));
-    FittedText fitted = FitEntryText(senses);
-    if (fitted.shortened) ++summary.truncated;
-    keywords.push_back({key, keyword.CapitalCount(), std::move(fitted.text)});
-  }
-  summary.keywords = keywords.size();
-  return keywords;
+  KeywordTable table;
+  ReadSource(source, direction, table, summary, progress);
+  return LayOutTexts(table, summary);
 }
 
 BuildSummary BuildDataSet(const BuildOptions& options, ProgressBar& progress) {
@@ -254,17 +315,32 @@ BuildSummary BuildDataSet(const BuildOptions& options, ProgressBar& progress) {
   TemporaryDirectory temporary(options.outDir / (".dictbuild-" + std::string(HostName(names.keywordIndex)) + "-" +
                                                  std::to_string(::getpid())));
   BuildSummary summary;
-  const std::vector<CompiledKeyword> keywords = CompileKeywords(options.source, options.direction, summary, progress);
+  KeywordTable table;
+  ReadSource(options.source, options.direction, table, summary, progress);
   const fs::path textPath = DataSetFile(temporary.Path(), names.entryTextFile);
   const fs::path offsetPath = DataSetFile(temporary.Path(), names.offsetFile);
   const fs::path indexPath = DataSetFile(temporary.Path(), names.keywordIndex);
-  WriteTexts(keywords, textPath, offsetPath, summary, progress);
+  // The index needs only the keys: it is written while the texts are laid out and
+  // compressed.
   std::vector<const std::string*> keys;
-  keys.reserve(keywords.size());
-  for (const CompiledKeyword& keyword : keywords) keys.push_back(&keyword.key);
-  progress.Begin("writing index", keys.size());
-  WriteKeywordIndex(indexPath.string(), keys, [&](std::size_t done) { progress.Update(done); });
-  progress.End();
+  keys.reserve(table.Keywords().size());
+  for (const auto& entry : table.Keywords()) keys.push_back(&entry.first);
+  std::exception_ptr indexFailure;
+  std::thread indexWriter([&] {
+    try {
+      WriteKeywordIndex(indexPath.string(), keys);
+    } catch (...) {
+      indexFailure = std::current_exception();
+    }
+  });
+  try {
+    WriteTexts(LayOutTexts(table, summary), textPath, offsetPath, summary, progress);
+  } catch (...) {
+    indexWriter.join();
+    throw;
+  }
+  indexWriter.join();
+  if (indexFailure) std::rethrow_exception(indexFailure);
   summary.indexBytes = fs::file_size(indexPath, error);
 
   for (std::string_view name : {names.entryTextFile, names.offsetFile, names.keywordIndex}) {

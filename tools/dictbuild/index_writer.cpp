@@ -8,7 +8,6 @@ namespace parlino::dictbuild {
 namespace {
 
 constexpr const char* kInstanceName = "DICTBUILD";
-constexpr std::size_t kProgressStep = 4096;
 
 [[noreturn]] void Fail(const std::string& call, int error) {
   throw BuildError("keyword index: " + call + " failed with error " + std::to_string(error));
@@ -31,8 +30,7 @@ class BuilderInstance {
 
 }  // namespace
 
-void WriteKeywordIndex(const std::string& path, const std::vector<const std::string*>& keys,
-                       const std::function<void(std::size_t)>& progress) {
+void WriteKeywordIndex(const std::string& path, const std::vector<const std::string*>& keys) {
   BuilderInstance instance;
   if (const int error = LOCCREIDX(0, path.c_str(), kKeyLength, kKeyType, 0, 0, kExtensionSize, 0)) {
     Fail("LOCCREIDX", error);
@@ -43,9 +41,7 @@ void WriteKeywordIndex(const std::string& path, const std::vector<const std::str
       LOCCLSFIL(0, 0);
       Fail("LOCADDKEY of key " + std::to_string(i + 1), error);
     }
-    if ((i + 1) % kProgressStep == 0) progress(i + 1);
   }
-  progress(keys.size());
   if (const int error = LOCCLSFIL(0, 0)) Fail("LOCCLSFIL", error);
 }
 

@@ -10,7 +10,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,9 +24,7 @@ inline constexpr std::uint16_t kExtensionSize = 42 * 1536;
 inline constexpr std::int16_t kAscendingSplitRule = 1;
 
 // Creates the index at path (which must not exist) holding keys[i] (unpadded, ascending,
-// unique) with record number i + 1. progress is called with the number of keys added.
-// Throws BuildError naming the MOLBAWIN error.
-void WriteKeywordIndex(const std::string& path, const std::vector<const std::string*>& keys,
-                       const std::function<void(std::size_t)>& progress);
+// unique) with record number i + 1. Throws BuildError naming the MOLBAWIN error.
+void WriteKeywordIndex(const std::string& path, const std::vector<const std::string*>& keys);
 
 }  // namespace parlino::dictbuild

@@ -55,7 +55,7 @@ TEST_F(BuildCommand, BuildsBothDirectionsPrintsTheSummaryAndSetsTheDirectory) {
   EXPECT_NE(std::string::npos, outcome.out.find("German-English: 304 keywords"));
   EXPECT_NE(std::string::npos, outcome.out.find("engdeu.atx"));
   EXPECT_NE(std::string::npos, outcome.out.find("1 longer than 128 bytes"));
-  EXPECT_NE(std::string::npos, outcome.err.find("writing index"));
+  EXPECT_NE(std::string::npos, outcome.err.find("writing"));
   EXPECT_NE(std::string::npos, outcome.err.find("100%"));
   const fs::path data = dir_ / "data" / "parlino" / "dict";
   for (const char* name : {"engdeu.idx", "atxoffe.dat", "engdeu.atx", "deueng.idx", "atxoffd.dat", "deueng.atx"}) {
