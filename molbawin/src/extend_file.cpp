@@ -51,7 +51,8 @@ std::uint32_t extend_file(FileControlBlock& member_or_file, std::uint32_t bytes,
     return 0;
   }
   if (header.numrec <= header.physend) return start;
-  const std::uint32_t old_physend = header.physend;
+  // Space up to numrec is in use: even a header that claims less is never filled over.
+  const std::uint32_t old_physend = std::max(header.physend, start - 1);
   if (bytes >= header.extsize) {
     header.physend = header.numrec;
     if (header.extsize == 0) return start;

@@ -59,7 +59,7 @@ struct FileControlBlock {
   bool is_index() const { return header.filetype == kIndexFile; }
   bool is_variable() const { return header.filetype == kVariableData; }
   bool is_fixed() const { return header.filetype == kFixedData; }
-  bool is_member() const { return header.member > 0; }
+  bool is_member() const { return host != nullptr; }
   bool is_permanent() const { return (header.filmod & kModePermanent) != 0; }
   bool is_read_only() const { return (header.filmod & kModeReadOnly) != 0; }
   bool is_shared() const { return (header.filmod & kModeShared) != 0; }

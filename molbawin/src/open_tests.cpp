@@ -18,8 +18,11 @@ constexpr std::uint16_t kSmallestRecord = 1;
 
 bool read_only(std::uint16_t mode) { return (mode & kModeReadOnly) != 0; }
 
-// Record and node sizes divide positions everywhere: a damaged header must not bring zeros.
+// Record and node sizes divide positions everywhere, and the file grows after numrec into
+// space up to physend: a damaged header must bring neither zeros nor an extent that would
+// put new space over the header.
 bool geometry_usable(const FileHeader& header) {
+  if (header.numrec < kHeaderSize - 1 || header.physend < header.numrec) return false;
   if (header.filetype == kFixedData) return header.reclen >= kSmallestRecord;
   return header.nodesize >= kSmallestNode;
 }

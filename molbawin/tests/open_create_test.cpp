@@ -277,6 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HeaderCase{"key type 1", {57, 1, 1}, 0, 52},
                       HeaderCase{"node size 0", {42, 2, 0}, 0, 13},
                       HeaderCase{"fixed record length 0", {64, 2, 0}, 0, 13, {44, 2, 0}},
+                      HeaderCase{"extent below the logical end", {0, 4, 1000}, 0, 13},
+                      HeaderCase{"logical end inside the header", {8, 4, 100}, 0, 13},
                       HeaderCase{"not closed cleanly", {56, 1, 0xFF}, 0, 14}),
     [](const ::testing::TestParamInfo<HeaderCase>& info) {
       std::string name;
