@@ -24,6 +24,7 @@ std::int16_t delete_key(FileControlBlock& index, const std::uint8_t* key, std::u
                         std::uint16_t delete_mode) {
   IsamInstance& instance = current();
   clear_error();
+  if (check_index_usable(index) != kOk) return instance.error_code;
   const IndexGeometry g = index_geometry(index);
   std::uint8_t work_key[kMaxKeyLength];
   build_work_key(index, key, recbyt, work_key);
@@ -37,7 +38,10 @@ std::int16_t delete_key(FileControlBlock& index, const std::uint8_t* key, std::u
     const std::uint32_t root = index.header.rootnode;
     if (root == 0) return instance.error_code != kOk ? instance.error_code : set_error(kErrKeyNotFound);
     const std::int16_t error = lock_leaf_for(index, g, root, work_key, false, 220, 221, leaf, budget);
-    if (error == kLeafRestart) continue;
+    if (error == kLeafRestart) {
+      budget.restart();
+      continue;
+    }
     if (error != kOk) return set_error(error);
     std::int16_t refusal = kOk;
     if (instance.search.search_cmp != 0) {

@@ -129,6 +129,7 @@ std::int16_t insert_key(FileControlBlock& index, const std::uint8_t* key, std::u
   const bool replace = (add_mode & kAddReplace) != 0;
   std::uint16_t rule = add_mode & static_cast<std::uint16_t>(~(kAddInternal | kAddReplace));
   clear_error();
+  if (check_index_usable(index) != kOk) return instance.error_code;
   if ((add_mode & kAddInternal) == 0 && check_writable(index) != kOk) return instance.error_code;
   if (recbyt == 0) return set_error(kErrZeroInAddKey);
   if (index.header.superkind == kMemberRefusingAdditions) {

@@ -16,21 +16,13 @@ namespace {
 
 constexpr std::int16_t kErrNullPointer = 33;
 
-// The open index of keyno for a key operation, or null with error_code set: a fixed-length
-// data file has no index (48), and a header whose index parameters cannot describe
-// workable nodes is refused (20) rather than read past its nodes.
+// The open index of keyno for a key operation, or null with error_code set (also 33 for a
+// null key or result buffer).
 FileControlBlock* key_file(std::int16_t keyno, std::initializer_list<const void*> buffers) {
   clear_error();
   FileControlBlock* file = resolve_file(keyno);
   if (file == nullptr) return nullptr;
-  if (file->is_fixed()) {
-    set_error(kErrWrongFileType);
-    return nullptr;
-  }
-  if (!geometry_is_sound(index_geometry(*file)) || file->current_key() == nullptr) {
-    set_error(kErrKeyTooLarge);
-    return nullptr;
-  }
+  if (check_index_usable(*file) != kOk) return nullptr;
   for (const void* buffer : buffers) {
     if (buffer == nullptr) {
       set_error(kErrNullPointer);

@@ -55,6 +55,12 @@ IndexGeometry index_geometry(const FileControlBlock& index) {
   return g;
 }
 
+std::int16_t check_index_usable(const FileControlBlock& file) {
+  if (file.is_fixed()) return set_error(kErrWrongFileType);
+  if (!geometry_is_sound(index_geometry(file)) || file.current_key() == nullptr) return set_error(kErrKeyTooLarge);
+  return kOk;
+}
+
 HeldNode::HeldNode() {
   auto& spare = spare_memory();
   if (!spare.empty()) {
@@ -155,21 +161,23 @@ std::int16_t write_node(HeldNode& node, int entry_count, bool release_lock) {
 
 namespace {
 
-// A sound operation visits each node of the file at most once per restart (an insertion
-// restarts at most 100 times). The bound starts from numrec, capped, and is refined from the
-// file's real size only when an operation runs that long: a damaged header may claim more.
+// A sound operation visits a node at most a few times (a descent, a walk along a level,
+// a step back); searches in a freshly split tree start again from the root only rarely.
+// The bound starts from numrec, capped, and is refined from the file's real size only when
+// an operation runs that long: a damaged header may claim more than the file holds.
 std::uint64_t visit_bound(std::uint64_t extent, std::uint16_t node_size) {
-  return (extent / (node_size == 0 ? 1 : node_size) + 16) * 102;
+  return (extent / (node_size == 0 ? 1 : node_size) + 128) * 4;
 }
 
-constexpr std::uint64_t kUnmeasuredVisits = 4096 * 102;
+constexpr std::uint64_t kUnmeasuredNodes = 4096;
+constexpr int kMostRestarts = 100;
 
 }  // namespace
 
 VisitBudget::VisitBudget(const FileControlBlock& index, int fatal)
     : index_(index),
       left_(std::min(visit_bound(std::uint64_t{index.physical().header.numrec} + 1, index.header.nodesize),
-                     kUnmeasuredVisits)),
+                     visit_bound(kUnmeasuredNodes * index.header.nodesize, index.header.nodesize))),
       fatal_(fatal) {}
 
 void VisitBudget::spend() {
@@ -187,6 +195,10 @@ void VisitBudget::spend() {
     if (spent_ <= left_) return;
   }
   internal_error(fatal_);
+}
+
+void VisitBudget::restart() {
+  if (++restarts_ > kMostRestarts) internal_error(fatal_);
 }
 
 }  // namespace molbawin

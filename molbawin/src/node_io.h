@@ -17,6 +17,11 @@ namespace molbawin {
 // of a variable-length data file).
 IndexGeometry index_geometry(const FileControlBlock& index);
 
+// Whether key operations can work on the file: 0, or with error_code set 48 for a
+// fixed-length data file (it has no index) and 20 for index parameters that cannot describe
+// workable nodes (a damaged header), which would otherwise lead searches out of the nodes.
+std::int16_t check_index_usable(const FileControlBlock& file);
+
 // An index node held by an operation: the view of node.h over memory of its own.
 class HeldNode : public IndexNode {
  public:
@@ -57,17 +62,20 @@ void init_node(HeldNode& node, FileControlBlock& index, const IndexGeometry& geo
 // release_lock the node's lock is given back after a successful write.
 std::int16_t write_node(HeldNode& node, int entry_count, bool release_lock);
 
-// Counts the nodes one operation visits; more than a sound index can make it visit is
-// internal error `fatal`.
+// Counts the nodes one operation visits and the times it starts again from the root; more
+// than a sound index can cause (links forming a cycle, a root marked free) is internal
+// error `fatal`.
 class VisitBudget {
  public:
   VisitBudget(const FileControlBlock& index, int fatal);
   void spend();
+  void restart();
 
  private:
   const FileControlBlock& index_;
   std::uint64_t left_;
   std::uint64_t spent_ = 0;
+  int restarts_ = 0;
   int fatal_;
   bool measured_ = false;
 };

@@ -151,7 +151,10 @@ std::uint32_t end_key(FileControlBlock& index, std::uint8_t* found_key, bool las
         if (walk != Walk::found) break;
       }
     }
-    if (walk == Walk::restart) continue;
+    if (walk == Walk::restart) {
+      budget.restart();
+      continue;
+    }
     if (walk == Walk::found && node.header.entry_count > 0) {
       return take_current(index, node, last ? node.header.entry_count : 1, found_key);
     }
@@ -186,13 +189,13 @@ std::uint32_t search_index(FileControlBlock& index, const std::uint8_t* target, 
   SearchRegisters& r = current().search;
   r.search_node = 0;
   r.found_node = 0;
+  if (check_index_usable(index) != kOk) return 0;
   const IndexGeometry g = index_geometry(index);
   VisitBudget budget(index, 215);
   HeldNode node;
   int slot = kPastTheEnd;
   Walk walk;
-  while ((walk = descend(index, g, target, mode, node, slot, budget)) == Walk::restart) {
-  }
+  while ((walk = descend(index, g, target, mode, node, slot, budget)) == Walk::restart) budget.restart();
   if (walk == Walk::failed) return 0;
   if (index.header.rootnode == 0) return 0;
   r.found_node = r.search_node;
@@ -282,6 +285,7 @@ std::uint32_t previous_key(FileControlBlock& index, std::uint8_t* found_key) {
       budget.spend();
       if (read_node(kAccessSearch, index.current_node, index, g, node) != kOk) return 0;
       if (node.header.is_free()) {
+        budget.restart();
         again = true;
       } else if (node.header.right_link != came_from) {
         // A split has put a new node between the two: look again from where we came.

@@ -1,0 +1,1 @@
+parlino_fuzz_target(index_file LIBS molbawin_internal)
