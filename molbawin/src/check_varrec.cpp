@@ -108,10 +108,13 @@ void check_listing(FileControlBlock& file, const BlockChain& chain, Findings& fi
     target = found;
     const std::uint32_t position = key_position(found);
     const std::uint32_t total = key_total(found);
-    if (key_superid(found) != id) findings.add(kErrFreeSpaceUpdate, "free-space key of block %" PRIu32 ": id %" PRIu32, position, key_superid(found));
+    if (key_superid(found) != id)
+      findings.add(kErrFreeSpaceUpdate, "free-space key of block %" PRIu32 ": id %" PRIu32, position,
+                   key_superid(found));
     const auto block = chain.free_blocks.find(position);
     if (block == chain.free_blocks.end())
-      findings.add(kErrReusedNotDeleted, "listed block at %" PRIu32 " (%" PRIu32 " bytes) is not a free block", position, total);
+      findings.add(kErrReusedNotDeleted, "listed block at %" PRIu32 " (%" PRIu32 " bytes) is not a free block",
+                   position, total);
     else if (block->second != total)
       findings.add(kErrReusedNotDeleted, "listed block at %" PRIu32 ": listed with %" PRIu32 " bytes, has %" PRIu32,
                    position, total, block->second);
@@ -124,7 +127,8 @@ void check_listing(FileControlBlock& file, const BlockChain& chain, Findings& fi
   }
   for (const auto& [position, total] : chain.free_blocks)
     if (listed.count(position) == 0 && !holds_write_lock(file, position))
-      findings.add(kErrFreeSpaceUpdate, "free block at %" PRIu32 " (%" PRIu32 " bytes) is not listed", position, total);
+      findings.add(kErrFreeSpaceUpdate, "free block at %" PRIu32 " (%" PRIu32 " bytes) is not listed", position,
+                   total);
   if (keys != file.header.keycount)
     findings.add(kErrFreeSpaceUpdate, "keycount %" PRIu32 " but %zu free-space keys listed", file.header.keycount, keys);
 }
