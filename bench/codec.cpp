@@ -1,9 +1,9 @@
 // The entry codec against zlib (levels 1, 6, 9) and LZ4 (default, HC) on the same 31000-byte
 // blocks of entry text, each block on its own. Prints MB/s of text for compressing and
-// expanding (from each codec's fastest pass over all blocks), the compression ratio, and
-// our speed over each peer's from the same run.
+// expanding (each codec's fastest pass over all blocks, the codecs taking turns), the
+// compression ratio, and our speed over each peer's from the same run.
 //
-// usage: bench_codec [--blocks N] [--seconds S]
+// usage: bench_codec [--blocks N] [--rounds R]
 #include <lz4.h>
 #include <lz4hc.h>
 #include <zlib.h>
@@ -117,101 +117,100 @@ Codec Lz4(bool hc) {
                }};
 }
 
-struct Result {
-  double compressMBs = 0;
-  double expandMBs = 0;
+// One codec's streams of every block, and the fastest pass over all blocks seen so far.
+struct Measured {
+  std::vector<Bytes> streams;
+  std::vector<std::size_t> lengths;
   double ratio = 0;  // compressed bytes over text bytes
+  double fastestCompress = 1e30;
+  double fastestExpand = 1e30;
 };
 
-// Runs `pass` (all blocks once) repeatedly for about `seconds`; returns MB/s of text from
-// the fastest pass, which other load on the machine disturbs least.
-double Rate(const std::function<void()>& pass, std::size_t textBytes, double seconds) {
-  const auto start = Clock::now();
-  double fastest = 1e30;
-  double elapsed = 0;
-  do {
-    const auto before = Clock::now();
-    pass();
-    const auto after = Clock::now();
-    fastest = std::min(fastest, std::chrono::duration<double>(after - before).count());
-    elapsed = std::chrono::duration<double>(after - start).count();
-  } while (elapsed < seconds);
-  return static_cast<double>(textBytes) / fastest / 1e6;
+double Seconds(const std::function<void()>& pass) {
+  const auto before = Clock::now();
+  pass();
+  return std::chrono::duration<double>(Clock::now() - before).count();
 }
 
-Result Measure(const Codec& codec, const std::vector<Bytes>& blocks, double seconds) {
-  std::vector<Bytes> streams(blocks.size(), Bytes(kBlockSize * 2));
-  std::vector<std::size_t> lengths(blocks.size());
+// Compresses every block once and checks that it expands back.
+Measured Prepare(const Codec& codec, const std::vector<Bytes>& blocks) {
+  Measured m;
+  m.streams.assign(blocks.size(), Bytes(kBlockSize * 2));
+  m.lengths.resize(blocks.size());
   std::size_t textBytes = 0;
   std::size_t streamBytes = 0;
-  for (std::size_t i = 0; i < blocks.size(); ++i) {
-    lengths[i] = codec.compress(blocks[i], streams[i]);
-    if (lengths[i] == 0) {
-      std::fprintf(stderr, "%s: block %zu did not compress\n", codec.name.c_str(), i);
-      std::exit(1);
-    }
-    textBytes += blocks[i].size();
-    streamBytes += lengths[i];
-  }
   Bytes check(kBlockSize);
   for (std::size_t i = 0; i < blocks.size(); ++i) {
-    if (codec.expand(streams[i], lengths[i], check) != blocks[i].size() ||
+    m.lengths[i] = codec.compress(blocks[i], m.streams[i]);
+    if (m.lengths[i] == 0 || codec.expand(m.streams[i], m.lengths[i], check) != blocks[i].size() ||
         std::memcmp(check.data(), blocks[i].data(), blocks[i].size()) != 0) {
       std::fprintf(stderr, "%s: block %zu did not round-trip\n", codec.name.c_str(), i);
       std::exit(1);
     }
+    textBytes += blocks[i].size();
+    streamBytes += m.lengths[i];
   }
-  Result r;
-  r.ratio = static_cast<double>(streamBytes) / static_cast<double>(textBytes);
+  m.ratio = static_cast<double>(streamBytes) / static_cast<double>(textBytes);
+  return m;
+}
+
+// One timed pass of compressing and one of expanding all blocks.
+void TimeRound(const Codec& codec, const std::vector<Bytes>& blocks, Measured& m) {
   Bytes scratch(kBlockSize * 2);
-  r.compressMBs = Rate([&] { for (const Bytes& b : blocks) codec.compress(b, scratch); },
-                       textBytes, seconds);
-  r.expandMBs = Rate([&] {
-    for (std::size_t i = 0; i < blocks.size(); ++i) codec.expand(streams[i], lengths[i], check);
-  }, textBytes, seconds);
-  return r;
+  m.fastestCompress = std::min(m.fastestCompress, Seconds([&] {
+    for (const Bytes& b : blocks) codec.compress(b, scratch);
+  }));
+  m.fastestExpand = std::min(m.fastestExpand, Seconds([&] {
+    for (std::size_t i = 0; i < blocks.size(); ++i) codec.expand(m.streams[i], m.lengths[i], scratch);
+  }));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::size_t blockCount = 64;
-  double seconds = 0.5;
+  int rounds = 7;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--blocks") == 0) blockCount = std::strtoul(argv[i + 1], nullptr, 10);
-    if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::strtod(argv[i + 1], nullptr);
+    if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::atoi(argv[i + 1]);
   }
   const Bytes text = LoadText(blockCount * kBlockSize);
   std::vector<Bytes> blocks;
   for (std::size_t at = 0; at + kBlockSize <= text.size() && blocks.size() < blockCount; at += kBlockSize)
     blocks.emplace_back(text.begin() + static_cast<std::ptrdiff_t>(at),
                         text.begin() + static_cast<std::ptrdiff_t>(at + kBlockSize));
-  std::printf("%zu blocks of %zu bytes, each coded on its own\n\n", blocks.size(), kBlockSize);
+  const double textMB = static_cast<double>(blocks.size() * kBlockSize) / 1e6;
+  std::printf("%zu blocks of %zu bytes, each coded on its own; fastest of %d rounds\n\n",
+              blocks.size(), kBlockSize, rounds);
 
-  const std::vector<Codec> ours = {Ours(1), Ours(2), Ours(3)};
-  const std::vector<Codec> peers = {Zlib(1), Zlib(6), Zlib(9), Lz4(false), Lz4(true)};
-  std::vector<Result> ourResults;
-  std::vector<Result> peerResults;
+  const std::vector<Codec> codecs = {Ours(1), Ours(2), Ours(3), Zlib(1), Zlib(6), Zlib(9),
+                                     Lz4(false), Lz4(true)};
+  constexpr std::size_t kOurs = 3;
+  std::vector<Measured> measured;
+  for (const Codec& c : codecs) measured.push_back(Prepare(c, blocks));
+  // Rounds interleave the codecs, so that a change of load on the machine meets them all.
+  for (int round = 0; round < rounds; ++round) {
+    for (std::size_t i = 0; i < codecs.size(); ++i) TimeRound(codecs[i], blocks, measured[i]);
+  }
+  auto compressRate = [&](std::size_t i) { return textMB / measured[i].fastestCompress; };
+  auto expandRate = [&](std::size_t i) { return textMB / measured[i].fastestExpand; };
+
   std::printf("%-16s %14s %14s %8s\n", "codec", "compress MB/s", "expand MB/s", "ratio");
-  auto row = [](const Codec& c, const Result& r) {
-    std::printf("%-16s %14.1f %14.1f %8.3f\n", c.name.c_str(), r.compressMBs, r.expandMBs, r.ratio);
-  };
-  for (const Codec& c : ours) row(c, ourResults.emplace_back(Measure(c, blocks, seconds)));
-  for (const Codec& c : peers) row(c, peerResults.emplace_back(Measure(c, blocks, seconds)));
-
+  for (std::size_t i = 0; i < codecs.size(); ++i) {
+    std::printf("%-16s %14.1f %14.1f %8.3f\n", codecs[i].name.c_str(), compressRate(i),
+                expandRate(i), measured[i].ratio);
+  }
   std::printf("\nour speed / peer's speed (compress, expand)\n%-16s", "");
-  for (const Codec& p : peers) std::printf(" %16s", p.name.c_str());
+  for (std::size_t p = kOurs; p < codecs.size(); ++p) std::printf(" %16s", codecs[p].name.c_str());
   std::printf("\n");
-  for (std::size_t i = 0; i < ours.size(); ++i) {
-    std::printf("%-16s", ours[i].name.c_str());
-    for (const Result& p : peerResults) {
-      std::printf("    %5.2f / %5.2f", ourResults[i].compressMBs / p.compressMBs,
-                  ourResults[i].expandMBs / p.expandMBs);
+  for (std::size_t i = 0; i < kOurs; ++i) {
+    std::printf("%-16s", codecs[i].name.c_str());
+    for (std::size_t p = kOurs; p < codecs.size(); ++p) {
+      std::printf("    %5.2f / %5.2f", compressRate(i) / compressRate(p), expandRate(i) / expandRate(p));
     }
     std::printf("\n");
   }
   std::printf("\ngoals: type 3 expand >= 1/8 of zlib 6 (%.3f), type 3 compress >= 1/2 of zlib 9 (%.3f)\n",
-              ourResults[2].expandMBs / peerResults[1].expandMBs,
-              ourResults[2].compressMBs / peerResults[2].compressMBs);
+              expandRate(2) / expandRate(4), compressRate(2) / compressRate(5));
   return 0;
 }
