@@ -139,10 +139,12 @@ std::int16_t create_root(FileControlBlock& index, const IndexGeometry& g, std::u
     return set_error(error);
   }
   const bool leaf = right == 0;
+  bool node_locked = true;
   set_node_kind(node, leaf);
   SearchRegisters first;
   insert_entry(node, first, key, left);
   error = refresh_index_header(index);
+  const FileHeader before = index.header;
   if (error == kOk) {
     const std::uint32_t position = current().new_node_pos;
     int count = 1;
@@ -158,11 +160,14 @@ std::int16_t create_root(FileControlBlock& index, const IndexGeometry& g, std::u
     }
     error = write_node(node, count, true);
     if (error == kOk) {
+      node_locked = false;
       index.header.rootnode = position;
       error = write_header(index);
     }
+    // A failed call leaves the index as it was; a node written stays unused.
+    if (error != kOk) index.header = before;
   }
-  if (error != kOk) unlock_node(node.position, index);
+  if (node_locked) unlock_node(node.position, index);
   const std::int16_t unlocked = unlock_header(index);
   return set_error(error != kOk ? error : unlocked);
 }

@@ -1,0 +1,109 @@
+// Indexes opened shared by two instances of one program, each with its own handles, so that
+// their node, header and space locks meet as two programs' locks do: insertions with splits
+// and deletions interleave, and a failed root creation gives its header lock back.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "molbawin.h"
+#include "support/file_layer_support.h"
+
+namespace {
+
+constexpr int kKeyLength = 24;
+
+std::string key_of(int n) {
+  char text[16];
+  std::snprintf(text, sizeof text, "w%05d", n);
+  std::string key(text);
+  key.resize(kKeyLength, ' ');
+  return key;
+}
+
+class IndexLockingTest : public file_layer_test::FileLayerTest {
+ protected:
+  IndexLockingTest() : first_(GETMOLBAGV()) {}
+
+  ~IndexLockingTest() override {
+    if (second_ != nullptr) {
+      SETMOLBAGV(second_);
+      LOCCLSFIL(0, 0);
+      UNRMOLBA("IDXLOCK2");
+    }
+    SETMOLBAGV(first_);
+  }
+
+  // Creates an index and opens it shared in the fixture's instance as file_number.
+  void create_shared(int file_number, const std::string& name) {
+    const std::string file = path(name);
+    ASSERT_EQ(LOCCREIDX(static_cast<int16_t>(file_number), file.c_str(), kKeyLength, 12, 0, 0, 1024, 0), 0);
+    ASSERT_EQ(LOCCLSFIL(static_cast<int16_t>(file_number), 0), 0);
+    ASSERT_EQ(LOCOPNFIL(static_cast<int16_t>(file_number), file.c_str(), 3), 0);
+  }
+
+  // A second instance with the same file open shared as its file 0.
+  void open_second(const std::string& name) {
+    ASSERT_EQ(REGMOLBA("IDXLOCK2"), 0);
+    second_ = GETMOLBAGV();
+    ASSERT_EQ(LOCINTREEX(12, 5, 12, 0, 0, 0, 0, 0, 0, 0, 0), 0);
+    ASSERT_EQ(LOCOPNFIL(0, path(name).c_str(), 3), 0);
+    SETMOLBAGV(first_);
+  }
+
+  void* first_;
+  void* second_ = nullptr;
+};
+
+TEST_F(IndexLockingTest, TwoInstancesInsertAndDeleteInOneSharedIndex) {
+  create_shared(0, "shared.idx");
+  open_second("shared.idx");
+  const int keys = 600;
+  for (int i = 0; i < keys; ++i) {
+    SETMOLBAGV(i % 2 == 0 ? first_ : second_);
+    ASSERT_EQ(LOCADDKEY(0, key_of((i * 7919) % keys).data(), static_cast<uint32_t>(i + 1), 0), 0) << i;
+  }
+  for (int i = 0; i < keys; i += 3) {
+    SETMOLBAGV(i % 2 == 0 ? second_ : first_);
+    const int k = (i * 7919) % keys;
+    ASSERT_EQ(LOCDELCHK(0, key_of(k).data(), static_cast<uint32_t>(i + 1)), 0) << i;
+  }
+  for (void* instance : {first_, second_}) {
+    SETMOLBAGV(instance);
+    EXPECT_EQ(LOCIDXENT(0), static_cast<uint32_t>(keys - keys / 3));
+    for (int i = 0; i < keys; ++i) {
+      const std::uint32_t expected = i % 3 == 0 ? 0u : static_cast<uint32_t>(i + 1);
+      ASSERT_EQ(LOCEQLKEY(0, key_of((i * 7919) % keys).data()), expected) << i;
+    }
+    char report[1024];
+    EXPECT_EQ(LOCCHKFIL(0, report, sizeof report), 0) << report;
+  }
+}
+
+TEST_F(IndexLockingTest, FailedRootCreationReleasesTheHeaderLock) {
+  create_shared(0, "target.idx");
+  create_shared(1, "measure.idx");
+  open_second("target.idx");
+  // The first key of an empty index ends with two header writes: the new root's and the
+  // key count's. Let the first of them fail.
+  const int before = faults_.calls.writes;
+  ASSERT_EQ(LOCADDKEY(1, key_of(1).data(), 1, 0), 0);
+  const int writes = faults_.calls.writes - before;
+  faults_.write_failure.after = writes - 2;
+  faults_.write_failure.times = 1;
+  EXPECT_EQ(LOCADDKEY(0, key_of(1).data(), 1, 0), 37);
+  faults_.write_failure.times = 0;
+  EXPECT_EQ(LOCIDXENT(0), 0u);
+
+  SETMOLBAGV(second_);
+  EXPECT_EQ(LOCADDKEY(0, key_of(2).data(), 2, 0), 0);
+  SETMOLBAGV(first_);
+  EXPECT_EQ(LOCADDKEY(0, key_of(3).data(), 3, 0), 0);
+  EXPECT_EQ(LOCEQLKEY(0, key_of(2).data()), 2u);
+  EXPECT_EQ(LOCEQLKEY(0, key_of(1).data()), 0u);
+  EXPECT_EQ(LOCIDXENT(0), 2u);
+  char report[1024];
+  EXPECT_EQ(LOCCHKFIL(0, report, sizeof report), 0) << report;
+}
+
+}  // namespace
