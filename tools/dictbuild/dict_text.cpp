@@ -30,17 +30,23 @@ bool IsGzip(const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-DictText::DictText(const std::filesystem::path& path) : path_(path), file_(ReadWholeFile(path)) {
-  if (!IsGzip(file_)) {
+DictText::DictText(const std::filesystem::path& path) : DictText(ReadWholeFile(path), path.string()) {}
+
+DictText::DictText(std::vector<std::uint8_t> bytes, const std::string& name) : path_(name), file_(std::move(bytes)) {
+  if (IsGzip(file_)) {
+    ParseDictzipHeader();
+  } else {
     size_ = file_.size();
-    return;
   }
+}
+
+void DictText::ParseDictzipHeader() {
   dictzip_ = true;
-  const auto damaged = [&](const char* what) { return BuildError(path_.string() + ": damaged dictzip header (" + what + ")"); };
+  const auto damaged = [&](const char* what) { return BuildError(path_ + ": damaged dictzip header (" + what + ")"); };
   constexpr std::uint8_t kExtraFlag = 4, kNameFlag = 8, kCommentFlag = 16, kHeaderCrcFlag = 2;
   if (file_.size() < 12 || file_[2] != 8) throw damaged("not deflate");
   const std::uint8_t flags = file_[3];
-  if (!(flags & kExtraFlag)) throw BuildError(path_.string() + ": gzip without dictzip chunk table");
+  if (!(flags & kExtraFlag)) throw BuildError(path_ + ": gzip without dictzip chunk table");
   const std::size_t extraLength = Get16(file_, 10);
   const std::size_t extraEnd = 12 + extraLength;
   if (extraEnd > file_.size()) throw damaged("extra field");
@@ -62,7 +68,7 @@ DictText::DictText(const std::filesystem::path& path) : path_(path), file_(ReadW
     }
     at = body + fieldLength;
   }
-  if (!found) throw BuildError(path_.string() + ": gzip without dictzip chunk table");
+  if (!found) throw BuildError(path_ + ": gzip without dictzip chunk table");
   std::size_t data = extraEnd;
   for (std::uint8_t flag : {kNameFlag, kCommentFlag}) {
     if (!(flags & flag)) continue;
@@ -73,7 +79,7 @@ DictText::DictText(const std::filesystem::path& path) : path_(path), file_(ReadW
   if (flags & kHeaderCrcFlag) data += 2;
   chunkStart_[0] = data;
   for (std::size_t i = 1; i < chunkStart_.size(); ++i) chunkStart_[i] += chunkStart_[i - 1];
-  if (chunkStart_.back() > file_.size()) throw BuildError(path_.string() + ": truncated dictzip file");
+  if (chunkStart_.back() > file_.size()) throw BuildError(path_ + ": truncated dictzip file");
   // The gzip trailer's ISIZE gives the length modulo 2^32; the chunk table bounds it.
   if (file_.size() < 4) throw damaged("trailer");
   const std::size_t tail = file_.size() - 4;
@@ -107,7 +113,7 @@ const std::string& DictText::Chunk(std::size_t index) {
   const int result = inflate(&stream, Z_SYNC_FLUSH);
   const bool complete = stream.avail_out == 0 && (result == Z_OK || result == Z_STREAM_END || result == Z_BUF_ERROR);
   inflateEnd(&stream);
-  if (!complete) throw BuildError(path_.string() + ": damaged compressed data in chunk " + std::to_string(index));
+  if (!complete) throw BuildError(path_ + ": damaged compressed data in chunk " + std::to_string(index));
   if (cache_.size() == kCachedChunks) cache_.pop_back();
   cache_.push_front({index, std::move(text)});
   return cache_.front().text;
@@ -115,7 +121,7 @@ const std::string& DictText::Chunk(std::size_t index) {
 
 std::string DictText::Read(std::uint64_t offset, std::uint64_t length) {
   if (offset > size_ || length > size_ - offset) {
-    throw BuildError(path_.string() + ": definition at " + std::to_string(offset) + " (+" + std::to_string(length) +
+    throw BuildError(path_ + ": definition at " + std::to_string(offset) + " (+" + std::to_string(length) +
                      ") lies outside the file");
   }
   if (!dictzip_) return std::string(reinterpret_cast<const char*>(file_.data()) + offset, length);

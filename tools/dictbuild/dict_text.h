@@ -23,6 +23,8 @@ class DictText {
  public:
   // Throws BuildError when the file cannot be read or its dictzip header is damaged.
   explicit DictText(const std::filesystem::path& path);
+  // The same over bytes already in memory; name appears in error texts.
+  DictText(std::vector<std::uint8_t> bytes, const std::string& name);
 
   // The bytes [offset, offset + length); throws BuildError when they lie outside the
   // text or a chunk does not inflate.
@@ -34,9 +36,10 @@ class DictText {
     std::size_t index;
     std::string text;
   };
+  void ParseDictzipHeader();
   const std::string& Chunk(std::size_t index);
 
-  std::filesystem::path path_;
+  std::string path_;  // for error texts
   std::vector<std::uint8_t> file_;  // the file as stored (compressed for dictzip)
   bool dictzip_ = false;
   std::uint64_t chunkLength_ = 0;

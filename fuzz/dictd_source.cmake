@@ -1,0 +1,1 @@
+parlino_fuzz_target(dictd_source LIBS dictbuild)
