@@ -122,9 +122,13 @@ class DictionaryEngine {
   // Entry retrieval.
   int ShowEntry(int countLookup);
   int ShowVersion(char version);
-  int LoadBlock(std::string_view path, std::uint32_t block);
+  // needed: how many bytes of the expanded block the caller will read.
+  int LoadBlock(std::string_view path, std::uint32_t block, std::uint32_t needed = 31000);
   void LoadUserText(std::uint32_t position);
-  void ForgetCachedBlock() { cachedBlock_ = -1; }
+  void ForgetCachedBlock() {
+    cachedBlock_ = -1;
+    heldFrameBlock_ = -1;
+  }
   const EntryPane& pane() const { return pane_; }
   const VersionState& versions() const { return versions_; }
   const std::string& caption() const { return caption_; }
@@ -160,6 +164,7 @@ class DictionaryEngine {
   void StoreRow(std::size_t index, const KeyBuffer& found, std::uint32_t recordNumber);
   std::string DictionaryText() const;
   bool ShowDictionaryVersionText();
+  std::int16_t ReadUserRecord(std::uint32_t position, std::uint32_t length);
   bool EnsureUserRecordFile();
   int WriteUserRecord(std::string_view text, const OffsetRecord& before);
   void ReleaseUserRecord(std::uint32_t position) const;
@@ -197,7 +202,10 @@ class DictionaryEngine {
 
   // The entry shown.
   std::int32_t cachedBlock_ = -1;
-  std::int32_t cachedBlockLength_ = 0;
+  std::int32_t cachedBlockLength_ = 0;   // bytes of BlockBuffer expanded so far
+  bool cachedBlockComplete_ = false;      // the whole block is expanded
+  std::int32_t heldFrameBlock_ = -1;      // the block whose frame RecordBuffer holds
+  std::size_t heldFrameLength_ = 0;
   std::uint32_t blockLoads_ = 0;
   std::int32_t currentRecord_ = 0;
   std::string currentKeyword_;

@@ -60,7 +60,7 @@ bool DictionaryEngine::AcquireEngine() {
     return false;
   }
   acquired_ = true;
-  cachedBlock_ = -1;
+  ForgetCachedBlock();
   return true;
 }
 
@@ -129,7 +129,7 @@ std::int16_t DictionaryEngine::OpenKeywordIndex() {
     return kOpenInstallationIncomplete;
   }
   open_ = true;
-  cachedBlock_ = -1;
+  ForgetCachedBlock();
   rowCount_ = 0;
   selectedRow_.reset();
   return kOpenOk;

@@ -30,48 +30,59 @@ void DictionaryEngine::SetTitle(bool userVersion) {
   pane_.title = userVersion ? UserEntryTitle(language_, currentKeyword_) : DictionaryEntryTitle(language_, currentKeyword_);
 }
 
-int DictionaryEngine::LoadBlock(std::string_view path, std::uint32_t block) {
-  if (static_cast<std::int32_t>(block) == cachedBlock_) return kBlockLoaded;
-  std::string errorText;
-  int result = kBlockLoaded;
-  platform::FileHandle file = platform::kNoFile;
-  const int opened = platform::files().open(path, platform::Access::read_only, platform::Share::deny_none, file);
-  std::int32_t expanded = 0;
-  if (opened != 0) {
-    errorText = LowerHex(static_cast<unsigned>(opened));
-    result = kBlockOpenFailed;
-  } else {
+// Expands only as much of a block as the entry needs (most of the time goes into
+// expanding): the frame stays in RecordBuffer, so that needing more of the same block later
+// expands it whole without reading the file again.
+int DictionaryEngine::LoadBlock(std::string_view path, std::uint32_t block, std::uint32_t needed) {
+  const bool sameBlock = static_cast<std::int32_t>(block) == cachedBlock_;
+  if (sameBlock && (cachedBlockComplete_ || needed <= static_cast<std::uint32_t>(cachedBlockLength_))) {
+    return kBlockLoaded;
+  }
+  if (static_cast<std::int32_t>(block) != heldFrameBlock_) {
+    heldFrameBlock_ = -1;
+    platform::FileHandle file = platform::kNoFile;
+    const int opened = platform::files().open(path, platform::Access::read_only, platform::Share::deny_none, file);
+    if (opened != 0) {
+      Notice(MessageId::fatalReinstall, LowerHex(static_cast<unsigned>(opened)));
+      return kBlockOpenFailed;
+    }
     ++blockLoads_;
     const platform::IoResult read =
         platform::files().read_at(file, block, recordBuffer_.get(), static_cast<std::size_t>(kMaxWrittenFrameSize));
-    std::span<const std::uint8_t> stream;
-    if (read.error != 0) {
-      errorText = "OFFSETDATEI";
-      result = kBlockReadFailed;
-    } else if (ReadBlockFrame({recordBuffer_.get(), read.moved}, stream) != BlockFrameStatus::ok) {
-      // A length outside 1..31000, or one that runs past what the file holds.
-      errorText = "OFFSETDATEI";
-      result = kBlockBadLength;
-    } else {
-      expanded = codec::ExpandBlock(blockBuffer_.get(), kMaxExpandedBlockLength, stream.data(),
-                                    static_cast<std::int32_t>(stream.size()), textBuffer_.get(),
-                                    static_cast<std::int32_t>(kTextBufferSize));
-      if (expanded < 0) {
-        Notice(MessageId::reorganizeDatabase);
-        result = kBlockDamaged;
-        // -1 is the damaged stream itself; the others are told by the message above.
-        if (expanded == -1) errorText = "CX_DECOMPRESS";
-      }
-    }
     platform::files().close(file);
+    if (read.error != 0) {
+      Notice(MessageId::fatalReinstall, "OFFSETDATEI");
+      return kBlockReadFailed;
+    }
+    heldFrameBlock_ = static_cast<std::int32_t>(block);
+    heldFrameLength_ = read.moved;
   }
-  if (result == kBlockLoaded) {
-    cachedBlock_ = static_cast<std::int32_t>(block);
-    cachedBlockLength_ = expanded;
-    return kBlockLoaded;
+  std::span<const std::uint8_t> stream;
+  if (ReadBlockFrame({recordBuffer_.get(), heldFrameLength_}, stream) != BlockFrameStatus::ok) {
+    // A length outside 1..31000, or one that runs past what the file holds.
+    heldFrameBlock_ = -1;
+    Notice(MessageId::fatalReinstall, "OFFSETDATEI");
+    return kBlockBadLength;
   }
-  if (!errorText.empty()) Notice(MessageId::fatalReinstall, errorText);
-  return result;
+  const std::int32_t capacity =
+      sameBlock ? kMaxExpandedBlockLength
+                : static_cast<std::int32_t>(std::min<std::uint32_t>(needed, kMaxExpandedBlockLength));
+  const std::int32_t expanded =
+      codec::ExpandBlock(blockBuffer_.get(), capacity, stream.data(), static_cast<std::int32_t>(stream.size()),
+                         textBuffer_.get(), static_cast<std::int32_t>(kTextBufferSize));
+  if (expanded < 0) {
+    // BlockBuffer no longer holds the block it held, and the next lookup reads the file again.
+    cachedBlock_ = -1;
+    heldFrameBlock_ = -1;
+    Notice(MessageId::reorganizeDatabase);
+    // -1 is the damaged stream itself; the other results are told by the message above.
+    if (expanded == -1) Notice(MessageId::fatalReinstall, "CX_DECOMPRESS");
+    return kBlockDamaged;
+  }
+  cachedBlock_ = static_cast<std::int32_t>(block);
+  cachedBlockLength_ = expanded;
+  cachedBlockComplete_ = expanded < capacity || capacity == kMaxExpandedBlockLength;
+  return kBlockLoaded;
 }
 
 std::string DictionaryEngine::DictionaryText() const {
@@ -85,11 +96,12 @@ std::string DictionaryEngine::DictionaryText() const {
 // not be loaded or the record points outside it (the pane is then empty).
 bool DictionaryEngine::ShowDictionaryVersionText() {
   if (debug_) caption_ = DebugCaption(offsetRecord_.dim, offsetRecord_.rec, offsetRecord_.block);
-  const int loaded = LoadBlock(DataFilePath(names_.entryTextFile), offsetRecord_.block);
+  const std::uint64_t needed = static_cast<std::uint64_t>(offsetRecord_.rec) + offsetRecord_.dim;
+  const int loaded = LoadBlock(DataFilePath(names_.entryTextFile), offsetRecord_.block,
+                               static_cast<std::uint32_t>(std::min<std::uint64_t>(needed, kMaxExpandedBlockLength + 1u)));
   pane_.text.clear();
   if (loaded != kBlockLoaded) return false;
-  const std::uint64_t end = static_cast<std::uint64_t>(offsetRecord_.rec) + offsetRecord_.dim;
-  if (end > static_cast<std::uint64_t>(cachedBlockLength_)) {
+  if (needed > static_cast<std::uint64_t>(cachedBlockLength_)) {
     Notice(MessageId::entryReadFailed);
     return false;
   }
@@ -183,6 +195,11 @@ int DictionaryEngine::ShowVersion(char version) {
   return 1;
 }
 
+std::int16_t DictionaryEngine::ReadUserRecord(std::uint32_t position, std::uint32_t length) {
+  heldFrameBlock_ = -1;
+  return LOCRDVREC(2, position, recordBuffer_.get(), length);
+}
+
 void DictionaryEngine::LoadUserText(std::uint32_t position) {
   pane_.text.clear();
   // A keyword added without a text has no record to read.
@@ -200,7 +217,7 @@ void DictionaryEngine::LoadUserText(std::uint32_t position) {
     } else {
       Notice(MessageId::userFileDamaged);
     }
-  } else if (LOCRDVREC(2, position, recordBuffer_.get(), length) != 0) {
+  } else if (ReadUserRecord(position, length) != 0) {
     ShowIsamErrorInDebug();
   } else {
     const ExpandedUserRecord record = ExpandUserRecord({recordBuffer_.get(), length});

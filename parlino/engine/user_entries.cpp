@@ -116,6 +116,7 @@ int DictionaryEngine::WriteUserRecord(std::string_view text, const OffsetRecord&
     Notice(MessageId::entryTooLong);
     return 1;
   }
+  heldFrameBlock_ = -1;
   std::memcpy(recordBuffer_.get(), record->data(), record->size());
   const auto size = static_cast<std::uint32_t>(record->size());
   SwitchToInstance();

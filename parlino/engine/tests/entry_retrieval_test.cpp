@@ -138,6 +138,9 @@ TEST_F(EntryRetrievalTest, AFailedLoadShowsNoOtherTextAndALaterLookupRetries) {
   EXPECT_EQ("", engine_->pane().text);  // never zebra's text under house's title
   ASSERT_FALSE(user_.notices.empty());
   EXPECT_EQ((Message{"Please reorganize your database!", 30}), user_.notices[0]);
+  ASSERT_TRUE(Select("zebra"));  // the failed expansion overwrote zebra's cached block
+  engine_->ShowEntry(0);
+  EXPECT_EQ("Zebra", engine_->pane().text);
 
   WriteWholeFile(EntryTextFile(), original);
   ASSERT_TRUE(Select("house"));
