@@ -9,17 +9,38 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kSubLineIndent = 3;
 
-// Kinds kept at each level of shortening; level 0 keeps all.
-bool Kept(LineKind kind, int level) {
-  static constexpr LineKind kDropOrder[] = {LineKind::references, LineKind::synonyms, LineKind::example,
-                                            LineKind::note};
-  for (int i = 0; i < level && i < 4; ++i) {
-    if (kind == kDropOrder[i]) return false;
+// The kinds an oversized text gives up, in this order, each from its last line backwards.
+constexpr LineKind kDropOrder[] = {LineKind::references, LineKind::synonyms, LineKind::example, LineKind::note};
+constexpr int kDroppableKinds = 4;
+
+// What a shortened text leaves out: every line of the first `level` kinds of kDropOrder,
+// and the last `partial` lines of the next one.
+struct Omission {
+  int level = 0;
+  std::size_t partial = 0;
+};
+
+std::size_t CountLines(std::span<const RenderedSense* const> senses, LineKind kind) {
+  std::size_t count = 0;
+  for (const RenderedSense* sense : senses) {
+    for (std::size_t at = 0; at < sense->body.size(); at = sense->body.find('\n', at) + 1) {
+      if (static_cast<LineKind>(sense->body[at]) == kind) ++count;
+    }
   }
-  return true;
+  return count;
 }
 
-std::string Assemble(std::span<const RenderedSense* const> senses, int level) {
+std::string Assemble(std::span<const RenderedSense* const> senses, Omission omission) {
+  const auto dropped = [&](LineKind kind) {
+    for (int i = 0; i < omission.level; ++i) {
+      if (kDropOrder[i] == kind) return true;
+    }
+    return false;
+  };
+  const LineKind partialKind = kDropOrder[std::min(omission.level, kDroppableKinds - 1)];
+  const std::size_t partialKept =
+      omission.level < kDroppableKinds ? CountLines(senses, partialKind) - omission.partial : 0;
+  std::size_t partialSeen = 0;
   std::string out;
   const auto newLine = [&] {
     if (!out.empty()) out += kLineEnd;
@@ -40,7 +61,8 @@ std::string Assemble(std::span<const RenderedSense* const> senses, int level) {
       const std::string_view line = body.substr(0, end);
       body.remove_prefix(end + 1);
       const auto kind = static_cast<LineKind>(line.front());
-      if (!Kept(kind, level)) continue;
+      if (dropped(kind)) continue;
+      if (omission.level < kDroppableKinds && kind == partialKind && partialSeen++ >= partialKept) continue;
       newLine();
       if (first) {
         out += number;
@@ -64,16 +86,29 @@ std::string Assemble(std::span<const RenderedSense* const> senses, int level) {
 
 FittedText FitEntryText(std::span<const RenderedSense* const> senses, std::size_t maxLength) {
   if (senses.empty()) return {};
-  for (int level = 0; level <= 4; ++level) {
-    std::string text = Assemble(senses, level);
-    if (text.size() <= maxLength) return {std::move(text), level > 0};
+  std::string text = Assemble(senses, {});
+  if (text.size() <= maxLength) return {std::move(text), false};
+  for (int level = 0; level < kDroppableKinds; ++level) {
+    // The fewest trailing lines of this kind whose omission makes the text fit.
+    const std::size_t lines = CountLines(senses, kDropOrder[level]);
+    std::size_t low = 1, high = lines;
+    while (low < high) {
+      const std::size_t middle = low + (high - low) / 2;
+      if (Assemble(senses, {level, middle}).size() <= maxLength) {
+        high = middle;
+      } else {
+        low = middle + 1;
+      }
+    }
+    if (lines > 0 && (text = Assemble(senses, {level, low})).size() <= maxLength) return {std::move(text), true};
   }
+  const Omission everything{kDroppableKinds, 0};
   for (std::size_t count = senses.size() - 1; count >= 1; --count) {
-    std::string text = Assemble(senses.first(count), 4);
+    text = Assemble(senses.first(count), everything);
     if (text.size() <= maxLength) return {std::move(text), true};
   }
-  std::string text = Assemble(senses.first(1), 4);
-  std::size_t cut = text.rfind(kLineEnd, maxLength);
+  text = Assemble(senses.first(1), everything);
+  const std::size_t cut = text.rfind(kLineEnd, maxLength);
   text.resize(cut == std::string::npos ? maxLength : cut);
   return {std::move(text), true};
 }

@@ -25,9 +25,9 @@ struct FittedText {
   bool shortened = false;
 };
 
-// The whole text when it fits maxLength; else the text without cross references, then
-// also without synonyms, examples and notes, then with its last senses left out, and at
-// last cut after the last line that fits.
+// The whole text when it fits maxLength. Else it gives up, until it fits, cross references,
+// then synonyms, examples and notes, each kind from its last line backwards, then its last
+// senses, and at last everything after the last line that fits.
 FittedText FitEntryText(std::span<const RenderedSense* const> senses, std::size_t maxLength = kMaxEntryTextLength);
 
 }  // namespace parlino::dictbuild

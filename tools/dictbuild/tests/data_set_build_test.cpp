@@ -127,7 +127,7 @@ TEST_F(FixtureBuild, SummaryCountsMergedSkippedAndTruncated) {
   EXPECT_GE(summary_.merged, 14u);
   const CompiledKeyword* set = Compiled("set");
   ASSERT_NE(nullptr, set);
-  EXPECT_GT(set->text.size(), 25000u);
+  EXPECT_GT(set->text.size(), 30000u);  // near the block limit, kept whole
   EXPECT_NE(std::string::npos, set->text.find("Syn.: kit; collection"));
   const CompiledKeyword* run = Compiled("run");
   ASSERT_NE(nullptr, run);

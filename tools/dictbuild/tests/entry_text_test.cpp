@@ -56,5 +56,18 @@ TEST(EntryText, OversizedTextsGiveUpTheLeastUsefulPartsFirst) {
   EXPECT_TRUE(FitEntryText({}).text.empty());
 }
 
+TEST(EntryText, OnlyTheLastExamplesGoWhenThatSuffices) {
+  std::string body = "Tword\n";
+  for (int i = 0; i < 100; ++i) body += "Eexample " + std::to_string(i) + "\n";
+  const std::vector<RenderedSense> senses = {Sense("w", body + "RSee: x\n")};
+  const FittedText fitted = FitEntryText(Pointers(senses), 1000);
+  EXPECT_TRUE(fitted.shortened);
+  EXPECT_LE(fitted.text.size(), 1000u);
+  EXPECT_GT(fitted.text.size(), 980u);  // no more dropped than needed
+  EXPECT_NE(std::string::npos, fitted.text.find("example 0\r\n"));
+  EXPECT_EQ(std::string::npos, fitted.text.find("example 99"));
+  EXPECT_EQ(std::string::npos, fitted.text.find("See:"));
+}
+
 }  // namespace
 }  // namespace parlino::dictbuild
