@@ -113,6 +113,7 @@ std::int16_t open_checked(FileControlBlock& file, std::uint16_t mode) {
       }
     }
   }
+  settle_handle_count(file);
   link_open_file(file);
   IsamInstance& instance = current();
   for (int i = 0; i <= file.header.nmembers; ++i) {

@@ -105,6 +105,12 @@ int virtual_close() {
   return 0;
 }
 
+void settle_handle_count(FileControlBlock& file) {
+  if (!file.is_permanent() || !file.counts_as_virtual) return;
+  --current().virtual_open;
+  file.counts_as_virtual = false;
+}
+
 void link_open_file(FileControlBlock& file) {
   if (file.is_permanent()) return;
   ring_insert_before(current().open_files, file.ring);

@@ -26,6 +26,8 @@ std::int16_t reopen_virtual(FileControlBlock& file);
 
 // _VTCLOSE: 1 when a file was virtually closed, 0 otherwise.
 int virtual_close();
+// A file whose effective mode turned out permanent keeps its handle outside virtual_open.
+void settle_handle_count(FileControlBlock& file);
 // Puts a non-permanent block at the most recent end of the open-file ring.
 void link_open_file(FileControlBlock& file);
 void unlink_open_file(FileControlBlock& file);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "file_io.h"
+#include "file_number.h"
 #include "messages.h"
 #include "molbawin.h"
 #include "support/file_layer_support.h"
@@ -485,6 +486,42 @@ TEST_F(OpenCreateTest, OutOfHandlesClosesOneVirtuallyAndRetries) {
   EXPECT_EQ(slot(2).status, 'n');
   ASSERT_EQ(LOCCLSFIL(1, 0), 0);
   ASSERT_EQ(LOCCLSFIL(0, 0), 0);
+}
+
+TEST_F(OpenCreateTest, SuperfileHostIsAVariableFileOfTheInstanceNodeSize) {
+  const std::string name = path("host.sup");
+  ASSERT_EQ(LOCCREDAT(1, name.c_str(), 30, 100, 0x0200 | 0x0800), 0);
+  const molbawin::FileHeader& header = slot(1).header;
+  EXPECT_EQ(header.filetype, 2);
+  EXPECT_EQ(header.nodesize, 1536);
+  EXPECT_EQ(header.reclen, 0);
+  EXPECT_EQ(header.extsize, 0x8000);
+  EXPECT_EQ(header.superkind, 1);
+  EXPECT_EQ(header.filmod, 0x0A04);
+  EXPECT_EQ(header.numrec, 1535u);
+  ASSERT_EQ(LOCCLSFIL(1, 0), 0);
+  ASSERT_EQ(LOCOPNFIL(1, name.c_str(), 0), 0);
+  EXPECT_EQ(slot(1).header.filmod, 0x0206);  // hosts are permanent
+  EXPECT_EQ(instance().virtual_open, 0);
+  ASSERT_EQ(LOCCLSFIL(1, 0), 0);
+}
+
+TEST_F(OpenCreateTest, WritabilityOfOpenFiles) {
+  create_user_file("user.dic");
+  ASSERT_EQ(LOCOPNFIL(2, path("user.dic").c_str(), 15), 0);
+  EXPECT_EQ(molbawin::check_writable(slot(2)), 54);
+  EXPECT_EQ(LOCDELFIL(2), 56);
+  ASSERT_EQ(LOCCLSFIL(2, 0), 0);
+  ASSERT_EQ(LOCOPNFIL(2, path("user.dic").c_str(), 7), 0);
+  EXPECT_EQ(molbawin::check_writable(slot(2)), 0);
+  slot(2).header.filmod |= 0x0010;
+  EXPECT_EQ(molbawin::check_writable(slot(2)), 99);
+  EXPECT_EQ(ERRMOLBA(), 99);
+  slot(2).header.filmod = 6;
+  slot(2).header.superkind = 6;
+  EXPECT_EQ(LOCDELFIL(2), 56);
+  slot(2).header.superkind = 0;
+  ASSERT_EQ(LOCCLSFIL(2, 0), 0);
 }
 
 }  // namespace

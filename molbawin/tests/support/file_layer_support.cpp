@@ -1,6 +1,5 @@
 #include "support/file_layer_support.h"
 
-#include "file_header.h"
 #include "molbawin.h"
 
 namespace file_layer_test {
@@ -22,18 +21,6 @@ FileLayerTest::~FileLayerTest() {
 void FileLayerTest::create_user_file(const std::string& name) {
   ASSERT_EQ(LOCCREDAT(2, path(name).c_str(), 30, 1024, 6), 0);
   ASSERT_EQ(LOCCLSFIL(2, 0), 0);
-}
-
-std::vector<std::uint8_t> FileLayerTest::fixed_file_image(std::uint16_t reclen) {
-  molbawin::FileHeader header;
-  header.version = molbawin::kHeaderVersion;
-  header.reclen = reclen;
-  header.dupflag = 1;
-  header.maxname = 255;
-  header.wordsizes = {2, 2, 4};
-  header.numrec = header.physend = 127;
-  const molbawin::HeaderImage image = molbawin::encode_header(header);
-  return std::vector<std::uint8_t>(image.begin(), image.end());
 }
 
 void put16(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint16_t value) {

@@ -33,8 +33,6 @@ class FileLayerTest : public ::testing::Test {
   molbawin::FileControlBlock& slot(int file_number) { return *instance().slot(static_cast<std::int16_t>(file_number)); }
   // Creates the user data file of the add-in on file number 2 and closes it.
   void create_user_file(const std::string& name);
-  // A 128-byte header image with the create values of a fixed-length data file.
-  static std::vector<std::uint8_t> fixed_file_image(std::uint16_t reclen);
 
   TempDir dir_;
   platform::RecordingMessageBox boxes_;
