@@ -5,6 +5,7 @@
 #include <random>
 
 #include "molbawin/include/molbawin.h"
+#include "support/offset_write_failure.h"
 #include "support/engine_fixture.h"
 
 namespace parlino::engine {
@@ -182,6 +183,34 @@ TEST_F(UserEntriesTest, ANewRecordNeverOverlapsWhenTheOffsetFileSizeIsOdd) {
   const auto after = ReadWholeFile(OffsetFile());
   EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), after.begin()));  // nothing overwritten
   EXPECT_EQ(kStateAdded, Offsets()[5].state);
+}
+
+TEST_F(UserEntriesTest, AFailedOffsetWriteKeepsTheOldTextAndAddsNoKeyword) {
+  ASSERT_EQ(1, Save("house", "first"));
+  int saved = 0;
+  {
+    testing::OffsetWriteFailure failing;
+    saved = Save("house", "second");
+  }
+  EXPECT_EQ(0, saved);
+  ASSERT_EQ(1u, user_.notices.size());
+  EXPECT_EQ((Message{"Error on writing to the offset file!", 30}), user_.notices[0]);
+  EXPECT_EQ("first", Shown("house"));
+
+  AddOutcome added = AddOutcome::added;
+  {
+    testing::OffsetWriteFailure failing;
+    added = engine_->AddKeyword("aardvark");
+  }
+  EXPECT_EQ(AddOutcome::failed, added);
+  EXPECT_FALSE(Select("aardvark"));  // no key names a record that is not there
+  EXPECT_EQ(4u, Offsets().size());
+
+  SWTMOLBA("RIDERARERAVA");
+  ASSERT_EQ(0, LOCOPNFIL(2, UserFile().c_str(), 15));
+  char report[512] = {};
+  EXPECT_EQ(0, LOCCHKFIL(2, report, sizeof report)) << report;
+  LOCCLSFIL(2, 0);
 }
 
 // A random sequence of the user's operations against a model of states and texts.
