@@ -197,5 +197,23 @@ TEST_F(NodeCacheTest, CloseWritesAModifiedNodeOfAMarkedFile) {
   EXPECT_EQ(bytes[56], 'R');
 }
 
+TEST_F(NodeCacheTest, NodesOfFilesWithASuperidCarryTheirPrefix) {
+  make_index(0);
+  slot(1).header.superid = 7;
+  std::uint8_t prefix[18];
+  for (int i = 0; i < 18; ++i) prefix[i] = static_cast<std::uint8_t>(0xA0 + i);
+  ASSERT_EQ(molbawin::write_at(&slot(1), 3 * kNode - 18, prefix, 18), 0);
+  NodeBuffer* buffer = lookup(3);
+  ASSERT_NE(buffer, nullptr);
+  EXPECT_EQ(Bytes(buffer->image() - 18, buffer->image()), Bytes(prefix, prefix + 18));
+  EXPECT_EQ(tag(buffer), 3u);
+  buffer->image()[-1] = 0x11;
+  buffer->status = molbawin::kBufferModified;
+  ASSERT_EQ(molbawin::node_flush(*buffer), 0);
+  EXPECT_EQ(read_file(path("nodes.idx"))[3 * kNode - 1], 0x11);
+  slot(1).header.superid = 0;
+  ASSERT_EQ(LOCCLSFIL(1, 0), 0);
+}
+
 }  // namespace
 }  // namespace file_layer_test
