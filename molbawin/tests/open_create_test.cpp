@@ -160,6 +160,27 @@ TEST_F(OpenCreateTest, CreateRefusals) {
   for (int number = 0; number < 5; ++number) EXPECT_EQ(slot(number).status, 'n') << number;
 }
 
+struct CallCase {
+  const char* what;
+  std::int16_t (*call)(const std::string& directory);
+  std::int16_t expected;
+};
+
+// Runs each call and checks its number and the box VIEWMOLBAERROR shows for it.
+void expect_errors(platform::RecordingMessageBox& boxes, const std::string& directory,
+                   const std::vector<CallCase>& cases) {
+  for (const CallCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.call(directory), c.expected);
+    EXPECT_EQ(ERRMOLBA(), c.expected);
+    boxes.shown.clear();
+    ASSERT_EQ(VIEWMOLBAERROR(nullptr), 1);
+    const char* text = molbawin::message_text(c.expected);
+    EXPECT_EQ(boxes.shown.at(0).text, "Error #" + std::to_string(c.expected) + "\n" + (text != nullptr ? text : ""));
+    EXPECT_EQ(boxes.shown.at(0).caption, "Molba Error");
+  }
+}
+
 TEST_F(OpenCreateTest, SlotChecks) {
   create_user_file("user.dic");
   const std::string name = path("user.dic");
@@ -167,32 +188,28 @@ TEST_F(OpenCreateTest, SlotChecks) {
   ASSERT_EQ(LOCCREDAT(3, path("bare.dat").c_str(), 30, 0, 0x0800), 0);
   ASSERT_EQ(LOCCLSFIL(3, 0), 0);
   ASSERT_EQ(LOCOPNFIL(3, path("bare.dat").c_str(), 1), 0);
-  struct Case {
-    const char* what;
-    std::int16_t result;
-    std::int16_t expected;
-  };
-  const Case cases[] = {
-      {"open in a used slot", LOCOPNFIL(2, name.c_str(), 7), 46},
-      {"create in a used slot", LOCCREDAT(2, path("other.dat").c_str(), 30, 0, 0), 46},
-      {"index over a used slot", LOCCREIDX(1, path("other.idx").c_str(), 10, 0, 1, 1, 0, 0), 46},
-      {"open number 5", LOCOPNFIL(5, name.c_str(), 7), 22},
-      {"open number -1", LOCOPNFIL(-1, name.c_str(), 7), 22},
-      {"null name", LOCOPNFIL(1, nullptr, 7), 130},
-      {"empty name", LOCOPNFIL(1, "", 7), 130},
-      {"missing file", LOCOPNFIL(1, path("missing.dat").c_str(), 7), 12},
-      {"close number 5", LOCCLSFIL(5, 0), 22},
-      {"close free slot", LOCCLSFIL(1, 0), 26},
-      {"lock on free slot", LOCLOKREC(1, 2, 512), 26},
-      {"enable on free slot", LOCENARES(4), 26},
-      {"enable twice", LOCENARES(2), 400},
-      {"enable shared", LOCENARES(3), 402},
-      {"delete shared", LOCDELFIL(2), 56},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(c.result, c.expected);
-  }
+  expect_errors(boxes_, dir_.path(),
+                {
+                    {"open in a used slot", [](const std::string& d) { return LOCOPNFIL(2, (d + "/user.dic").c_str(), 7); }, 46},
+                    {"create in a used slot", [](const std::string& d) { return LOCCREDAT(2, (d + "/o.dat").c_str(), 30, 0, 0); }, 46},
+                    {"index over a used slot",
+                     [](const std::string& d) { return LOCCREIDX(1, (d + "/o.idx").c_str(), 10, 0, 1, 1, 0, 0); }, 46},
+                    {"open number 5", [](const std::string& d) { return LOCOPNFIL(5, (d + "/user.dic").c_str(), 7); }, 22},
+                    {"open number -1", [](const std::string& d) { return LOCOPNFIL(-1, (d + "/user.dic").c_str(), 7); }, 22},
+                    {"null name", [](const std::string&) { return LOCOPNFIL(1, nullptr, 7); }, 130},
+                    {"empty name", [](const std::string&) { return LOCOPNFIL(1, "", 7); }, 130},
+                    {"missing file", [](const std::string& d) { return LOCOPNFIL(1, (d + "/missing.dat").c_str(), 7); }, 12},
+                    {"name too long to keep", [](const std::string& d) { return LOCOPNFIL(1, (d + "/" + std::string(260, 'x')).c_str(), 0); }, 12},
+                    {"superfile member", [](const std::string& d) { return LOCOPNFIL(1, (d + "/host!member").c_str(), 0); }, 413},
+                    {"close number 5", [](const std::string&) { return LOCCLSFIL(5, 0); }, 22},
+                    {"close free slot", [](const std::string&) { return LOCCLSFIL(1, 0); }, 26},
+                    {"lock on free slot", [](const std::string&) { return LOCLOKREC(1, 2, 512); }, 26},
+                    {"enable on free slot", [](const std::string&) { return LOCENARES(4); }, 26},
+                    {"enable twice", [](const std::string&) { return LOCENARES(2); }, 400},
+                    {"enable shared", [](const std::string&) { return LOCENARES(3); }, 402},
+                    {"delete shared", [](const std::string&) { return LOCDELFIL(2); }, 56},
+                    {"delete free slot", [](const std::string&) { return LOCDELFIL(1); }, 26},
+                });
   EXPECT_EQ(LOCCLSFIL(2, 0), 0);
   EXPECT_EQ(LOCCLSFIL(3, 0), 0);
   ASSERT_EQ(LOCOPNFIL(2, name.c_str(), 6), 0);
@@ -200,6 +217,67 @@ TEST_F(OpenCreateTest, SlotChecks) {
   EXPECT_EQ(LOCDELFIL(2), 0);
   EXPECT_EQ(read_file(name).size(), 0u);
   EXPECT_EQ(slot(2).status, 'n');
+}
+
+TEST_F(OpenCreateTest, FailingDisk) {
+  struct Case {
+    const char* what;
+    void (*arm)(platform::FaultInjectingFileServices&);
+    std::int16_t (*call)(const std::string& directory);
+    std::int16_t expected;
+    std::int16_t sysiocod;
+    char status;       // of the slot afterwards
+    const char* made;  // the file the call creates, and whether it is left behind
+    bool left;
+  };
+  const Case cases[] = {
+      {"full disk in the header area", [](auto& f) { f.disk_space = 100; },
+       [](const std::string& d) { return LOCCREDAT(1, (d + "/f.dat").c_str(), 30, 0, 0); }, 37, 112, 'y', "f.dat", true},
+      {"full disk for the anchor", [](auto& f) { f.disk_space = 520; },
+       [](const std::string& d) { return LOCCREDAT(1, (d + "/f.dat").c_str(), 30, 1024, 6); }, 37, 112, 'n', "f.dat",
+       false},
+      {"commit refused for the anchor", [](auto& f) { f.commit_failure.times = 1; },
+       [](const std::string& d) { return LOCCREIDX(1, (d + "/f.idx").c_str(), 10, 0, 1, 0, 768, 0); }, 49, 29, 'n',
+       "f.idx", false},
+      {"no handle to create with", [](auto& f) { f.create_failure.times = 1; },
+       [](const std::string& d) { return LOCCREDAT(1, (d + "/f.dat").c_str(), 30, 0, 0); }, 17, 4, 'n', "f.dat", false},
+      {"no handle to open with", [](auto& f) { f.open_failure.times = 1; },
+       [](const std::string& d) { return LOCOPNFIL(1, (d + "/kept.dat").c_str(), 0); }, 12, 4, 'n', "kept.dat", true},
+      {"header unreadable", [](auto& f) { f.read_failure.times = 1; },
+       [](const std::string& d) { return LOCOPNFIL(1, (d + "/kept.dat").c_str(), 0); }, 36, 30, 'n', "kept.dat", true},
+      {"mode change unwritable", [](auto& f) { f.write_failure.times = 1; },
+       [](const std::string& d) { return LOCOPNFIL(1, (d + "/kept.dat").c_str(), 0x0100); }, 37, 29, 'n', "kept.dat",
+       true},
+      {"close refused", [](auto& f) { f.close_failure.times = 1; },
+       [](const std::string& d) {
+         if (LOCOPNFIL(1, (d + "/kept.dat").c_str(), 0) != 0) return std::int16_t{-1};
+         return LOCCLSFIL(1, 0);
+       },
+       24, 0, 'n', "kept.dat", true},
+  };
+  ASSERT_EQ(LOCCREDAT(1, path("kept.dat").c_str(), 30, 0, 0), 0);
+  ASSERT_EQ(LOCCLSFIL(1, 0), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.arm(faults_);
+    EXPECT_EQ(c.call(dir_.path()), c.expected);
+    faults_.disk_space.reset();
+    EXPECT_EQ(ERRMOLBA(), c.expected);
+    if (c.sysiocod != 0) {
+      EXPECT_EQ(SIOMOLBA(), c.sysiocod);
+    }
+    EXPECT_EQ(slot(1).status, c.status);
+    boxes_.shown.clear();
+    ASSERT_EQ(VIEWMOLBAERROR(nullptr), 1);
+    EXPECT_EQ(boxes_.shown.at(0).text, "Error #" + std::to_string(c.expected) + "\n" + molbawin::message_text(c.expected));
+    EXPECT_EQ(platform::files().exists(path(c.made)) == 0, c.left);
+    if (slot(1).status != 'n') {
+      ASSERT_EQ(LOCCLSFIL(1, 0), 0);
+    }
+    platform::files().remove(path("f.dat"));
+    platform::files().remove(path("f.idx"));
+  }
+  EXPECT_EQ(instance().virtual_open, 0);
 }
 
 TEST_F(OpenCreateTest, UninitialisedInstanceRefusesEveryFileCall) {
