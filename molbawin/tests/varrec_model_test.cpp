@@ -209,4 +209,43 @@ TEST_P(VarrecModelTest, EveryAnswerMatchesTheModelOfBlocks) {
 INSTANTIATE_TEST_SUITE_P(NodeSizes, VarrecModelTest,
                          ::testing::Values(ModelCase{1, 1}, ModelCase{1, 2}, ModelCase{4, 3}, ModelCase{12, 4}));
 
+// Two clients (instances with handles of their own) take turns on the file opened shared:
+// each must see what the other did, through the header and nodes it reads again.
+class VarrecSharedModelTest : public VarrecModelTest {
+ protected:
+  void SetUp() override {
+    instance_.make_current();
+    ASSERT_NO_FATAL_FAILURE(VarrecModelTest::SetUp());
+    ASSERT_EQ(LOCCLSFIL(kData, 0), 0);
+    ASSERT_EQ(LOCCLSFIL(kLocks, 0), 0);
+    ASSERT_EQ(other_.init_result(), 0);
+    for (const Instance* client : {&instance_, &other_}) {
+      client->make_current();
+      ASSERT_EQ(LOCOPNFIL(kLocks, dir_.file("locks.idx").c_str(), 3), 0);
+      ASSERT_EQ(LOCOPNFIL(kData, path_.c_str(), 7), 0);
+    }
+  }
+  void TearDown() override {
+    other_.make_current();
+    LOCCLSFIL(kData, 0);
+    LOCCLSFIL(kLocks, 0);
+    instance_.make_current();
+    VarrecModelTest::TearDown();
+  }
+
+  Instance other_{"VAROTHER", 8, 3, param_.node_sectors};
+};
+
+TEST_P(VarrecSharedModelTest, ClientsTakingTurnsSeeOneFile) {
+  for (int phase = 0; phase < kPhases; ++phase) {
+    for (int i = 0; i < kOperationsPerPhase; ++i) {
+      (random_() % 2 == 0 ? instance_ : other_).make_current();
+      ASSERT_NO_FATAL_FAILURE(run_operation()) << "operation " << i;
+    }
+    ASSERT_NO_FATAL_FAILURE(check_phase()) << "phase " << phase;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(NodeSizes, VarrecSharedModelTest, ::testing::Values(ModelCase{1, 5}, ModelCase{4, 6}));
+
 }  // namespace
