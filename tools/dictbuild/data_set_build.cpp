@@ -2,25 +2,20 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <exception>
-#include <functional>
-#include <thread>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "parlino/engine/offset_record.h"
 #include "tools/dictbuild/block_writer.h"
 #include "tools/dictbuild/build_error.h"
-#include "tools/dictbuild/dict_text.h"
-#include "tools/dictbuild/dictd_index.h"
 #include "tools/dictbuild/entry_text.h"
 #include "tools/dictbuild/index_writer.h"
 #include "tools/dictbuild/keyword_table.h"
-#include "tools/dictbuild/source_definition.h"
-#include "tools/dictbuild/text_encoder.h"
+#include "tools/dictbuild/parallel_work.h"
 
 namespace fs = std::filesystem;
 
@@ -44,146 +39,10 @@ void CloseWritten(File file, const fs::path& path) {
   if (std::fclose(file.release()) != 0) throw BuildError("cannot write " + path.string());
 }
 
-std::string ReadTextFile(const fs::path& path) {
-  File file(std::fopen(path.c_str(), "rb"));
-  if (!file) throw BuildError("cannot open " + path.string());
-  std::string text;
-  char buffer[1 << 16];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, got);
-  if (std::ferror(file.get())) throw BuildError("cannot read " + path.string());
-  return text;
-}
 
-// The distinct definitions the index points at, in file order.
-std::vector<std::pair<std::uint64_t, std::uint64_t>> DefinitionsOf(const std::vector<DictdIndexEntry>& index) {
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> definitions;
-  definitions.reserve(index.size());
-  for (const DictdIndexEntry& entry : index) {
-    if (!IsDictdInformationWord(entry.word) && entry.length > 0) definitions.emplace_back(entry.offset, entry.length);
-  }
-  std::sort(definitions.begin(), definitions.end());
-  definitions.erase(std::unique(definitions.begin(), definitions.end()), definitions.end());
-  return definitions;
-}
 
-// Spaces and tabs collapsed to one space, trimmed.
-std::string NormalisedSpelling(std::string_view written) {
-  std::string spelling;
-  for (char c : written) {
-    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-    if (c == ' ' && (spelling.empty() || spelling.back() == ' ')) continue;
-    spelling += c;
-  }
-  if (!spelling.empty() && spelling.back() == ' ') spelling.pop_back();
-  return spelling;
-}
 
-// One definition made ready for the keyword table: its rendered sense and the spellings
-// it files under. Independent of every other definition, so definitions are processed
-// on several threads and absorbed in source order.
-struct ProcessedDefinition {
-  RenderedSense sense;
-  std::vector<std::string> spellings;
-  std::size_t tooLong = 0;
-  std::size_t unencodable = 0;
-  std::size_t empty = 0;
-  Unencodable missing;
-};
 
-void AcceptSpelling(std::string_view utf8, ProcessedDefinition& processed) {
-  Unencodable missing;
-  std::string spelling = NormalisedSpelling(EncodeCp1252(utf8, missing));
-  if (missing.count > 0) {
-    ++processed.unencodable;
-  } else if (spelling.empty()) {
-    ++processed.empty;
-  } else if (spelling.size() > static_cast<std::size_t>(kKeyLength)) {
-    ++processed.tooLong;
-  } else {
-    processed.spellings.push_back(std::move(spelling));
-  }
-}
-
-ProcessedDefinition ProcessDefinition(std::string_view text, const EntryLabels& labels) {
-  const SourceDefinition definition = ParseDefinition(text);
-  ProcessedDefinition processed;
-  AcceptSpelling(definition.headline.headword, processed);
-  for (const Variant& variant : definition.headline.variants) AcceptSpelling(variant.written, processed);
-  if (!processed.spellings.empty()) processed.sense = RenderSense(definition, labels, processed.missing);
-  return processed;
-}
-
-void Absorb(ProcessedDefinition&& processed, KeywordTable& table, BuildSummary& summary) {
-  summary.skippedTooLong += processed.tooLong;
-  summary.skippedUnencodable += processed.unencodable;
-  summary.skippedEmpty += processed.empty;
-  if (processed.spellings.empty()) return;
-  summary.unencodableCharacters += processed.missing.count;
-  for (const auto& [symbol, count] : processed.missing.symbols) summary.unencodableSymbols[symbol] += count;
-  ++summary.definitions;
-  const std::uint32_t sense = table.AddSense(std::move(processed.sense));
-  for (const std::string& spelling : processed.spellings) {
-    if (!table.AddSpelling(MakeKeyForm(spelling), sense)) ++summary.merged;
-  }
-}
-
-unsigned WorkerThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 4u); }
-
-// Runs job(part) for parts 0 .. count - 1, part 0 on the calling thread; rethrows the
-// first failure after all have ended.
-void RunInParallel(unsigned count, const std::function<void(unsigned)>& job) {
-  std::vector<std::exception_ptr> failures(count);
-  std::vector<std::thread> threads;
-  for (unsigned part = 1; part < count; ++part) {
-    threads.emplace_back([&, part] {
-      try {
-        job(part);
-      } catch (...) {
-        failures[part] = std::current_exception();
-      }
-    });
-  }
-  try {
-    job(0);
-  } catch (...) {
-    failures[0] = std::current_exception();
-  }
-  for (std::thread& thread : threads) thread.join();
-  for (const std::exception_ptr& failure : failures) {
-    if (failure) std::rethrow_exception(failure);
-  }
-}
-
-void ReadSource(const DictdSource& source, Direction direction, KeywordTable& table, BuildSummary& summary,
-                ProgressBar& progress) {
-  const std::vector<DictdIndexEntry> index = ParseDictdIndex(ReadTextFile(source.index));
-  const auto definitions = DefinitionsOf(index);
-  if (definitions.empty()) throw BuildError(source.index.string() + " lists no definitions");
-  const EntryLabels& labels = direction == Direction::englishGerman ? kEnglishLabels : kGermanLabels;
-  const unsigned parts = WorkerThreads();
-  std::vector<std::vector<ProcessedDefinition>> processed(parts);
-  std::atomic<std::size_t> done{0};
-  progress.Begin("reading", definitions.size());
-  RunInParallel(parts, [&](unsigned part) {
-    // Each part reads its own contiguous run of the file through its own chunk cache.
-    DictText dict(source.dict);
-    const std::size_t begin = definitions.size() * part / parts;
-    const std::size_t end = definitions.size() * (part + 1) / parts;
-    processed[part].reserve(end - begin);
-    for (std::size_t i = begin; i < end; ++i) {
-      processed[part].push_back(ProcessDefinition(dict.Read(definitions[i].first, definitions[i].second), labels));
-      if (++done % 1024 == 0 && part == 0) progress.Update(done);
-    }
-  });
-  progress.End();
-  for (std::vector<ProcessedDefinition>& part : processed) {
-    for (ProcessedDefinition& definition : part) Absorb(std::move(definition), table, summary);
-    part = {};
-  }
-}
-
-// Writes the entry text file and the offset file.
 void WriteTexts(const std::vector<CompiledKeyword>& keywords, const fs::path& textPath, const fs::path& offsetPath,
                 BuildSummary& summary, ProgressBar& progress) {
   File textFile = OpenForWriting(textPath);
@@ -240,9 +99,6 @@ std::vector<CompiledKeyword> LayOutTexts(const KeywordTable& table, BuildSummary
   return keywords;
 }
 
-std::string_view HostName(std::string_view fileName) {
-  return fileName.substr(fileName.find_first_not_of('\\'));
-}
 
 // Removes the temporary directory unless the build got through.
 class TemporaryDirectory {
@@ -264,13 +120,12 @@ class TemporaryDirectory {
   fs::path path_;
 };
 
-std::string DirectionName(Direction direction) {
-  return direction == Direction::englishGerman ? "English-German" : "German-English";
-}
 
 }  // namespace
 
-fs::path DataSetFile(const fs::path& directory, std::string_view fileName) { return directory / HostName(fileName); }
+std::string_view HostFileName(std::string_view fileName) { return fileName.substr(fileName.find_first_not_of('\\')); }
+
+fs::path DataSetFile(const fs::path& directory, std::string_view fileName) { return directory / HostFileName(fileName); }
 
 bool DataSetPresent(const fs::path& directory, Direction direction) {
   const engine::DataSetFileNames names = engine::FileNamesOf(direction);
@@ -281,20 +136,6 @@ bool DataSetPresent(const fs::path& directory, Direction direction) {
   return true;
 }
 
-DictdSource DictdSourceFromBase(const fs::path& base) {
-  DictdSource source{fs::path(base.string() + ".index"), fs::path(base.string() + ".dict.dz")};
-  std::error_code error;
-  if (!fs::is_regular_file(source.dict, error)) source.dict = base.string() + ".dict";
-  for (const fs::path& file : {source.index, source.dict}) {
-    if (!fs::is_regular_file(file, error)) throw BuildError("source missing: " + file.string());
-  }
-  return source;
-}
-
-DictdSource FreeDictSource(const fs::path& directory, Direction direction) {
-  return DictdSourceFromBase(directory /
-                             (direction == Direction::englishGerman ? "freedict-eng-deu" : "freedict-deu-eng"));
-}
 
 std::vector<CompiledKeyword> CompileKeywords(const DictdSource& source, Direction direction, BuildSummary& summary,
                                              ProgressBar& progress) {
@@ -312,7 +153,7 @@ BuildSummary BuildDataSet(const BuildOptions& options, ProgressBar& progress) {
     throw BuildError("a " + DirectionName(options.direction) + " data set exists in " + options.outDir.string() +
                      " (--replace overwrites it)");
   }
-  TemporaryDirectory temporary(options.outDir / (".dictbuild-" + std::string(HostName(names.keywordIndex)) + "-" +
+  TemporaryDirectory temporary(options.outDir / (".dictbuild-" + std::string(HostFileName(names.keywordIndex)) + "-" +
                                                  std::to_string(::getpid())));
   BuildSummary summary;
   KeywordTable table;
@@ -345,38 +186,9 @@ BuildSummary BuildDataSet(const BuildOptions& options, ProgressBar& progress) {
 
   for (std::string_view name : {names.entryTextFile, names.offsetFile, names.keywordIndex}) {
     fs::rename(DataSetFile(temporary.Path(), name), DataSetFile(options.outDir, name), error);
-    if (error) throw BuildError("cannot move " + std::string(HostName(name)) + " into " + options.outDir.string());
+    if (error) throw BuildError("cannot move " + std::string(HostFileName(name)) + " into " + options.outDir.string());
   }
   return summary;
-}
-
-std::string FormatSummary(const BuildSummary& summary, Direction direction) {
-  const engine::DataSetFileNames names = engine::FileNamesOf(direction);
-  std::string text = DirectionName(direction) + ": " + std::to_string(summary.keywords) + " keywords from " +
-                     std::to_string(summary.definitions) + " definitions\n";
-  text += "  " + std::string(HostName(names.keywordIndex)) + "  " + std::to_string(summary.indexBytes) + " bytes\n";
-  text += "  " + std::string(HostName(names.offsetFile)) + " " + std::to_string(summary.offsetBytes) + " bytes\n";
-  text += "  " + std::string(HostName(names.entryTextFile)) + "  " + std::to_string(summary.textBytes) + " bytes in " +
-          std::to_string(summary.blocks) + " blocks\n";
-  text += "  merged " + std::to_string(summary.merged) + " spellings into existing keywords; truncated " +
-          std::to_string(summary.truncated) + " texts\n";
-  text += "  skipped headwords: " + std::to_string(summary.skippedTooLong) + " longer than " +
-          std::to_string(kKeyLength) + " bytes, " + std::to_string(summary.skippedUnencodable) +
-          " not encodable in cp1252, " + std::to_string(summary.skippedEmpty) + " empty\n";
-  text += "  unencodable characters in texts: " + std::to_string(summary.unencodableCharacters);
-  if (!summary.unencodableSymbols.empty()) {
-    text += " (";
-    bool first = true;
-    for (const auto& [symbol, count] : summary.unencodableSymbols) {
-      char code[16];
-      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(symbol));
-      text += (first ? "" : ", ") + std::string(code) + " x" + std::to_string(count);
-      first = false;
-    }
-    text += ")";
-  }
-  text += "\n";
-  return text;
 }
 
 }  // namespace parlino::dictbuild

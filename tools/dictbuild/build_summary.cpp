@@ -1,0 +1,45 @@
+#include "tools/dictbuild/build_summary.h"
+
+#include <cstdio>
+
+#include "tools/dictbuild/data_set_build.h"
+#include "tools/dictbuild/index_writer.h"
+
+namespace parlino::dictbuild {
+
+using engine::Direction;
+
+std::string DirectionName(Direction direction) {
+  return direction == Direction::englishGerman ? "English-German" : "German-English";
+}
+
+std::string FormatSummary(const BuildSummary& summary, Direction direction) {
+  const engine::DataSetFileNames names = engine::FileNamesOf(direction);
+  std::string text = DirectionName(direction) + ": " + std::to_string(summary.keywords) + " keywords from " +
+                     std::to_string(summary.definitions) + " definitions\n";
+  text += "  " + std::string(HostFileName(names.keywordIndex)) + "  " + std::to_string(summary.indexBytes) + " bytes\n";
+  text += "  " + std::string(HostFileName(names.offsetFile)) + " " + std::to_string(summary.offsetBytes) + " bytes\n";
+  text += "  " + std::string(HostFileName(names.entryTextFile)) + "  " + std::to_string(summary.textBytes) + " bytes in " +
+          std::to_string(summary.blocks) + " blocks\n";
+  text += "  merged " + std::to_string(summary.merged) + " spellings into existing keywords; truncated " +
+          std::to_string(summary.truncated) + " texts\n";
+  text += "  skipped headwords: " + std::to_string(summary.skippedTooLong) + " longer than " +
+          std::to_string(kKeyLength) + " bytes, " + std::to_string(summary.skippedUnencodable) +
+          " not encodable in cp1252, " + std::to_string(summary.skippedEmpty) + " empty\n";
+  text += "  unencodable characters in texts: " + std::to_string(summary.unencodableCharacters);
+  if (!summary.unencodableSymbols.empty()) {
+    text += " (";
+    bool first = true;
+    for (const auto& [symbol, count] : summary.unencodableSymbols) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(symbol));
+      text += (first ? "" : ", ") + std::string(code) + " x" + std::to_string(count);
+      first = false;
+    }
+    text += ")";
+  }
+  text += "\n";
+  return text;
+}
+
+}  // namespace parlino::dictbuild
