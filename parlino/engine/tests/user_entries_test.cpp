@@ -140,13 +140,81 @@ TEST_F(UserEntriesTest, TheLongestTextIsStoredAndOneMoreRefused) {
 
 TEST_F(UserEntriesTest, ATextThatWouldNotExpandAgainIsRefused) {
   std::mt19937 random(3);
-  std::string noise(30000, ' ');
-  for (char& c : noise) c = static_cast<char>(32 + random() % 224);
-  ASSERT_EQ(1, Save("house", noise));
-  ASSERT_EQ(1u, user_.notices.size());
-  EXPECT_EQ("The entry is too long, please condense it!", user_.notices[0].text);
-  EXPECT_EQ(kStateShipped, Row("house").state);
-  EXPECT_EQ("Haus", Shown("house"));
+  auto noise = [&](std::size_t n) {
+    std::string text(n, ' ');
+    for (char& c : text) c = static_cast<char>(32 + random() % 224);
+    return text;
+  };
+  const std::pair<const char*, std::string> cases[] = {
+      // The stream is longer than the text: the codec reports that it did not shrink.
+      {"no gain", noise(30000)},
+      // The stream reaches the codec's 31000-byte capacity before the text ends and closes
+      // early, shorter than the text: it would expand to a part of it only.
+      {"cut at capacity", noise(29000) + std::string(1999, 'a')},
+  };
+  for (const auto& [what, text] : cases) {
+    // What the codec itself reports for a record of this text.
+    std::vector<std::uint8_t> plain(72, ' ');
+    plain.insert(plain.end(), text.begin(), text.end());
+    const auto length = static_cast<std::int32_t>(plain.size());
+    const std::int32_t compressed = DictionaryEngine::CompressInPlace(plain.data(), length);
+    if (std::string_view(what) == "no gain") {
+      EXPECT_EQ(length, compressed);
+    } else {
+      EXPECT_GT(compressed, 0);
+      EXPECT_LT(compressed, length);
+    }
+    user_.notices.clear();
+    ASSERT_EQ(1, Save("house", text)) << what;
+    ASSERT_EQ(1u, user_.notices.size()) << what;
+    EXPECT_EQ("The entry is too long, please condense it!", user_.notices[0].text) << what;
+    EXPECT_EQ(kStateShipped, Row("house").state) << what;
+    EXPECT_EQ("Haus", Shown("house")) << what;
+  }
+}
+
+TEST_F(UserEntriesTest, DamagedUserRecordsAreReportedNotShown) {
+  ASSERT_EQ(1, Save("tree", "Baum"));
+  const std::uint32_t record = Row("tree").recordNumber;
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    std::string german;
+  };
+  std::vector<std::uint8_t> header = {'$', '+', '$', 0};
+  // A type-3 stream of 15 bytes ("abcabcabcabcabc"): expands fine, but is no header.
+  std::vector<std::uint8_t> tooShort = header;
+  for (const int b : {0x63, 0xc8, 0x98, 0x69, 0x80, 0x03, 0x81, 0x30, 0x08, 0x60, 0xe0, 0x7f}) tooShort.push_back(b);
+  std::vector<std::uint8_t> cutStream(tooShort.begin(), tooShort.begin() + 4 + 5);
+  std::vector<std::uint8_t> tooLong = header;
+  tooLong.resize(32001, 0);
+  const Case cases[] = {
+      {"shorter than its header", tooShort, "Die Benutzerdatei hat Schaden erlitten! Reorganisieren Sie die Datenbank."},
+      {"a damaged stream", cutStream, "Benutzerdatei ist defekt! Reorganisieren Sie die Datenbank."},
+      {"longer than the record buffer", tooLong,
+       "Die Benutzerdatei hat Schaden erlitten! Reorganisieren Sie die Datenbank."},
+  };
+  for (const Case& c : cases) {
+    // Write the record through the library and point the entry at it.
+    SWTMOLBA("RIDERARERAVA");
+    ASSERT_EQ(0, LOCOPNFIL(2, UserFile().c_str(), 7));
+    const std::uint32_t position = LOCNEWVREC(2, static_cast<std::uint32_t>(c.bytes.size()));
+    ASSERT_NE(0u, position) << c.what;
+    ASSERT_EQ(0, LOCWRTVREC(2, position, c.bytes.data(), static_cast<std::uint32_t>(c.bytes.size())));
+    LOCCLSFIL(2, 0);
+    auto records = Offsets();
+    records[record - 1].userRecord = position;
+    auto bytes = ReadWholeFile(OffsetFile());
+    const auto image = EncodeOffsetRecord(records[record - 1]);
+    std::copy(image.begin(), image.end(), bytes.begin() + (record - 1) * kOffsetRecordSize);
+    WriteWholeFile(OffsetFile(), bytes);
+
+    Reopen(UiLanguage::german);
+    user_.notices.clear();
+    EXPECT_EQ("", Shown("tree")) << c.what;
+    ASSERT_EQ(1u, user_.notices.size()) << c.what;
+    EXPECT_EQ(c.german, user_.notices[0].text) << c.what;
+  }
 }
 
 TEST_F(UserEntriesTest, ATextEndingInACarriageReturnShowsASpace) {
