@@ -160,7 +160,7 @@ class DictionaryEngine {
   void ShowIsamErrorInDebug() const;
   void Notice(MessageId id, std::string_view insert = {}) const;
   bool Ask(MessageId id, std::string_view insert = {}) const;
-  std::int16_t OpenKeywordIndex();
+  std::int16_t OpenKeywordIndex(const std::string& indexPath);
   void StoreRow(std::size_t index, const KeyBuffer& found, std::uint32_t recordNumber);
   std::string DictionaryText() const;
   bool ShowDictionaryVersionText();

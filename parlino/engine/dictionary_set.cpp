@@ -95,9 +95,15 @@ std::int16_t DictionaryEngine::OpenDictionarySet(Direction direction) {
       return kOpenReported;
     }
     helpFilePath_ = directory_ + (language_ == UiLanguage::german ? "\\parlino.hlp" : "\\parlinoe.hlp");
-    const std::string indexPath = platform::ansi_upper(DataFilePath(names_.keywordIndex));
-    const int exists = platform::files().exists(indexPath);
-    if (exists == 0) return OpenKeywordIndex();
+    // The system tests the upper-cased path, which the platform matches without regard to
+    // case; the path as formed is tried first because its exact case resolves at once.
+    std::string indexPath = DataFilePath(names_.keywordIndex);
+    int exists = platform::files().exists(indexPath);
+    if (exists != 0) {
+      indexPath = platform::ansi_upper(indexPath);
+      exists = platform::files().exists(indexPath);
+    }
+    if (exists == 0) return OpenKeywordIndex(indexPath);
     if (exists == platform::kDosFileNotFound || exists == platform::kDosPathNotFound) {
       directoryOverride_.clear();
       if (user_.AskDictionaryDirectory()) continue;
@@ -112,8 +118,7 @@ std::int16_t DictionaryEngine::OpenDictionarySet(Direction direction) {
   }
 }
 
-std::int16_t DictionaryEngine::OpenKeywordIndex() {
-  const std::string indexPath = platform::ansi_upper(DataFilePath(names_.keywordIndex));
+std::int16_t DictionaryEngine::OpenKeywordIndex(const std::string& indexPath) {
   SwitchToInstance();
   const std::int16_t opened = LOCOPNFIL(0, indexPath.c_str(), kIndexSharedPermanent);
   if (opened != 0) {
