@@ -36,33 +36,59 @@ void put_counts(const IndexNode& node, std::uint8_t* p, std::size_t lead, std::s
   if (node.geometry->trail()) *p = static_cast<std::uint8_t>(pad);
 }
 
+struct EntryShape {
+  std::size_t size = 0;
+  EntryCounts counts;
+};
+
+// Size and counts of the entry at offset of a compressed node, checked against bytes_used.
+EntryShape shape_at(const IndexNode& node, std::size_t offset) {
+  const IndexGeometry& g = *node.geometry;
+  const std::size_t prefix = entry_prefix(node);
+  if (offset + prefix > node.header.bytes_used) internal_error(232);
+  EntryShape shape;
+  shape.counts = counts_at(node, offset);
+  const std::size_t width = g.compressible();
+  if (shape.counts.lead + shape.counts.pad > width) internal_error(233);
+  shape.size = prefix + width - shape.counts.lead - shape.counts.pad + g.suffix();
+  if (offset + shape.size > node.header.bytes_used) internal_error(232);
+  return shape;
+}
+
 // Decodes the entry that follows the cursor into the expanded entry and advances the cursor.
 void decode_next(IndexNode& node) {
   const IndexGeometry& g = *node.geometry;
   const std::size_t offset = node.cursor.offset + node.cursor.size;
-  const std::size_t used = node.header.bytes_used;
-  const std::size_t prefix = entry_prefix(node);
-  if (offset + prefix > used) internal_error(232);
+  const EntryShape shape = shape_at(node, offset);
   const std::uint8_t* p = node.entries() + offset;
   if (node.has_pointer()) {
     std::memcpy(node.expanded.data(), p, 4);
     p += 4;
   }
-  const EntryCounts counts = counts_at(node, offset);
-  const std::size_t width = g.compressible();
-  if (counts.lead + counts.pad > width) internal_error(233);
-  const std::size_t stored = width - counts.lead - counts.pad;
-  const std::size_t size = prefix + stored + g.suffix();
-  if (offset + size > used) internal_error(232);
   p += g.count_bytes();
+  const std::size_t width = g.compressible();
+  const std::size_t stored = width - shape.counts.lead - shape.counts.pad;
   std::uint8_t* key = node.expanded.data() + 4;
-  std::memcpy(key + counts.lead, p, stored);
-  std::memset(key + counts.lead + stored, g.pad_byte, counts.pad);
+  std::memcpy(key + shape.counts.lead, p, stored);
+  std::memset(key + shape.counts.lead + stored, g.pad_byte, shape.counts.pad);
   std::memcpy(key + width, p + stored, g.suffix());
   node.cursor.index = static_cast<std::uint16_t>(node.cursor.index + 1);
   node.cursor.offset = offset;
-  node.cursor.size = size;
-  node.last_pad = static_cast<std::uint8_t>(counts.pad);
+  node.cursor.size = shape.size;
+  node.last_pad = static_cast<std::uint8_t>(shape.counts.pad);
+}
+
+// Without leading compression entries stand on their own: the cursor can pass entries
+// without rebuilding them.
+void skip_to_before(IndexNode& node, int slot) {
+  while (node.cursor.index + 1 < slot) {
+    const std::size_t offset = node.cursor.offset + node.cursor.size;
+    const EntryShape shape = shape_at(node, offset);
+    node.cursor.index = static_cast<std::uint16_t>(node.cursor.index + 1);
+    node.cursor.offset = offset;
+    node.cursor.size = shape.size;
+    node.last_pad = static_cast<std::uint8_t>(shape.counts.pad);
+  }
 }
 
 void check_slot(const IndexNode& node, int slot) {
@@ -180,8 +206,43 @@ const std::uint8_t* entry_key(IndexNode& node, int slot) {
   }
   if (slot == node.cursor.index) return node.expanded.data() + 4;
   if (slot < node.cursor.index) node.cursor = NodeCursor{};
+  if (!node.geometry->lead()) skip_to_before(node, slot);
   while (node.cursor.index < slot) decode_next(node);
   return node.expanded.data() + 4;
+}
+
+std::int16_t compare_with_stored(const IndexNode& node, std::size_t offset, const std::uint8_t* target,
+                                 std::size_t& size, std::size_t& pad) {
+  const IndexGeometry& g = *node.geometry;
+  const EntryShape shape = shape_at(node, offset);
+  size = shape.size;
+  pad = shape.counts.pad;
+  const std::uint8_t* stored = node.entries() + offset + entry_prefix(node);
+  const std::size_t width = g.compressible();
+  const std::size_t kept = width - shape.counts.pad;
+  const auto differ = [](std::size_t i, std::uint8_t a, std::uint8_t b) {
+    const auto k = static_cast<std::int16_t>(i + 1);
+    return a > b ? k : static_cast<std::int16_t>(-k);
+  };
+  for (std::size_t i = 0; i < kept; ++i) {
+    if (target[i] != stored[i]) return differ(i, target[i], stored[i]);
+  }
+  for (std::size_t i = kept; i < width; ++i) {
+    if (target[i] != g.pad_byte) return differ(i, target[i], g.pad_byte);
+  }
+  for (std::size_t i = 0; i < g.suffix(); ++i) {
+    if (target[width + i] != stored[kept + i]) return differ(width + i, target[width + i], stored[kept + i]);
+  }
+  return 0;
+}
+
+std::size_t stored_entry_size(const IndexNode& node, std::size_t offset) { return shape_at(node, offset).size; }
+
+void decode_entry_at(IndexNode& node, int slot, std::size_t offset) {
+  node.cursor.index = static_cast<std::uint16_t>(slot - 1);
+  node.cursor.offset = offset;
+  node.cursor.size = 0;
+  decode_next(node);
 }
 
 std::uint32_t entry_pointer(IndexNode& node, int slot) {

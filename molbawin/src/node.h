@@ -135,6 +135,17 @@ bool entries_are_well_formed(IndexNode& node);
 // Moves the cursor to slot (1 .. entry_count + 1) and returns the full key of that entry:
 // in the image for an uncompressed node, in the expanded entry for a compressed one.
 const std::uint8_t* entry_key(IndexNode& node, int slot);
+// For compressed nodes without leading compression, whose entries stand on their own: the
+// result compare_keys(target, full key) would give for the entry at offset, taken from the
+// entry as stored, with its size and pad count. The cursor does not move.
+std::int16_t compare_with_stored(const IndexNode& node, std::size_t offset, const std::uint8_t* target,
+                                 std::size_t& size, std::size_t& pad);
+// Size of the compressed entry at offset.
+std::size_t stored_entry_size(const IndexNode& node, std::size_t offset);
+// Moves the cursor to slot, whose entry starts at offset, and rebuilds its key (entries that
+// stand on their own only).
+void decode_entry_at(IndexNode& node, int slot, std::size_t offset);
+
 // The record position (leaf) or child position (non-leaf) of the slot; moves the cursor.
 std::uint32_t entry_pointer(IndexNode& node, int slot);
 // The pointer of the slot of a layout-1 or layout-3 node; moves the cursor.

@@ -1,5 +1,7 @@
 #include "search_node.h"
 
+#include <vector>
+
 #include "errors.h"
 
 namespace molbawin {
@@ -9,6 +11,59 @@ int go_right(SearchRegisters& r) {
   r.search_cmp = 1;
   r.search_slot = 0;
   return kGoRight;
+}
+
+// The linear part of a node search over slots lo .. top: the first slot whose key is not
+// smaller than the target, or 0 when all are smaller. The cursor ends on the last slot
+// compared; prev_cmp and prev_pad describe the last smaller key.
+int scan_keys(IndexNode& node, SearchRegisters& r, const std::uint8_t* target, int lo, int top) {
+  for (int slot = lo; slot <= top; ++slot) {
+    r.search_slot = static_cast<std::int16_t>(slot);
+    r.search_cmp = compare_keys(target, entry_key(node, slot), node.geometry->key_length);
+    if (r.search_cmp <= 0) return slot;
+    r.prev_cmp = r.search_cmp;
+    r.prev_pad = node.last_pad;
+  }
+  return 0;
+}
+
+// The same for entries that stand on their own: their offsets are found first, and a binary
+// search over them compares entries as stored, leaving the registers and the cursor as the
+// linear scan over sorted keys would. Only the entry the search stops at is rebuilt.
+int scan_stored(IndexNode& node, SearchRegisters& r, const std::uint8_t* target, int top) {
+  if (top < 1) return 0;
+  static std::vector<std::size_t> offsets;
+  offsets.resize(static_cast<std::size_t>(top) + 2);
+  std::size_t offset = 0;
+  std::size_t size = 0;
+  std::size_t pad = 0;
+  for (int slot = 1; slot <= top; ++slot) {
+    offsets[static_cast<std::size_t>(slot)] = offset;
+    offset += stored_entry_size(node, offset);
+  }
+  const auto compare = [&](int slot) {
+    return compare_with_stored(node, offsets[static_cast<std::size_t>(slot)], target, size, pad);
+  };
+  int lo = 1;
+  int hi = top + 1;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (compare(mid) > 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  const int stop = lo <= top ? lo : top;
+  if (stop > 1 || lo > top) {
+    const int smaller = lo > top ? top : stop - 1;
+    r.prev_cmp = compare(smaller);
+    r.prev_pad = static_cast<std::int16_t>(pad);
+  }
+  r.search_slot = static_cast<std::int16_t>(stop);
+  r.search_cmp = compare(stop);
+  decode_entry_at(node, stop, offsets[static_cast<std::size_t>(stop)]);
+  return lo <= top ? stop : 0;
 }
 
 }  // namespace
@@ -61,17 +116,9 @@ int search_in_node(IndexNode& node, SearchRegisters& r, const std::uint8_t* targ
       lo = k + 1;
     }
   }
-  for (int slot = lo; slot <= top; ++slot) {
-    r.search_slot = static_cast<std::int16_t>(slot);
-    r.search_cmp = compare_keys(target, entry_key(node, slot), length);
-    if (r.search_cmp > 0) {
-      r.prev_cmp = r.search_cmp;
-      r.prev_pad = node.last_pad;
-      continue;
-    }
-    if (mode == NodeSearchMode::equal && r.search_cmp < 0) return kNotHere;
-    return slot;
-  }
+  const int stopped = g.compressed() && !g.lead() ? scan_stored(node, r, target, top)
+                                                 : scan_keys(node, r, target, lo, top);
+  if (stopped != 0) return mode == NodeSearchMode::equal && r.search_cmp < 0 ? kNotHere : stopped;
   if (mode == NodeSearchMode::successor && node.header.right_link != 0) return go_right(r);
   if (g.compressed() && !leaf) return go_right(r);
   r.search_cmp = r.prev_cmp;
