@@ -155,6 +155,10 @@ bool ReadUntil(int fd, std::string& pending, std::initializer_list<const char*> 
       }
     }
     char buffer[65536];
+    // Acknowledge at once: the server sends its reply in pieces and would wait for the
+    // acknowledgement of each before the next.
+    const int on = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n <= 0) return false;
     pending.append(buffer, static_cast<std::size_t>(n));

@@ -99,7 +99,7 @@ std::int16_t DictionaryEngine::OpenDictionarySet(Direction direction) {
     // case; the path as formed is tried first because its exact case resolves at once.
     std::string indexPath = DataFilePath(names_.keywordIndex);
     int exists = platform::files().exists(indexPath);
-    if (exists != 0) {
+    if (exists == platform::kDosFileNotFound || exists == platform::kDosPathNotFound) {
       indexPath = platform::ansi_upper(indexPath);
       exists = platform::files().exists(indexPath);
     }
