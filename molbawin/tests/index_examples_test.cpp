@@ -287,4 +287,25 @@ TEST_F(IndexExamplesTest, KeyDeletedUnderThePositionIsFoundAgain) {
   EXPECT_EQ(LOCPRVKEY(0, found), 1u);
 }
 
+// A left neighbour whose right link never points back looks like a split in between; after
+// ten looks the step gives up with 34.
+TEST_F(IndexExamplesTest, PredecessorThatNeverPointsBackEndsWith34) {
+  create();
+  for (int i = 1; i <= 30; ++i) ASSERT_EQ(LOCADDKEY(0, key_of(i).data(), static_cast<uint32_t>(i), 0), 0);
+  ASSERT_EQ(LOCCLSFIL(0, 0), 0);
+  auto file = bytes();
+  const std::uint32_t first = get32(file, 72);
+  const std::uint32_t second = node_at(file, first).right;
+  const std::uint32_t third = node_at(file, second).right;
+  ASSERT_NE(third, 0u);
+  file_layer_test::put32(file, third + 4, first);
+  file_layer_test::write_file(file_, file);
+  ASSERT_EQ(LOCOPNFIL(0, file_.c_str(), 0), 0);
+  const int first_of_third = static_cast<int>(pointer_in(file, third, 1));
+  ASSERT_EQ(LOCEQLKEY(0, key_of(first_of_third).data()), static_cast<uint32_t>(first_of_third));
+  std::uint8_t found[kKeyLength];
+  EXPECT_EQ(LOCPRVKEY(0, found), 0u);
+  EXPECT_EQ(ERRMOLBA(), 34);
+}
+
 }  // namespace
