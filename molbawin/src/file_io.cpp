@@ -59,13 +59,16 @@ std::int16_t write_at(FileControlBlock* file, std::uint32_t position, const void
 std::int16_t read_header(FileControlBlock& file) {
   const std::uint32_t hdrpos = file.header.hdrpos;
   const std::uint16_t filmod = file.header.filmod;
+  const std::uint8_t openmark = file.header.openmark;
   HeaderImage image{};
   if (const std::int16_t error = read_at(&file, hdrpos, image.data(), kHeaderSize); error != kOk) return error;
   file.header = decode_header(image.data());
-  // The header is the one at hdrpos, whatever a damaged copy claims; an open file (and a
-  // member) keeps the mode it is open with, which the stored one must not override.
+  // The header is the one at hdrpos, whatever a damaged copy claims. An open file (and a
+  // member) keeps the mode it is open with and the mark its open gave it, which the
+  // stored ones must not override.
   file.header.hdrpos = hdrpos;
   if (file.host != nullptr || is_open(file)) file.header.filmod = filmod;
+  if (is_open(file)) file.header.openmark = openmark;
   return kOk;
 }
 

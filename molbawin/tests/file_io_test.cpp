@@ -121,6 +121,9 @@ TEST_F(FileIoTest, HeaderWritesSplitForIndexAndVariableFiles) {
   ASSERT_EQ(molbawin::read_header(index), 0);
   EXPECT_EQ(index.header.keycount, 0x22222222u);
   EXPECT_EQ(index.header.filmod, 0x0800);  // the open mode stays
+  index.header.openmark = 'R';
+  ASSERT_EQ(molbawin::read_header(index), 0);
+  EXPECT_EQ(index.header.openmark, 'R');  // and so does the mark of the open
   EXPECT_EQ(LOCCLSFIL(0, 0), 0);
 
   FileControlBlock& records = open_records();
