@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/dictbuild/data_set_build.h"
+#include "tools/dictbuild/index_writer.h"
 
 namespace {
 
@@ -94,13 +95,18 @@ int main(int argc, char** argv) {
   const auto compileStart = std::chrono::steady_clock::now();
   const std::vector<CompiledKeyword> keywords = CompileKeywords(options.source, direction, again, quiet);
   const double reading = Seconds(compileStart);
+  std::vector<const std::string*> keys;
+  for (const CompiledKeyword& keyword : keywords) keys.push_back(&keyword.key);
+  const auto indexStart = std::chrono::steady_clock::now();
+  WriteKeywordIndex((work / "alone.idx").string(), keys);
+  const double indexAlone = Seconds(indexStart);
   const fs::path sqliteFile = work / "entries.sqlite";
   const double sqlite = LoadIntoSqlite(keywords, sqliteFile);
   const std::uint64_t sqliteBytes = fs::file_size(sqliteFile);
 
   std::printf("%s", FormatSummary(summary, direction).c_str());
   std::printf("compile %-28s %8.2f s   peak memory %ld MB\n", "(dictd -> data set):", ours, peak);
-  std::printf("  of which reading and laying out texts: %.2f s\n", reading);
+  std::printf("  (reading and laying out texts alone: %.2f s, keyword index alone: %.2f s)\n", reading, indexAlone);
   std::printf("sqlite  %-28s %8.2f s\n", "(load, one transaction):", sqlite);
   std::printf("time ratio ours/sqlite: %.2f  (below 1: ours faster)\n", ours / sqlite);
   std::printf("size: ours %llu bytes, sqlite %llu bytes, ratio %.2f\n", static_cast<unsigned long long>(ourBytes),

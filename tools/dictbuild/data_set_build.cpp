@@ -140,7 +140,7 @@ bool DataSetPresent(const fs::path& directory, Direction direction) {
 std::vector<CompiledKeyword> CompileKeywords(const DictdSource& source, Direction direction, BuildSummary& summary,
                                              ProgressBar& progress) {
   KeywordTable table;
-  ReadSource(source, direction, table, summary, progress);
+  RenderSenses(ReadKeywords(source, direction, table, summary, progress), table, summary);
   return LayOutTexts(table, summary);
 }
 
@@ -157,12 +157,12 @@ BuildSummary BuildDataSet(const BuildOptions& options, ProgressBar& progress) {
                                                  std::to_string(::getpid())));
   BuildSummary summary;
   KeywordTable table;
-  ReadSource(options.source, options.direction, table, summary, progress);
+  SourceTexts texts = ReadKeywords(options.source, options.direction, table, summary, progress);
   const fs::path textPath = DataSetFile(temporary.Path(), names.entryTextFile);
   const fs::path offsetPath = DataSetFile(temporary.Path(), names.offsetFile);
   const fs::path indexPath = DataSetFile(temporary.Path(), names.keywordIndex);
-  // The index needs only the keys: it is written while the texts are laid out and
-  // compressed.
+  // The index needs only the keys: it is written while the texts are rendered, laid out
+  // and compressed.
   std::vector<const std::string*> keys;
   keys.reserve(table.Keywords().size());
   for (const auto& entry : table.Keywords()) keys.push_back(&entry.first);
@@ -175,6 +175,7 @@ BuildSummary BuildDataSet(const BuildOptions& options, ProgressBar& progress) {
     }
   });
   try {
+    RenderSenses(std::move(texts), table, summary);
     WriteTexts(LayOutTexts(table, summary), textPath, offsetPath, summary, progress);
   } catch (...) {
     indexWriter.join();

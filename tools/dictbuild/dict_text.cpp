@@ -3,7 +3,6 @@
 #include <zlib.h>
 
 #include <fstream>
-#include <iterator>
 
 #include "tools/dictbuild/build_error.h"
 
@@ -17,10 +16,13 @@ std::uint16_t Get16(const std::vector<std::uint8_t>& bytes, std::size_t at) {
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) throw BuildError("cannot open " + path.string());
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw BuildError("cannot read " + path.string());
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(in.tellg()));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    throw BuildError("cannot read " + path.string());
+  }
   return bytes;
 }
 

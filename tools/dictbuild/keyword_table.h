@@ -33,6 +33,8 @@ class KeywordTable {
 
   const std::map<std::string, Keyword>& Keywords() const { return keywords_; }
   const RenderedSense& Sense(std::uint32_t index) const { return senses_[index]; }
+  // Senses are added empty while the keys are collected and rendered afterwards.
+  RenderedSense& Sense(std::uint32_t index) { return senses_[index]; }
 
  private:
   std::map<std::string, Keyword> keywords_;

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,10 +22,11 @@ namespace {
 using engine::Direction;
 
 std::string ReadTextFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) throw BuildError("cannot open " + path.string());
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw BuildError("cannot read " + path.string());
+  std::string text(static_cast<std::size_t>(in.tellg()), '\0');
+  in.seekg(0);
+  if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) throw BuildError("cannot read " + path.string());
   return text;
 }
 
@@ -55,86 +55,91 @@ std::string NormalisedSpelling(std::string_view written) {
   return spelling;
 }
 
-// One definition made ready for the keyword table: its rendered sense and the spellings
-// it files under. Independent of every other definition, so definitions are processed
-// on several threads and absorbed in source order.
-struct ProcessedDefinition {
-  RenderedSense sense;
-  std::vector<std::string> spellings;
+// One definition's spellings, read ahead of its text: the keys are known, and the index
+// can be written, before any text is rendered.
+struct Spellings {
+  std::vector<std::string> accepted;
   std::size_t tooLong = 0;
   std::size_t unencodable = 0;
   std::size_t empty = 0;
-  Unencodable missing;
 };
 
-void AcceptSpelling(std::string_view utf8, ProcessedDefinition& processed) {
+void AcceptSpelling(std::string_view utf8, Spellings& spellings) {
   Unencodable missing;
   std::string spelling = NormalisedSpelling(EncodeCp1252(utf8, missing));
   if (missing.count > 0) {
-    ++processed.unencodable;
+    ++spellings.unencodable;
   } else if (spelling.empty()) {
-    ++processed.empty;
+    ++spellings.empty;
   } else if (spelling.size() > static_cast<std::size_t>(kKeyLength)) {
-    ++processed.tooLong;
+    ++spellings.tooLong;
   } else {
-    processed.spellings.push_back(std::move(spelling));
+    spellings.accepted.push_back(std::move(spelling));
   }
 }
 
-ProcessedDefinition ProcessDefinition(std::string_view text, const EntryLabels& labels) {
-  const SourceDefinition definition = ParseDefinition(text);
-  ProcessedDefinition processed;
-  AcceptSpelling(definition.headline.headword, processed);
-  for (const Variant& variant : definition.headline.variants) AcceptSpelling(variant.written, processed);
-  if (!processed.spellings.empty()) processed.sense = RenderSense(definition, labels, processed.missing);
-  return processed;
-}
-
-void Absorb(ProcessedDefinition&& processed, KeywordTable& table, BuildSummary& summary) {
-  summary.skippedTooLong += processed.tooLong;
-  summary.skippedUnencodable += processed.unencodable;
-  summary.skippedEmpty += processed.empty;
-  if (processed.spellings.empty()) return;
-  summary.unencodableCharacters += processed.missing.count;
-  for (const auto& [symbol, count] : processed.missing.symbols) summary.unencodableSymbols[symbol] += count;
-  ++summary.definitions;
-  const std::uint32_t sense = table.AddSense(std::move(processed.sense));
-  for (const std::string& spelling : processed.spellings) {
-    if (!table.AddSpelling(MakeKeyForm(spelling), sense)) ++summary.merged;
-  }
+Spellings SpellingsOf(std::string_view text) {
+  const Headline headline = ParseHeadline(text.substr(0, text.find('\n')));
+  Spellings spellings;
+  AcceptSpelling(headline.headword, spellings);
+  for (const Variant& variant : headline.variants) AcceptSpelling(variant.written, spellings);
+  return spellings;
 }
 
 }  // namespace
 
-void ReadSource(const DictdSource& source, Direction direction, KeywordTable& table, BuildSummary& summary,
-                ProgressBar& progress) {
+SourceTexts ReadKeywords(const DictdSource& source, Direction direction, KeywordTable& table, BuildSummary& summary,
+                         ProgressBar& progress) {
   const std::vector<DictdIndexEntry> index = ParseDictdIndex(ReadTextFile(source.index));
   const auto definitions = DefinitionsOf(index);
   if (definitions.empty()) throw BuildError(source.index.string() + " lists no definitions");
-  const EntryLabels& labels = direction == Direction::englishGerman ? kEnglishLabels : kGermanLabels;
   const unsigned parts = WorkerThreads();
-  std::vector<std::vector<ProcessedDefinition>> processed(parts);
+  std::vector<std::string> texts(definitions.size());
+  std::vector<Spellings> spellings(definitions.size());
   std::atomic<std::size_t> done{0};
   progress.Begin("reading", definitions.size());
   RunInParallel(parts, [&](unsigned part) {
     // Each part reads its own contiguous run of the file through its own chunk cache.
     DictText dict(source.dict);
-    const std::size_t begin = definitions.size() * part / parts;
-    const std::size_t end = definitions.size() * (part + 1) / parts;
-    processed[part].reserve(end - begin);
-    for (std::size_t i = begin; i < end; ++i) {
-      processed[part].push_back(ProcessDefinition(dict.Read(definitions[i].first, definitions[i].second), labels));
+    for (std::size_t i = definitions.size() * part / parts; i < definitions.size() * (part + 1) / parts; ++i) {
+      texts[i] = dict.Read(definitions[i].first, definitions[i].second);
+      spellings[i] = SpellingsOf(texts[i]);
       if (++done % 1024 == 0 && part == 0) progress.Update(done);
     }
   });
   progress.End();
-  for (std::vector<ProcessedDefinition>& part : processed) {
-    for (ProcessedDefinition& definition : part) Absorb(std::move(definition), table, summary);
-    part = {};
+  SourceTexts kept{direction, {}};
+  for (std::size_t i = 0; i < definitions.size(); ++i) {
+    summary.skippedTooLong += spellings[i].tooLong;
+    summary.skippedUnencodable += spellings[i].unencodable;
+    summary.skippedEmpty += spellings[i].empty;
+    if (spellings[i].accepted.empty()) continue;
+    ++summary.definitions;
+    const std::uint32_t sense = table.AddSense({});
+    for (const std::string& spelling : spellings[i].accepted) {
+      if (!table.AddSpelling(MakeKeyForm(spelling), sense)) ++summary.merged;
+    }
+    kept.texts.push_back(std::move(texts[i]));
   }
+  return kept;
 }
 
-// Writes the entry text file and the offset file.
+void RenderSenses(SourceTexts&& source, KeywordTable& table, BuildSummary& summary) {
+  const EntryLabels& labels = source.direction == Direction::englishGerman ? kEnglishLabels : kGermanLabels;
+  const unsigned parts = WorkerThreads();
+  std::vector<Unencodable> missing(parts);
+  RunInParallel(parts, [&](unsigned part) {
+    const std::size_t count = source.texts.size();
+    for (std::size_t i = count * part / parts; i < count * (part + 1) / parts; ++i) {
+      table.Sense(static_cast<std::uint32_t>(i)) = RenderSense(ParseDefinition(source.texts[i]), labels, missing[part]);
+      source.texts[i] = {};
+    }
+  });
+  for (const Unencodable& part : missing) {
+    summary.unencodableCharacters += part.count;
+    for (const auto& [symbol, count] : part.symbols) summary.unencodableSymbols[symbol] += count;
+  }
+}
 
 DictdSource DictdSourceFromBase(const fs::path& base) {
   DictdSource source{fs::path(base.string() + ".index"), fs::path(base.string() + ".dict.dz")};

@@ -1,8 +1,11 @@
-// Reading a dictd database into the keyword table: its index, then every definition it
-// points at, in file order, parsed and rendered on several threads and absorbed in order.
+// Reading a dictd database into the keyword table, in two steps: every definition the
+// index points at, in file order, with its spellings (so that the keys are known), then
+// the rendering of their texts. Both run on several threads; the table is filled in order.
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "parlino/engine/data_set_files.h"
 #include "tools/dictbuild/build_summary.h"
@@ -22,9 +25,19 @@ DictdSource DictdSourceFromBase(const std::filesystem::path& base);
 DictdSource FreeDictSource(const std::filesystem::path& directory, engine::Direction direction);
 inline const std::filesystem::path kFreeDictDirectory = "/usr/share/dictd";
 
-// Adds every definition's spellings and sense to table and counts them in summary.
-// Throws BuildError when the source is missing or damaged.
-void ReadSource(const DictdSource& source, engine::Direction direction, KeywordTable& table, BuildSummary& summary,
-                ProgressBar& progress);
+// The definitions that gave keywords, in the order of the table's senses.
+struct SourceTexts {
+  engine::Direction direction;
+  std::vector<std::string> texts;  // UTF-8
+};
+
+// Adds every definition's spellings to table, each definition as one sense still to be
+// rendered, and counts them in summary. Throws BuildError when the source is missing or
+// damaged.
+SourceTexts ReadKeywords(const DictdSource& source, engine::Direction direction, KeywordTable& table,
+                         BuildSummary& summary, ProgressBar& progress);
+
+// Renders the senses that ReadKeywords left empty.
+void RenderSenses(SourceTexts&& source, KeywordTable& table, BuildSummary& summary);
 
 }  // namespace parlino::dictbuild
