@@ -46,7 +46,11 @@ RenderedSense RenderSense(const SourceDefinition& definition, const EntryLabels&
   RenderedSense sense;
   sense.headline = EncodeCp1252(HeadlineText(definition.headline), missing);
   for (const std::string& line : definition.translations) AddLine(sense, LineKind::translation, CleanTranslation(line), missing);
-  if (!definition.notes.empty()) AddLine(sense, LineKind::note, "(" + Joined(definition.notes, "; ") + ")", missing);
+  if (!definition.notes.empty()) {
+    std::vector<std::string> notes;
+    for (const std::string& note : definition.notes) notes.push_back(CleanTranslation(note));
+    AddLine(sense, LineKind::note, "(" + Joined(notes, "; ") + ")", missing);
+  }
   for (const Example& example : definition.examples) {
     const std::string phrase = CleanTranslation(example.phrase);
     const std::string translation = CleanTranslation(example.translation);

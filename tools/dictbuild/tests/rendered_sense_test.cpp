@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "tools/dictbuild/rendered_sense.h"
+
+namespace parlino::dictbuild {
+namespace {
+
+TEST(RenderedSense, EveryPartIsTidiedEncodedAndTagged) {
+  const SourceDefinition definition = ParseDefinition(
+      "Vorsitzende /fˈoːɾzˌɪtsəndə/ <fem, n, sg>\n"
+      "chairman <n>, chairwoman <n>\n"
+      "         Note: used to remain noncommittal, presider <n>\n"
+      "         Note: of a body\n"
+      "         Note: of a body\n"
+      "      \"Büro des Vorsitzenden\"  - chairperson's office <n>\n"
+      "   Synonyms: {Vorsitzender}, {Vorsitzer}, {Vorsitzender}\n"
+      " see: {den Vorsitz führen}\n");
+  Unencodable missing;
+  const RenderedSense sense = RenderSense(definition, kGermanLabels, missing);
+  EXPECT_EQ("Vorsitzende /f\x88o\xB7\x9Dz\xB8\x8Dts\x81nd\x81/ f", sense.headline);
+  EXPECT_EQ(
+      "Tchairman, chairwoman\n"
+      "N(used to remain noncommittal, presider; of a body)\n"
+      "EB\xFCro des Vorsitzenden \x96 chairperson's office\n"
+      "SSyn.: Vorsitzender; Vorsitzer\n"
+      "RSiehe: den Vorsitz f\xFChren\n",
+      sense.body);
+  EXPECT_EQ(0u, missing.count);
+}
+
+TEST(RenderedSense, HeadlineWithVariantsAndNoPronunciation) {
+  Headline headline{"dollar sign", "", {{"$", ""}, {"USD", "juː"}}, "neut"};
+  EXPECT_EQ("dollar sign ($) (USD /juː/) n", HeadlineText(headline));
+}
+
+}  // namespace
+}  // namespace parlino::dictbuild
