@@ -185,5 +185,66 @@ TEST_F(KeywordListModelTest, FillsMatchAnOrderedModel) {
   }
 }
 
+TEST_F(KeywordListModelTest, MovesMatchAWindowOverTheSortedKeys) {
+  std::mt19937 random(5);
+  std::vector<std::string> keys;
+  std::vector<FixtureEntry> entries;
+  for (int i = 0; i < 60; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "k%03d", i * 7 % 1000);
+    keys.push_back(name);
+    entries.push_back({name, std::string("t ") + name});
+  }
+  std::sort(keys.begin(), keys.end());
+  Open(entries, 4);
+
+  // The model: the list is the keys [top, top + count).
+  std::size_t top = 0, count = 0;
+  auto fillFrom = [&](std::size_t first) {
+    top = first;
+    count = std::min<std::size_t>(13, keys.size() - first);
+  };
+  auto fillEndingAt = [&](std::size_t last) {
+    if (last < 12) {
+      fillFrom(0);
+    } else {
+      top = last - 12;
+      count = 13;
+    }
+  };
+  auto expected = [&] { return std::vector<std::string>(keys.begin() + top, keys.begin() + top + count); };
+
+  for (int round = 0; round < 40; ++round) {
+    const std::size_t start = random() % keys.size();
+    ASSERT_EQ(1, engine_->FillListForward(keys[start], 0));
+    fillFrom(start);
+    for (int move = 0; move < 15; ++move) {
+      switch (random() % 4) {
+        case 0:
+          engine_->LineDown();
+          if (count == 13 && top + 1 < keys.size()) fillFrom(top + 1);
+          break;
+        case 1:
+          engine_->LineUp();
+          if (top + count - 1 == 0) {
+            fillFrom(0);
+          } else {
+            fillEndingAt(top + count - 2);
+          }
+          break;
+        case 2:
+          engine_->PageDown();
+          if (count == 13) fillFrom(top + 12);
+          break;
+        case 3:
+          engine_->PageUp();
+          fillEndingAt(top);
+          break;
+      }
+      ASSERT_EQ(expected(), RowTexts()) << "round " << round << " move " << move;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace parlino::engine
