@@ -8,6 +8,7 @@
 
 #include "command.h"
 #include "parlino/engine/settings.h"
+#include "platform/kernel/file_services.h"
 #include "tools/dictbuild/data_set_build.h"
 #include "tools/dictbuild/data_set_check.h"
 
@@ -60,7 +61,7 @@ int RunCheckCommand(std::span<char* const> args) {
   if (!dir) {
     const std::string setting = engine::ReadDictionaryDirectory();
     if (setting.empty()) return UsageError("no --dir given and \"PARLINO-ED\" is unset");
-    dir = fs::path(setting);
+    dir = fs::path(platform::resolve_path(setting));  // the setting may be DOS-style
   }
   if (directions.empty()) {
     for (Direction direction : {Direction::englishGerman, Direction::germanEnglish}) {

@@ -71,7 +71,10 @@ TEST_P(RealData, SampleBuildReadsBackExactly) {
   EXPECT_EQ(compiled.size(), check.texts);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothDirections, RealData, ::testing::Values(Direction::englishGerman, Direction::germanEnglish));
+INSTANTIATE_TEST_SUITE_P(BothDirections, RealData, ::testing::Values(Direction::englishGerman, Direction::germanEnglish),
+                         [](const ::testing::TestParamInfo<Direction>& info) {
+                           return info.param == Direction::englishGerman ? "EnglishGerman" : "GermanEnglish";
+                         });
 
 }  // namespace
 }  // namespace parlino::dictbuild
