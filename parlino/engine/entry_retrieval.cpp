@@ -206,19 +206,20 @@ void DictionaryEngine::LoadUserText(std::uint32_t position) {
   if (position == 0) return;
   const std::string path = DataFilePath(names_.userRecordFile);
   SwitchToInstance();
+  // The entry names a record: not finding it is damage, and an empty pane must not pass
+  // for the user's text.
   if (LOCOPNFIL(2, path.c_str(), kUserFileReadOnly) != 0) {
     ShowIsamErrorInDebug();
+    Notice(MessageId::userFileDamaged);
     return;
   }
   const std::uint32_t length = LOCGTVLEN(2, position);
   if (length == 0 || length > kRecordBufferSize) {
-    if (ERRMOLBA() != 0) {
-      ShowIsamErrorInDebug();
-    } else {
-      Notice(MessageId::userFileDamaged);
-    }
+    if (ERRMOLBA() != 0) ShowIsamErrorInDebug();
+    Notice(MessageId::userFileDamaged);
   } else if (ReadUserRecord(position, length) != 0) {
     ShowIsamErrorInDebug();
+    Notice(MessageId::userFileDamaged);
   } else {
     const ExpandedUserRecord record = ExpandUserRecord({recordBuffer_.get(), length});
     switch (record.status) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 
 #include "support/engine_fixture.h"
 
@@ -182,6 +184,36 @@ TEST_F(EntryRetrievalTest, AMissingEntryTextFileNamesTheSystemError) {
   ASSERT_EQ(1u, user_.notices.size());
   EXPECT_EQ("Fataler Fehler(2)! Das Programm mu\xDF erneut von der Diskette installiert werden.",
             user_.notices[0].text);
+}
+
+// Whatever the offset file holds, the list and the entries read only inside their buffers
+// and files, and an entry's text is either one of the texts stored or empty.
+TEST_F(EntryRetrievalTest, ADamagedOffsetFileNeverLeadsOutOfBounds) {
+  const auto original = ReadWholeFile(OffsetFile());
+  // The expanded blocks (texts packed two to a block in key order, then the padding).
+  const std::string padding(64, ' ');
+  const std::string blocks[] = {"Haus\r\nGeb\xE4udeHaushalt" + padding, std::string("Maus\0Rattelong", 14) + padding,
+                                "Vereinigte StaatenZebra" + padding};
+  std::mt19937 random(17);
+  for (int round = 0; round < 60; ++round) {
+    auto bytes = original;
+    for (int n = 0; n < 6; ++n) {
+      const std::size_t at = random() % bytes.size();
+      bytes[at] = static_cast<std::uint8_t>(random() % 3 == 0 ? 0xFF : random());
+    }
+    WriteWholeFile(OffsetFile(), bytes);
+    engine_->ForgetCachedBlock();
+    engine_->FillListForward("", 2);
+    for (std::size_t row = 0; row < engine_->rowCount(); ++row) {
+      engine_->SelectRow(row);
+      engine_->ShowEntry(0);
+      const std::string& text = engine_->pane().text;
+      // A REC and DIM that still lie inside a block give a part of that block.
+      const bool partOfABlock = std::any_of(std::begin(blocks), std::end(blocks),
+                                            [&](const std::string& block) { return block.find(text) != std::string::npos; });
+      EXPECT_TRUE(partOfABlock) << round << ": " << text;
+    }
+  }
 }
 
 TEST_F(EntryRetrievalTest, DebugModeWritesTheEntrysPlaceIntoTheCaption) {
