@@ -39,8 +39,8 @@ class HeldNode : public IndexNode {
   std::vector<std::uint8_t> memory_;
 };
 
-// Access modes of read_node: 0 search, 1 neighbour update, 2 update, 3 only if cached.
-enum NodeAccess : int { kAccessSearch = 0, kAccessNeighbour = 1, kAccessUpdate = 2, kAccessProbe = 3 };
+// Access modes of read_node: 0 search, 1 neighbour update, 2 update.
+enum NodeAccess : int { kAccessSearch = 0, kAccessNeighbour = 1, kAccessUpdate = 2 };
 
 // Reads the node at position into node: 0, or the error (519 beyond the logical end, 69 a
 // node of another member, read errors). Position 0 is internal error 237; a node whose
