@@ -1,6 +1,9 @@
 // The 13-row keyword list: filling it forward and backward from the index, reading each
 // row's OffsetRecord, and the scroll position.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "molbawin/include/molbawin.h"
 #include "parlino/engine/dictionary_engine.h"
@@ -12,6 +15,8 @@ namespace {
 constexpr int kModeAtOrAfter = 0;
 constexpr int kModeOneFurther = 1;
 constexpr int kModeTyped = 2;
+// Rows whose records span at most this many are read with one call.
+constexpr std::uint32_t kRowsReadTogether = 64;
 
 bool StartsWith(std::string_view key, std::string_view text) {
   return key.size() >= text.size() && std::memcmp(key.data(), text.data(), text.size()) == 0;
@@ -139,10 +144,24 @@ int DictionaryEngine::FillListBackward(std::string_view text, int mode) {
 }
 
 void DictionaryEngine::ShowRows() {
+  // Shipped keywords' records follow key order, so a page's records mostly lie together:
+  // then one read serves all rows.
+  std::uint32_t first = UINT32_MAX, last = 0;
+  for (std::size_t i = 0; i < rowCount_; ++i) {
+    first = std::min(first, rows_[i].recordNumber);
+    last = std::max(last, rows_[i].recordNumber);
+  }
+  std::vector<OffsetRecord> span;
+  const bool together = rowCount_ > 0 && first > 0 && last - first < kRowsReadTogether &&
+                        ReadOffsetRecordRange(offsetFile_, first, last - first + 1, span);
   for (std::size_t i = 0; i < rowCount_; ++i) {
     KeywordRow& row = rows_[i];
     OffsetRecord record;
-    ReadOffsetRecord(offsetFile_, row.recordNumber, record);
+    if (together) {
+      record = span[row.recordNumber - first];
+    } else {
+      ReadOffsetRecord(offsetFile_, row.recordNumber, record);
+    }
     if (record.capitalCount > 0) row.text = UpperLeading(row.text, record.capitalCount);
     row.state = record.state;
     row.capitalCount = record.capitalCount;

@@ -37,6 +37,21 @@ OffsetIo ReadOffsetRecord(platform::FileHandle file, std::uint32_t recordNumber,
   return OffsetIo::ok;
 }
 
+bool ReadOffsetRecordRange(platform::FileHandle file, std::uint32_t first, std::size_t count,
+                           std::vector<OffsetRecord>& records) {
+  records.assign(count, OffsetRecord{});
+  std::uint32_t position = 0;
+  if (!PositionOf(first, count * kOffsetRecordSize, position)) return false;
+  std::vector<std::uint8_t> bytes(count * kOffsetRecordSize);
+  const platform::IoResult result = platform::files().read_at(file, position, bytes.data(), bytes.size());
+  if (result.error != 0) return false;
+  for (std::size_t i = 0; (i + 1) * kOffsetRecordSize <= result.moved; ++i) {
+    records[i] = DecodeOffsetRecord(
+        std::span<const std::uint8_t, kOffsetRecordSize>(bytes.data() + i * kOffsetRecordSize, kOffsetRecordSize));
+  }
+  return true;
+}
+
 OffsetIo WriteOffsetRecord(platform::FileHandle file, std::uint32_t recordNumber, const OffsetRecord& record) {
   std::uint32_t position = 0;
   if (!PositionOf(recordNumber, kOffsetRecordSize, position)) return OffsetIo::seekFailed;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "parlino/engine/offset_record.h"
 #include "platform/kernel/file_services.h"
@@ -12,6 +13,10 @@ namespace parlino::engine {
 enum class OffsetIo { ok, seekFailed, transferFailed };
 
 OffsetIo ReadOffsetRecord(platform::FileHandle file, std::uint32_t recordNumber, OffsetRecord& record);
+// Records first .. first + count - 1 in one read; records the file does not hold whole are
+// zero. False (all zero) when the read fails.
+bool ReadOffsetRecordRange(platform::FileHandle file, std::uint32_t first, std::size_t count,
+                           std::vector<OffsetRecord>& records);
 OffsetIo WriteOffsetRecord(platform::FileHandle file, std::uint32_t recordNumber, const OffsetRecord& record);
 // Rewrites only the lookup statistics (lookupCount, lastLookup), so that a lookup never
 // undoes a state change that another program wrote meanwhile.
