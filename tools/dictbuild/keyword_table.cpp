@@ -1,5 +1,7 @@
 #include "tools/dictbuild/keyword_table.h"
 
+#include <algorithm>
+
 namespace parlino::dictbuild {
 
 std::uint16_t Keyword::CapitalCount() const {
@@ -15,14 +17,23 @@ std::uint32_t KeywordTable::AddSense(RenderedSense sense) {
   return static_cast<std::uint32_t>(senses_.size() - 1);
 }
 
-bool KeywordTable::AddSpelling(const KeyForm& form, std::uint32_t sense) {
-  auto [it, inserted] = keywords_.try_emplace(form.key);
-  Keyword& keyword = it->second;
-  ++keyword.capitalVotes[form.capitalCount];
-  // Senses arrive in source order, so a repeat can only be the last one (a variant that
-  // shares the headword's key).
-  if (keyword.senses.empty() || keyword.senses.back() != sense) keyword.senses.push_back(sense);
-  return inserted;
+std::size_t KeywordTable::SetSpellings(std::vector<Spelling> spellings) {
+  // Key order as the index compares (unsigned bytes), then source order within a key.
+  std::sort(spellings.begin(), spellings.end(), [](const Spelling& a, const Spelling& b) {
+    const int order = a.form.key.compare(b.form.key);
+    return order != 0 ? order < 0 : a.sense < b.sense;
+  });
+  keywords_.clear();
+  for (Spelling& spelling : spellings) {
+    if (keywords_.empty() || keywords_.back().first != spelling.form.key) {
+      keywords_.emplace_back(std::move(spelling.form.key), Keyword{});
+    }
+    Keyword& keyword = keywords_.back().second;
+    ++keyword.capitalVotes[spelling.form.capitalCount];
+    // A variant that shares its headword's key names the same sense twice.
+    if (keyword.senses.empty() || keyword.senses.back() != spelling.sense) keyword.senses.push_back(spelling.sense);
+  }
+  return spellings.size() - keywords_.size();
 }
 
 }  // namespace parlino::dictbuild

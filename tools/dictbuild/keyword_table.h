@@ -6,8 +6,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/dictbuild/key_form.h"
@@ -17,27 +17,33 @@ namespace parlino::dictbuild {
 
 struct Keyword {
   std::array<std::uint32_t, kMaxCountedCapitals + 1> capitalVotes{};
-  std::vector<std::uint32_t> senses;  // indexes into the table's senses
+  std::vector<std::uint32_t> senses;  // indexes into the table's senses, ascending
 
   // The capital count that most of the merged spellings carry; on a tie the smaller
   // count, so that the list shows the less marked spelling ("us" before "US").
   std::uint16_t CapitalCount() const;
 };
 
+// One spelling of a sense in key form.
+struct Spelling {
+  KeyForm form;
+  std::uint32_t sense = 0;
+};
+
 class KeywordTable {
  public:
-  std::uint32_t AddSense(RenderedSense sense);
-  // Adds one spelling of a keyword for a sense. Returns false when the key existed already
-  // (the spelling was merged into it).
-  bool AddSpelling(const KeyForm& form, std::uint32_t sense);
-
-  const std::map<std::string, Keyword>& Keywords() const { return keywords_; }
-  const RenderedSense& Sense(std::uint32_t index) const { return senses_[index]; }
   // Senses are added empty while the keys are collected and rendered afterwards.
+  std::uint32_t AddSense(RenderedSense sense);
+  // Makes the keywords from every spelling; returns how many spellings joined a keyword
+  // that another spelling had made.
+  std::size_t SetSpellings(std::vector<Spelling> spellings);
+
+  const std::vector<std::pair<std::string, Keyword>>& Keywords() const { return keywords_; }
+  const RenderedSense& Sense(std::uint32_t index) const { return senses_[index]; }
   RenderedSense& Sense(std::uint32_t index) { return senses_[index]; }
 
  private:
-  std::map<std::string, Keyword> keywords_;
+  std::vector<std::pair<std::string, Keyword>> keywords_;
   std::vector<RenderedSense> senses_;
 };
 

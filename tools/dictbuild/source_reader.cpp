@@ -58,7 +58,7 @@ std::string NormalisedSpelling(std::string_view written) {
 // One definition's spellings, read ahead of its text: the keys are known, and the index
 // can be written, before any text is rendered.
 struct Spellings {
-  std::vector<std::string> accepted;
+  std::vector<KeyForm> accepted;
   std::size_t tooLong = 0;
   std::size_t unencodable = 0;
   std::size_t empty = 0;
@@ -66,7 +66,7 @@ struct Spellings {
 
 void AcceptSpelling(std::string_view utf8, Spellings& spellings) {
   Unencodable missing;
-  std::string spelling = NormalisedSpelling(EncodeCp1252(utf8, missing));
+  const std::string spelling = NormalisedSpelling(EncodeCp1252(utf8, missing));
   if (missing.count > 0) {
     ++spellings.unencodable;
   } else if (spelling.empty()) {
@@ -74,7 +74,7 @@ void AcceptSpelling(std::string_view utf8, Spellings& spellings) {
   } else if (spelling.size() > static_cast<std::size_t>(kKeyLength)) {
     ++spellings.tooLong;
   } else {
-    spellings.accepted.push_back(std::move(spelling));
+    spellings.accepted.push_back(MakeKeyForm(spelling));
   }
 }
 
@@ -109,6 +109,7 @@ SourceTexts ReadKeywords(const DictdSource& source, Direction direction, Keyword
   });
   progress.End();
   SourceTexts kept{direction, {}};
+  std::vector<Spelling> all;
   for (std::size_t i = 0; i < definitions.size(); ++i) {
     summary.skippedTooLong += spellings[i].tooLong;
     summary.skippedUnencodable += spellings[i].unencodable;
@@ -116,11 +117,10 @@ SourceTexts ReadKeywords(const DictdSource& source, Direction direction, Keyword
     if (spellings[i].accepted.empty()) continue;
     ++summary.definitions;
     const std::uint32_t sense = table.AddSense({});
-    for (const std::string& spelling : spellings[i].accepted) {
-      if (!table.AddSpelling(MakeKeyForm(spelling), sense)) ++summary.merged;
-    }
+    for (KeyForm& form : spellings[i].accepted) all.push_back({std::move(form), sense});
     kept.texts.push_back(std::move(texts[i]));
   }
+  summary.merged += table.SetSpellings(std::move(all));
   return kept;
 }
 
