@@ -267,6 +267,12 @@ TEST_F(IndexExamplesTest, EmptiedLeafIsSkipped) {
   EXPECT_EQ(LOCNXTKEY(0, found), static_cast<uint32_t>(after));
   EXPECT_EQ(LOCLTKEY(0, key_of(after).data(), found), static_cast<uint32_t>(before));
   EXPECT_EQ(LOCIDXENT(0), static_cast<uint32_t>(30 - leaves[1].size()));
+  // A percentage that picks the emptied leaf gives the first key to its right.
+  ASSERT_FALSE(node_at(file, get32(file, 28)).leaf);
+  const int w = 10000 / static_cast<int>(leaves.size());
+  int percent = 0;
+  while ((percent * 100 + w - 1) / w != 2) ++percent;
+  EXPECT_EQ(LOCFRCKEY(0, found, static_cast<int16_t>(percent)), static_cast<uint32_t>(after));
   // The stepping ends stay put: past the last key and back again.
   ASSERT_EQ(LOCLSTKEY(0, found), 30u);
   EXPECT_EQ(LOCNXTKEY(0, found), 0u);
