@@ -236,7 +236,13 @@ std::int16_t compare_with_stored(const IndexNode& node, std::size_t offset, cons
   return 0;
 }
 
-std::size_t stored_entry_size(const IndexNode& node, std::size_t offset) { return shape_at(node, offset).size; }
+void entry_offsets(const IndexNode& node, int count, std::size_t* offsets) {
+  std::size_t offset = 0;
+  for (int slot = 1; slot <= count; ++slot) {
+    offsets[slot] = offset;
+    offset += shape_at(node, offset).size;
+  }
+}
 
 void decode_entry_at(IndexNode& node, int slot, std::size_t offset) {
   node.cursor.index = static_cast<std::uint16_t>(slot - 1);

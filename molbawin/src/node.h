@@ -140,8 +140,8 @@ const std::uint8_t* entry_key(IndexNode& node, int slot);
 // entry as stored, with its size and pad count. The cursor does not move.
 std::int16_t compare_with_stored(const IndexNode& node, std::size_t offset, const std::uint8_t* target,
                                  std::size_t& size, std::size_t& pad);
-// Size of the compressed entry at offset.
-std::size_t stored_entry_size(const IndexNode& node, std::size_t offset);
+// Offsets of entries 1 .. count of a compressed node, into offsets[1 .. count].
+void entry_offsets(const IndexNode& node, int count, std::size_t* offsets);
 // Moves the cursor to slot, whose entry starts at offset, and rebuilds its key (entries that
 // stand on their own only).
 void decode_entry_at(IndexNode& node, int slot, std::size_t offset);

@@ -34,13 +34,9 @@ int scan_stored(IndexNode& node, SearchRegisters& r, const std::uint8_t* target,
   if (top < 1) return 0;
   static std::vector<std::size_t> offsets;
   offsets.resize(static_cast<std::size_t>(top) + 2);
-  std::size_t offset = 0;
+  entry_offsets(node, top, offsets.data());
   std::size_t size = 0;
   std::size_t pad = 0;
-  for (int slot = 1; slot <= top; ++slot) {
-    offsets[static_cast<std::size_t>(slot)] = offset;
-    offset += stored_entry_size(node, offset);
-  }
   const auto compare = [&](int slot) {
     return compare_with_stored(node, offsets[static_cast<std::size_t>(slot)], target, size, pad);
   };
