@@ -90,6 +90,9 @@ class DictionaryEngine {
   bool IsOpen() const { return open_; }
   bool debug() const { return debug_; }
   void SetOwnerWindow(void* window) { ownerWindow_ = window; }
+  // The instance's state handle from GETMOLBAGV, which the window hands back to the library
+  // (SETMOLBAGV) whenever it is activated.
+  void* instanceState() const { return instanceState_; }
   UiLanguage language() const { return language_; }
   const std::string& helpFilePath() const { return helpFilePath_; }
   const std::string& dictionaryDirectory() const { return directory_; }
