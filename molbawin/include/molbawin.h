@@ -47,6 +47,9 @@ MOLBAWIN_API int16_t LOCCLSFIL(int16_t filno, int16_t mode);
 MOLBAWIN_API int16_t LOCDELFIL(int16_t filno);
 MOLBAWIN_API int16_t LOCENARES(int16_t filno);
 MOLBAWIN_API int16_t LOCLOKREC(int16_t filno, int16_t mode, uint32_t recbyt);
+/* Exported as _VTCLOSE: gives back the handle of the least recently opened non-permanent
+ * file; 1 when one was given back, 0 otherwise. */
+MOLBAWIN_API int16_t molba_virtual_close(void) __asm__("_VTCLOSE");
 
 /* The plain allocator, exported as _MBALLC, _MBLLLC, _MBFREE, _MBFREEL and _MBFREN: zero-filled
  * blocks of count x size bytes (one byte when either is 0), null when none can be had. */

@@ -2,6 +2,7 @@
 #include "errors.h"
 #include "file_operations.h"
 #include "molbawin.h"
+#include "os_file.h"
 #include "record_locks.h"
 
 using namespace molbawin;
@@ -50,5 +51,9 @@ int16_t LOCENARES(int16_t filno) {
 
 int16_t LOCLOKREC(int16_t filno, int16_t mode, uint32_t recbyt) {
   return guard_code([&] { return lock_record_request(filno, mode, recbyt); });
+}
+
+int16_t molba_virtual_close(void) {
+  return guard_value<int16_t>(0, [] { return static_cast<int16_t>(virtual_close()); });
 }
 }

@@ -533,8 +533,11 @@ TEST_F(OpenCreateTest, VirtualClosingKeepsFilesUsable) {
   EXPECT_EQ(slot(1).status, 'y');
   EXPECT_EQ(slot(2).status, 'v');
   EXPECT_EQ(instance().virtual_open, 3);
+  EXPECT_EQ(molba_virtual_close(), 1);  // _VTCLOSE
+  EXPECT_EQ(slot(3).status, 'v');
   for (int i = 0; i < 4; ++i) EXPECT_EQ(LOCCLSFIL(static_cast<std::int16_t>(i), 0), 0) << i;
   EXPECT_EQ(instance().virtual_open, 0);
+  EXPECT_EQ(molba_virtual_close(), 0);  // nothing left to give back
 }
 
 TEST_F(OpenCreateTest, PermanentFilesKeepTheirHandles) {
