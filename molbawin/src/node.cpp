@@ -78,16 +78,30 @@ void decode_next(IndexNode& node) {
   node.last_pad = static_cast<std::uint8_t>(shape.counts.pad);
 }
 
-// Without leading compression entries stand on their own: the cursor can pass entries
-// without rebuilding them.
+// Without leading compression an entry is pointer?, pad count, stored bytes, suffix?: only
+// the pad count varies, and the entry stands on its own. Its size and pad count, checked
+// against bytes_used.
+std::size_t independent_entry_size(const IndexNode& node, std::size_t offset, std::size_t& pad) {
+  const IndexGeometry& g = *node.geometry;
+  const std::size_t pad_at = node.has_pointer() ? 4 : 0;
+  const std::size_t used = node.header.bytes_used;
+  if (offset + pad_at >= used) internal_error(232);
+  pad = node.entries()[offset + pad_at];
+  if (pad > g.compressible()) internal_error(233);
+  const std::size_t size = pad_at + 1 + g.compressible() - pad + g.suffix();
+  if (offset + size > used) internal_error(232);
+  return size;
+}
+
+// The cursor passes entries that stand on their own without rebuilding them.
 void skip_to_before(IndexNode& node, int slot) {
   while (node.cursor.index + 1 < slot) {
     const std::size_t offset = node.cursor.offset + node.cursor.size;
-    const EntryShape shape = shape_at(node, offset);
+    std::size_t pad = 0;
+    node.cursor.size = independent_entry_size(node, offset, pad);
     node.cursor.index = static_cast<std::uint16_t>(node.cursor.index + 1);
     node.cursor.offset = offset;
-    node.cursor.size = shape.size;
-    node.last_pad = static_cast<std::uint8_t>(shape.counts.pad);
+    node.last_pad = static_cast<std::uint8_t>(pad);
   }
 }
 
@@ -240,7 +254,8 @@ void entry_offsets(const IndexNode& node, int count, std::size_t* offsets) {
   std::size_t offset = 0;
   for (int slot = 1; slot <= count; ++slot) {
     offsets[slot] = offset;
-    offset += shape_at(node, offset).size;
+    std::size_t pad = 0;
+    offset += node.geometry->lead() ? shape_at(node, offset).size : independent_entry_size(node, offset, pad);
   }
 }
 
