@@ -23,7 +23,6 @@ constexpr int kMostRestarts = 100;
 constexpr std::int16_t kErrKeyExists = 2;
 constexpr std::int16_t kErrZeroInAddKey = 28;
 constexpr std::int16_t kErrSuperfileAdd = 415;
-constexpr std::int16_t kRootExists = -1;
 
 // The root to start from: read afresh for a shared file.
 std::int16_t root_position(FileControlBlock& index, std::uint32_t& root) {

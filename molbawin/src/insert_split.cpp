@@ -20,7 +20,6 @@ namespace {
 enum Purpose { kForSplit = 0, kForFirstLeaf = 1, kForNewRoot = 2 };
 
 constexpr std::uint16_t kMarkFreeSpaceNode = 0xFBBF;
-constexpr std::int16_t kRootExists = -1;
 
 using Key = std::array<std::uint8_t, kMaxKeyLength>;
 

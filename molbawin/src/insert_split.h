@@ -9,6 +9,10 @@
 
 namespace molbawin {
 
+// create_root's answer when a first leaf was asked for but another program created the
+// root meanwhile.
+inline constexpr std::int16_t kRootExists = -1;
+
 // Inserts (key, pointer) into the locked node whose last search placed its cursor for key,
 // splitting it with the rule when it overflows and passing separators up the path recorded
 // in the instance. root is the root position seen at the start of the insertion. Every
@@ -20,8 +24,7 @@ std::int16_t insert_into_node(FileControlBlock& index, const IndexGeometry& geom
 // Creates the root: a first leaf holding (key, left) when right is 0, else a non-leaf root
 // holding (key, left) and (all 0xFF, right). The header lock is released at the end, also
 // after a failure (for a new root the caller holds it; for a first leaf it is taken here).
-// 0, -1 when a first leaf was asked for but another program created the root meanwhile, or
-// the error.
+// 0, kRootExists, or the error.
 std::int16_t create_root(FileControlBlock& index, const IndexGeometry& geometry, std::uint32_t left,
                          std::uint32_t right, const std::uint8_t* key);
 
