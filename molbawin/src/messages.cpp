@@ -36,6 +36,7 @@ constexpr Message kMessages[] = {
     {28, " zero drn in ADDKEY "},
     {29, " zero drn in data file routine "},
     {30, " drn exceeds logical end of file "},
+    {32, " attempt to delete record twice in a row"},
     {33, " attempt to use NULL ptr in read/write "},
     {34, " predecessor repeat attempts exhausted "},
     {35, " seek error:  check sysiocod value  "},

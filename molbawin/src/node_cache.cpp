@@ -31,9 +31,12 @@ bool fits_buffer(const FileControlBlock& index) {
 
 }  // namespace
 
+// The whole position is hashed: taking only its low 16 bits, as the original did, leaves
+// 64 buckets in use with 1536-byte nodes however large the cache, and large caches then
+// search long rings. Small caches (the add-in's three buckets) hash as before.
 int node_bucket(std::uint32_t position) {
   const IsamInstance& instance = current();
-  return static_cast<int>(((position & 0xFFFFu) >> instance.hash_shift) % static_cast<std::uint32_t>(instance.hash_buckets));
+  return static_cast<int>((position >> instance.hash_shift) % static_cast<std::uint32_t>(instance.hash_buckets));
 }
 
 NodeBuffer* node_lookup(int mode, std::uint32_t position, FileControlBlock& index) {

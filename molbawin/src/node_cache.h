@@ -1,5 +1,5 @@
-// The node cache: buffer_count NodeBuffers, found by hashing the low 16 bits of a node's
-// position into hash_buckets rings, and reused in least-recently-used order. A buffer holds
+// The node cache: buffer_count NodeBuffers, found by hashing a node's position into
+// hash_buckets rings, and reused in least-recently-used order. A buffer holds
 // one node of one index (file number) or nothing (file number -1). Nodes are written
 // through at once, so a buffer is modified ('y') only between a change and its write; a
 // node of a file opened shared is read again on every lookup and dropped after a write.

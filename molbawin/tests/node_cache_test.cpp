@@ -44,7 +44,7 @@ class NodeCacheTest : public FileLayerTest {
   static std::uint32_t tag(const NodeBuffer* buffer) { return molbawin::load_u32(buffer->image() + 12); }
 };
 
-TEST_F(NodeCacheTest, BucketsHashTheLowSixteenBitsOfThePosition) {
+TEST_F(NodeCacheTest, BucketsHashTheWholePosition) {
   EXPECT_EQ(instance().hash_buckets, 3);
   EXPECT_EQ(instance().hash_shift, 10);
   struct Case {
@@ -52,7 +52,7 @@ TEST_F(NodeCacheTest, BucketsHashTheLowSixteenBitsOfThePosition) {
     int bucket;
   };
   for (const Case& c : {Case{1536, 1}, Case{4608, 1}, Case{3072, 0}, Case{6144, 0}, Case{2048, 2},
-                        Case{0x10000 + 1536, 1}, Case{0xFFFF0000u + 2048, 2}}) {
+                        Case{0x10000 + 1536, 2}, Case{0x30000 + 1536, 1}, Case{0xFFFF0000u + 2048, 2}}) {
     EXPECT_EQ(molbawin::node_bucket(c.position), c.bucket) << c.position;
   }
 }
