@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "check_interrupted.h"
 #include "check_varrec.h"
 #include "errors.h"
 #include "file_io.h"
@@ -206,7 +207,10 @@ std::int16_t IndexChecker::run() {
     leftmost = children.front().child;
     parents = std::move(children);
   }
-  if (keys_found_ != index_.header.keycount) {
+  const std::string leftover = interrupted_key_count(index_.header.keycount, keys_found_);
+  if (!leftover.empty()) {
+    report_ += leftover;
+  } else if (keys_found_ != index_.header.keycount) {
     problem(kErrKeyCount, index_.header.rootnode,
             "keycount " + std::to_string(index_.header.keycount) + " but " + std::to_string(keys_found_) +
                 " keys found");
@@ -237,7 +241,7 @@ extern "C" int16_t LOCCHKFIL(int16_t filno, char* report, uint32_t report_size) 
       const std::int16_t blocks = check_variable_file(*file, text);
       if (first == kOk) first = blocks;
     }
-    if (first == kOk) text = "no problems found\n";
+    if (first == kOk) text += "no problems found\n";
     return set_error(first);
   });
   if (report != nullptr && report_size > 0) {

@@ -1,11 +1,13 @@
 #include "check_varrec.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
 #include <map>
 #include <set>
 
+#include "check_interrupted.h"
 #include "errors.h"
 #include "file_io.h"
 #include "key_ops.h"
@@ -22,20 +24,48 @@ class Findings {
 
   __attribute__((format(printf, 3, 4))) void add(std::int16_t code, const char* format, ...) {
     if (first_ == kOk) first_ = code;
-    char line[200];
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(line, sizeof line, format, arguments);
+    append(format, arguments);
     va_end(arguments);
-    report_ += line;
-    report_ += '\n';
+  }
+  // A known leftover of an interrupted operation: listed, but not damage.
+  __attribute__((format(printf, 2, 3))) void leftover(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    append(format, arguments);
+    va_end(arguments);
   }
   std::int16_t first() const { return first_; }
 
  private:
+  void append(const char* format, va_list arguments) {
+    char line[200];
+    std::vsnprintf(line, sizeof line, format, arguments);
+    report_ += line;
+    report_ += '\n';
+  }
+
   std::string& report_;
   std::int16_t first_ = kOk;
 };
+
+// The end of the run of 0xFF bytes at position (the fill of newly taken room), at most end;
+// position itself when the run is too short to be a block or cannot be read.
+std::uint64_t end_of_unwritten_room(FileControlBlock& file, std::uint64_t position, std::uint64_t end) {
+  std::uint8_t bytes[4096];
+  std::uint64_t at = position;
+  while (at < end) {
+    const auto piece = static_cast<std::int32_t>(std::min<std::uint64_t>(sizeof bytes, end - at));
+    if (read_at(&file, static_cast<std::uint32_t>(at), bytes, piece) != kOk) {
+      clear_error();
+      return position;
+    }
+    for (std::int32_t i = 0; i < piece; ++i, ++at)
+      if (bytes[i] != 0xFF) return at - position >= kBlockHeaderSize ? at : position;
+  }
+  return at - position >= kBlockHeaderSize ? at : position;
+}
 
 struct BlockChain {
   std::map<std::uint32_t, std::uint32_t> free_blocks;  // position -> total length
@@ -59,6 +89,17 @@ BlockChain walk_blocks(FileControlBlock& file, Findings& findings) {
     if (const std::int16_t error = read_block_header(file, at, block)) {
       findings.add(error, "block at %" PRIu32 ": header cannot be read (error %d)", at, error);
       break;
+    }
+    if (block.mark == 0xFFFF) {
+      // Room taken at the end of the file, whose taker died before writing its header: the
+      // fill is still there up to the next block another writer took after it, or numrec.
+      const std::uint64_t unwritten_end = end_of_unwritten_room(file, position, end);
+      if (unwritten_end != position) {
+        findings.leftover("interrupted record allocation: %" PRIu64 " bytes at %" PRIu32 " never written",
+                          unwritten_end - position, at);
+        position = unwritten_end;
+        continue;
+      }
     }
     if (!is_valid_mark(block.mark)) {
       findings.add(kErrBadMark, "block at %" PRIu32 ": bad mark 0x%04X", at, block.mark);
@@ -127,9 +168,11 @@ void check_listing(FileControlBlock& file, const BlockChain& chain, Findings& fi
   }
   for (const auto& [position, total] : chain.free_blocks)
     if (listed.count(position) == 0 && !holds_write_lock(file, position))
-      findings.add(kErrFreeSpaceUpdate, "free block at %" PRIu32 " (%" PRIu32 " bytes) is not listed", position,
-                   total);
-  if (keys != file.header.keycount)
+      findings.leftover("interrupted record allocation or return: free block at %" PRIu32 " (%" PRIu32
+                        " bytes) not listed",
+                        position, total);
+  // The index check has named a keycount one interrupted operation left.
+  if (keys != file.header.keycount && !is_interrupted_key_count(file.header.keycount, keys))
     findings.add(kErrFreeSpaceUpdate, "keycount %" PRIu32 " but %zu free-space keys listed", file.header.keycount, keys);
 }
 

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"right link back to itself", 0, [](Image& f) { put32(f, first_leaf(f), first_leaf(f)); }, 214},
         Damage{"right link beyond the logical end", 0, [](Image& f) { put32(f, first_leaf(f), 0x00F00000); }, 519},
         Damage{"node of another member", 0, [](Image& f) { f[second_leaf(f) + 16] = 3; }, 69},
-        Damage{"keycount off by one", 0, [](Image& f) { put32(f, 24, get32(f, 24) + 1); }, 4},
+        Damage{"keycount off by two", 0, [](Image& f) { put32(f, 24, get32(f, 24) + 2); }, 4},
         Damage{"last high key not all 0xFF", 0, [](Image& f) { f[last_leaf(f) + 18 + leafbytes(f)] = 'z'; }, 207},
         Damage{"record position 0", 0, [](Image& f) { put32(f, first_leaf(f) + 18, 0); }, 28},
         Damage{"high key below the leaf's keys", 0,

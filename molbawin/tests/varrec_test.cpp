@@ -369,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"total below a header", 0, 2, 4, 4, 123, 123, 0},
                       Damage{"used beyond total", 0, 6, 45, 4, 123, 123, 0},
                       Damage{"listed block marked active", 1, 0, 0xFAFA, 2, 147, 0, 147},
-                      Damage{"keycount off by one", 2, 24, 2, 4, kAnyFailure, 0, 0},
+                      Damage{"keycount off by two", 2, 24, 3, 4, kAnyFailure, 0, 0},
                       Damage{"free-space key length 0", 2, 66, 0, 2, kAnyFailure, 0, 20}));
 
 }  // namespace
