@@ -293,12 +293,14 @@ DeleteOutcome DictionaryEngine::DeleteKeyword(std::size_t rowIndex) {
     const std::string path = DataFilePath(names_.userRecordFile);
     SwitchToInstance();
     if (LOCOPNFIL(2, path.c_str(), kUserFileShared) == 0) {
-      ReleaseUserRecord(record.userRecord);
+      // The keyword's record stays in the file and stops naming the text before the text is
+      // released: an interrupted delete leaves at most a text nothing names, never a record
+      // naming released room.
+      const std::uint32_t text = record.userRecord;
+      record.userRecord = 0;
+      if (WriteOffsetRecord(offsetFile_, r, record) == OffsetIo::ok) ReleaseUserRecord(text);
       SwitchToInstance();
       LOCCLSFIL(2, 0);
-      // The keyword's record stays in the file; it no longer names the released text.
-      record.userRecord = 0;
-      WriteOffsetRecord(offsetFile_, r, record);
     } else {
       ShowIsamErrorInDebug();
     }

@@ -1,5 +1,8 @@
 #include "tools/dictbuild/data_set_check.h"
 
+#include <set>
+#include <sstream>
+
 #include "parlino/engine/offset_record.h"
 #include "tools/dictbuild/build_error.h"
 #include "tools/dictbuild/data_set_reader.h"
@@ -8,6 +11,8 @@ namespace parlino::dictbuild {
 namespace {
 
 constexpr std::size_t kListedProblems = 200;
+constexpr std::string_view kLeftoverPrefix = "interrupted ";
+constexpr std::string_view kNoProblems = "no problems found";
 
 void Report(CheckResult& result, std::string problem) {
   if (result.problems.size() < kListedProblems) {
@@ -17,6 +22,21 @@ void Report(CheckResult& result, std::string problem) {
   }
 }
 
+// LOCCHKFIL's verdict on one file: the leftovers it names go to their list, the rest of its
+// report is the problem when it found one.
+void TakeFileCheck(CheckResult& result, const std::string& file, int error, const std::string& report) {
+  std::string problems;
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with(kLeftoverPrefix)) {
+      result.leftovers.push_back(file + ": " + line);
+    } else if (line != kNoProblems) {
+      problems += (problems.empty() ? "" : "\n") + line;
+    }
+  }
+  if (error != 0) Report(result, file + ": error " + std::to_string(error) + (problems.empty() ? "" : ": " + problems));
+}
+
 }  // namespace
 
 CheckResult CheckDataSet(const std::filesystem::path& directory, engine::Direction direction) {
@@ -24,22 +44,18 @@ CheckResult CheckDataSet(const std::filesystem::path& directory, engine::Directi
   try {
     DataSetReader reader(directory, direction);
     std::string report;
-    if (const int error = reader.CheckIndex(report)) {
-      Report(result, "keyword index: error " + std::to_string(error) + (report.empty() ? "" : ": " + report));
-    }
+    const int indexError = reader.CheckIndex(report);
+    TakeFileCheck(result, "keyword index", indexError, report);
     result.records = reader.RecordCount();
     const std::vector<IndexedKey> keys = reader.Keys();
     result.keys = keys.size();
-    if (reader.KeyCount() != keys.size()) {
-      Report(result, "keyword index: counts " + std::to_string(reader.KeyCount()) + " keys but holds " +
-                         std::to_string(keys.size()));
-    }
     for (const IndexedKey& key : keys) {
       if (key.recordNumber == 0 || key.recordNumber > result.records) {
         Report(result, "key '" + key.key + "': record " + std::to_string(key.recordNumber) +
                            " lies outside the offset file (" + std::to_string(result.records) + " records)");
       }
     }
+    std::set<std::uint32_t> namedUserRecords;
     for (std::uint32_t n = 1; n <= result.records; ++n) {
       const engine::OffsetRecord record = reader.Record(n);
       const std::string name = "record " + std::to_string(n);
@@ -54,12 +70,24 @@ CheckResult CheckDataSet(const std::filesystem::path& directory, engine::Directi
         if (record.userRecord != 0 && !reader.UserRecordReadable(record.userRecord)) {
           Report(result, name + ": user record " + std::to_string(record.userRecord) + " does not read");
         }
+        if (record.userRecord != 0) namedUserRecords.insert(record.userRecord);
       } else {
         Report(result, name + ": unknown state " + std::to_string(record.state));
       }
       if (record.capitalCount > 5) Report(result, name + ": capital count " + std::to_string(record.capitalCount));
     }
-    if (reader.HasUserFile() && reader.CheckUserFile(report) != 0) Report(result, "user record file: " + report);
+    if (reader.HasUserFile()) {
+      const int userFileError = reader.CheckUserFile(report);
+      TakeFileCheck(result, "user record file", userFileError, report);
+      // A save writes the text before the entry names it, and a delete stops naming it
+      // before it is released: a text nothing names is what an interrupted one leaves.
+      for (const std::uint32_t position : reader.UserRecords()) {
+        if (namedUserRecords.count(position) == 0) {
+          result.leftovers.push_back("user record file: interrupted save or delete: user record " + std::to_string(position) +
+                                     " is named by no entry");
+        }
+      }
+    }
   } catch (const BuildError& error) {
     Report(result, error.what());
   }

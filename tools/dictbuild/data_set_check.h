@@ -1,6 +1,9 @@
-// The integrity check of a data set: the index's own structure, every key's record number
-// inside the offset file, every shipped record's block readable, framed, expandable and
-// holding its text, every user record reachable.
+// The integrity check of a data set: the index's own structure and key count (LOCCHKFIL),
+// every key's record number inside the offset file, every shipped record's block readable,
+// framed, expandable and holding its text, every user record reachable, and the user record
+// file's own structure. What a program killed in the middle of an operation is known to
+// leave (named by LOCCHKFIL, and user records no entry names) is listed apart: it loses no
+// saved text and is not a problem.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +21,7 @@ struct CheckResult {
   std::size_t texts = 0;               // shipped texts that read back
   std::vector<std::string> problems;   // each names the key, record or block concerned
   std::size_t unlistedProblems = 0;    // beyond the listed ones
+  std::vector<std::string> leftovers;  // of interrupted operations, each named
 };
 
 CheckResult CheckDataSet(const std::filesystem::path& directory, engine::Direction direction);

@@ -11,6 +11,7 @@
 #include "tools/dictbuild/data_set_build.h"
 #include "tools/dictbuild/index_writer.h"
 #include "tools/dictbuild/key_form.h"
+#include "tools/dictbuild/user_file_blocks.h"
 
 namespace parlino::dictbuild {
 namespace {
@@ -52,9 +53,9 @@ DataSetReader::DataSetReader(const std::filesystem::path& directory, engine::Dir
     UNRMOLBA(instanceName_.c_str());
     throw BuildError("the keyword index does not open (error " + std::to_string(error) + ")");
   }
-  const std::filesystem::path userPath = DataSetFile(directory, names.userRecordFile);
-  if (std::filesystem::is_regular_file(userPath)) {
-    userFileOpen_ = LOCOPNFIL(2, userPath.c_str(), kReadOnlyVariable) == 0;
+  userPath_ = DataSetFile(directory, names.userRecordFile);
+  if (std::filesystem::is_regular_file(userPath_)) {
+    userFileOpen_ = LOCOPNFIL(2, userPath_.c_str(), kReadOnlyVariable) == 0;
   }
 }
 
@@ -159,6 +160,11 @@ int DataSetReader::CheckUserFile(std::string& report) {
 bool DataSetReader::UserRecordReadable(std::uint32_t position) {
   Switch();
   return userFileOpen_ && LOCGTVLEN(2, position) > 0 && ERRMOLBA() == 0;
+}
+
+std::vector<std::uint32_t> DataSetReader::UserRecords() const {
+  if (!userFileOpen_) return {};
+  return ActiveUserRecords(ReadAll(userPath_));
 }
 
 }  // namespace parlino::dictbuild

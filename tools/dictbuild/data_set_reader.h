@@ -52,6 +52,8 @@ class DataSetReader {
   int CheckUserFile(std::string& report);
   // Whether a user record position holds a record (LOCGTVLEN).
   bool UserRecordReadable(std::uint32_t position);
+  // Positions of the active records the user record file holds, in file order.
+  std::vector<std::uint32_t> UserRecords() const;
 
  private:
   void Switch() const;
@@ -60,6 +62,7 @@ class DataSetReader {
 
   std::string instanceName_;  // each reader has an instance of its own
   bool userFileOpen_ = false;
+  std::filesystem::path userPath_;
   std::string offsets_;
   std::string text_;  // the entry text file
   // The block expanded last: consecutive keywords share it.

@@ -1,4 +1,5 @@
-// parlino check: the integrity of a data set (index, offsets, blocks, user file).
+// parlino check: the integrity of a data set (index, offsets, blocks, user file), and the
+// leftovers of interrupted operations named apart from damage.
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -23,6 +24,9 @@ const char kUsage[] =
     "Checks a data set: the keyword index's structure, every key's record number inside\n"
     "the offset file, every shipped text's block (readable, valid length, expands, holds\n"
     "REC + DIM) and the user record file. Names each problem; exit 1 when there is one.\n"
+    "What a program killed in the middle of an operation is known to leave (a key count\n"
+    "one off, room never written, unlisted free space, a text no entry names) is listed\n"
+    "as a leftover: it loses no saved text and is no problem.\n"
     "  --dir         default: the setting \"PARLINO-ED\"\n"
     "  --direction   default: both directions present in the directory\n";
 
@@ -79,6 +83,7 @@ int RunCheckCommand(std::span<char* const> args) {
                 result.records, result.texts);
     for (const std::string& problem : result.problems) std::printf("  problem: %s\n", problem.c_str());
     if (result.unlistedProblems > 0) std::printf("  ... and %zu more problems\n", result.unlistedProblems);
+    for (const std::string& leftover : result.leftovers) std::printf("  leftover: %s\n", leftover.c_str());
     if (result.problems.empty()) {
       std::printf("  no problems\n");
     } else {

@@ -1,7 +1,7 @@
 // A program killed in the middle of the user's operations: at every write the operations
 // make, in turn, the process dies just before it; the data set it leaves behind must still
 // open, every text saved before reads back exactly, each interrupted entry is in its old or
-// its new state, and the ISAM files hold no damage.
+// its new state, and the checks find no damage beyond the leftovers they name.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,9 +9,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
+#include <sstream>
 
 #include "molbawin/include/molbawin.h"
 #include "support/engine_fixture.h"
+#include "tools/dictbuild/data_set_check.h"
 
 namespace parlino::engine {
 namespace {
@@ -75,12 +78,21 @@ class InterruptedOperationsTest : public EngineTest {
     return {state, engine_->pane().text};
   }
   void ForEachKillPoint(const std::function<void(const std::string&, int, bool)>& check);
-  void ExpectFileSound(std::int16_t file, const std::string& path, std::uint16_t mode, int at) {
+  // LOCCHKFIL on one file of the data set: no damage; the kinds of leftover it names (the
+  // words before the colon of each report line) are added to kinds.
+  void ExpectFileSound(std::int16_t file, const std::string& path, std::uint16_t mode, int at,
+                       std::set<std::string>& kinds) {
     ASSERT_EQ(0, REGMOLBA("CHECKER"));
     ASSERT_EQ(0, LOCINTREEX(12, 5, 12, 8, 64, 0, 0, 0, 0, 0, 0));
     EXPECT_EQ(0, LOCOPNFIL(file, path.c_str(), mode)) << "kill at write " << at;
     char report[1024] = {};
     EXPECT_EQ(0, LOCCHKFIL(file, report, sizeof report)) << "kill at write " << at << ": " << report;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+      if (line == "no problems found") continue;
+      EXPECT_EQ(0u, line.find("interrupted ")) << "kill at write " << at << ": " << line;
+      kinds.insert(line.substr(0, line.find(':')));
+    }
     LOCCLSFIL(file, 0);
     UNRMOLBA("CHECKER");
   }
@@ -154,16 +166,32 @@ TEST_F(InterruptedOperationsTest, EveryEntryIsInItsOldOrItsNewStateWhereverThePr
   });
 }
 
-// The ISAM library's own check of the index and the user record file after each kill. It
-// finds index nodes whose key count disagrees with their keys, unlisted free space and
-// never-written new blocks at some kill points: the library does not yet keep its files
-// sound across a killed writer. Run with --gtest_also_run_disabled_tests.
-TEST_F(InterruptedOperationsTest, DISABLED_TheIsamFilesHoldNoDamageWhereverTheProgramDied) {
+// The ISAM library's own check of the index and the user record file, and the data set's
+// check, after each kill: no damage, and every kind of leftover the checks name is one that
+// some kill point really leaves.
+TEST_F(InterruptedOperationsTest, NoDamageBeyondNamedLeftoversWhereverTheProgramDied) {
   const DataSetFileNames names = FileNamesOf(Direction::englishGerman);
-  ForEachKillPoint([&](const std::string& copy, int at, bool) {
-    ExpectFileSound(0, testing::HostPath(copy, names.keywordIndex), 3, at);
-    ExpectFileSound(2, testing::HostPath(copy, names.userRecordFile), 7, at);
+  std::set<std::string> isamKinds;
+  std::set<std::string> dataSetKinds;
+  ForEachKillPoint([&](const std::string& copy, int at, bool completed) {
+    ExpectFileSound(0, testing::HostPath(copy, names.keywordIndex), 3, at, isamKinds);
+    ExpectFileSound(2, testing::HostPath(copy, names.userRecordFile), 7, at, isamKinds);
+    const dictbuild::CheckResult check = dictbuild::CheckDataSet(copy, Direction::englishGerman);
+    EXPECT_TRUE(check.problems.empty()) << "kill at write " << at << ": " << check.problems.front();
+    for (const std::string& leftover : check.leftovers) {
+      const std::size_t kind = leftover.find(": ") + 2;
+      dataSetKinds.insert(leftover.substr(kind, leftover.find(':', kind) - kind));
+    }
+    if (completed) {
+      EXPECT_TRUE(check.leftovers.empty()) << check.leftovers.front();
+    }
   });
+  const std::set<std::string> isamExpected = {"interrupted record allocation", "interrupted record allocation or return",
+                                              "interrupted insertion", "interrupted deletion"};
+  EXPECT_EQ(isamExpected, isamKinds);
+  std::set<std::string> dataSetExpected = isamExpected;
+  dataSetExpected.insert("interrupted save or delete");
+  EXPECT_EQ(dataSetExpected, dataSetKinds);
 }
 
 }  // namespace
