@@ -1,6 +1,7 @@
 #include "node.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "errors.h"
@@ -105,6 +106,44 @@ void skip_to_before(IndexNode& node, int slot) {
   }
 }
 
+// The first of length bytes where a and b differ, or length; a word at a time, since
+// keys run long and sorted neighbours share long prefixes.
+std::size_t first_difference(const std::uint8_t* a, const std::uint8_t* b, std::size_t length) {
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x == y) continue;
+    const std::uint64_t differing = x ^ y;
+    const int bit = std::endian::native == std::endian::little ? std::countr_zero(differing)
+                                                               : std::countl_zero(differing);
+    return i + static_cast<std::size_t>(bit / 8);
+  }
+  while (i < length && a[i] == b[i]) ++i;
+  return i;
+}
+
+// The first of length bytes of a that is not byte, or length.
+std::size_t first_unlike(const std::uint8_t* a, std::uint8_t byte, std::size_t length) {
+  const std::uint64_t run = 0x0101010101010101ull * byte;
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t x = 0;
+    std::memcpy(&x, a + i, 8);
+    if (x != run) break;
+  }
+  while (i < length && a[i] == byte) ++i;
+  return i;
+}
+
+// compare_keys' answer for a difference at index i.
+std::int16_t difference_at(std::size_t i, std::uint8_t a, std::uint8_t b) {
+  const auto k = static_cast<std::int16_t>(i + 1);
+  return a > b ? k : static_cast<std::int16_t>(-k);
+}
+
 void check_slot(const IndexNode& node, int slot) {
   if (slot < 1 || slot > node.header.entry_count + 1) internal_error(232);
 }
@@ -152,13 +191,8 @@ void encode_node_header(const NodeHeader& h, std::uint8_t* image) {
 }
 
 std::int16_t compare_keys(const std::uint8_t* a, const std::uint8_t* b, std::size_t length) {
-  for (std::size_t i = 0; i < length; ++i) {
-    if (a[i] != b[i]) {
-      const auto k = static_cast<std::int16_t>(i + 1);
-      return a[i] > b[i] ? k : static_cast<std::int16_t>(-k);
-    }
-  }
-  return 0;
+  const std::size_t i = first_difference(a, b, length);
+  return i == length ? 0 : difference_at(i, a[i], b[i]);
 }
 
 void set_node_kind(IndexNode& node, bool leaf) {
@@ -209,6 +243,11 @@ bool entries_are_well_formed(IndexNode& node) {
   return offset == used;
 }
 
+void rewind_cursor(IndexNode& node) {
+  node.cursor = NodeCursor{};
+  node.last_pad = 0;
+}
+
 const std::uint8_t* entry_key(IndexNode& node, int slot) {
   check_slot(node, slot);
   if (!node.geometry->compressed()) {
@@ -234,18 +273,15 @@ std::int16_t compare_with_stored(const IndexNode& node, std::size_t offset, cons
   const std::uint8_t* stored = node.entries() + offset + entry_prefix(node);
   const std::size_t width = g.compressible();
   const std::size_t kept = width - shape.counts.pad;
-  const auto differ = [](std::size_t i, std::uint8_t a, std::uint8_t b) {
-    const auto k = static_cast<std::int16_t>(i + 1);
-    return a > b ? k : static_cast<std::int16_t>(-k);
-  };
-  for (std::size_t i = 0; i < kept; ++i) {
-    if (target[i] != stored[i]) return differ(i, target[i], stored[i]);
+  if (const std::size_t i = first_difference(target, stored, kept); i < kept) {
+    return difference_at(i, target[i], stored[i]);
   }
-  for (std::size_t i = kept; i < width; ++i) {
-    if (target[i] != g.pad_byte) return differ(i, target[i], g.pad_byte);
+  if (const std::size_t i = kept + first_unlike(target + kept, g.pad_byte, width - kept); i < width) {
+    return difference_at(i, target[i], g.pad_byte);
   }
-  for (std::size_t i = 0; i < g.suffix(); ++i) {
-    if (target[width + i] != stored[kept + i]) return differ(width + i, target[width + i], stored[kept + i]);
+  const std::size_t suffix = g.suffix();
+  if (const std::size_t i = first_difference(target + width, stored + kept, suffix); i < suffix) {
+    return difference_at(width + i, target[width + i], stored[kept + i]);
   }
   return 0;
 }

@@ -56,6 +56,7 @@ struct IndexGeometry {
   std::size_t compressible() const { return duplicates ? key_length - kSuffixLength : key_length; }
   std::size_t suffix() const { return key_length - compressible(); }
   std::size_t count_bytes() const { return (lead() ? 1 : 0) + (trail() ? 1 : 0); }
+  bool operator==(const IndexGeometry&) const = default;
 };
 
 // Whether a header's index parameters describe nodes that can be searched and split without
@@ -132,6 +133,9 @@ bool node_counts_are_sound(const IndexNode& node);
 // bytes_used. Never raises an error; leaves the cursor cleared.
 bool entries_are_well_formed(IndexNode& node);
 
+// Clears the cursor, as a node freshly read has it: searches that continue from the cursor
+// then start from the first entry.
+void rewind_cursor(IndexNode& node);
 // Moves the cursor to slot (1 .. entry_count + 1) and returns the full key of that entry:
 // in the image for an uncompressed node, in the expanded entry for a compressed one.
 const std::uint8_t* entry_key(IndexNode& node, int slot);

@@ -75,6 +75,7 @@ std::int16_t node_load(NodeBuffer& buffer, std::uint32_t position, FileControlBl
   buffer.file_number = index.file_number;
   buffer.host_file_number = index.physical().file_number;
   buffer.status = kBufferClean;
+  buffer.viewed = false;
   buffer.node.image = buffer.image();
   buffer.node.position = position;
   ring_insert_after(bucket_of(instance, position), buffer.hash);
@@ -116,6 +117,7 @@ std::int16_t node_flush(NodeBuffer& buffer) {
 
 void node_release(NodeBuffer& buffer) {
   buffer.status = kBufferClean;
+  buffer.viewed = false;
   buffer.position = 0;
   buffer.file_number = -1;
   buffer.host_file_number = -1;

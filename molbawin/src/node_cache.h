@@ -35,6 +35,10 @@ struct NodeBuffer {
   std::int16_t host_file_number = -1;
   char status = kBufferClean;
   IndexNode node;                   // the index layer's view of the image
+  // Whether node's header, kind and cursor describe the image as it is now, for geometry;
+  // cleared whenever the image is read or written.
+  bool viewed = false;
+  IndexGeometry view_geometry;
 
   std::uint8_t* image() const { return data + kNodePrefixRoom; }
 };

@@ -83,8 +83,8 @@ void HeldNode::prepare(FileControlBlock& file, const IndexGeometry& g) {
 
 namespace {
 
-std::int16_t load_node(int mode, std::uint32_t position, FileControlBlock& index, const IndexGeometry& g,
-                       HeldNode& node, bool judged) {
+// Position 0 is an internal error; a node beyond the logical end is 519.
+std::int16_t check_position(std::uint32_t position, FileControlBlock& index, const IndexGeometry& g) {
   if (position == 0) internal_error(237);
   const bool exempt = (index.header.filmod & (kModeOpenCorrupt | kModeReadOnly)) == (kModeOpenCorrupt | kModeReadOnly);
   if (index.header.superkind != kSuperfileMember && !exempt && beyond_logical_end(index, position, g.node_size)) {
@@ -96,28 +96,71 @@ std::int16_t load_node(int mode, std::uint32_t position, FileControlBlock& index
       return set_error(kErrBeyondIndexEnd);
     }
   }
+  return kOk;
+}
+
+enum class Judgement { sound, foreign, unsound };
+
+// Takes the header and kind of the node from its image, the cursor cleared, and judges it.
+Judgement take_node(IndexNode& node, const FileControlBlock& index, const IndexGeometry& g, bool judged) {
+  node.header = decode_node_header(node.image);
+  set_node_kind(node, node.header.is_leaf());
+  node.cursor = NodeCursor{};
+  node.last_pad = 0;
+  if (!node.header.is_free() && node.header.member_no != g.member) return Judgement::foreign;
+  return !judged || node_is_sound(node, index.uses_locks()) ? Judgement::sound : Judgement::unsound;
+}
+
+std::int16_t foreign_node(const FileControlBlock& index) {
+  trace_error(index.name, kErrForeignNode);
+  return set_error(kErrForeignNode);
+}
+
+int read_attempts(const FileControlBlock& index) { return index.uses_locks() ? kSharedReadAttempts : 1; }
+
+std::int16_t load_node(int mode, std::uint32_t position, FileControlBlock& index, const IndexGeometry& g,
+                       HeldNode& node, bool judged) {
+  if (const std::int16_t error = check_position(position, index, g); error != kOk) return error;
   node.prepare(index, g);
   node.position = position;
-  const int attempts = index.uses_locks() ? kSharedReadAttempts : 1;
-  for (int attempt = 0; attempt < attempts; ++attempt) {
+  for (int attempt = 0; attempt < read_attempts(index); ++attempt) {
     NodeBuffer* buffer = node_lookup(mode, position, index);
     if (buffer == nullptr) return current().error_code != kOk ? current().error_code : set_error(kErrRead);
     std::memcpy(node.memory(), buffer->data, kNodePrefixRoom + g.node_size);
-    node.header = decode_node_header(node.image);
-    set_node_kind(node, node.header.is_leaf());
-    node.cursor = NodeCursor{};
-    node.last_pad = 0;
-    if (!node.header.is_free() && node.header.member_no != g.member) {
-      trace_error(index.name, kErrForeignNode);
-      return set_error(kErrForeignNode);
-    }
-    if (!judged || node_is_sound(node, index.uses_locks())) return kOk;
+    const Judgement judgement = take_node(node, index, g, judged);
+    if (judgement == Judgement::foreign) return foreign_node(index);
+    if (judgement == Judgement::sound) return kOk;
     if (index.uses_locks()) node_release(*buffer);
   }
   internal_error(232);
 }
 
 }  // namespace
+
+std::int16_t view_node(int mode, std::uint32_t position, FileControlBlock& index, const IndexGeometry& g,
+                       IndexNode*& node) {
+  if (const std::int16_t error = check_position(position, index, g); error != kOk) return error;
+  for (int attempt = 0; attempt < read_attempts(index); ++attempt) {
+    NodeBuffer* buffer = node_lookup(mode, position, index);
+    if (buffer == nullptr) return current().error_code != kOk ? current().error_code : set_error(kErrRead);
+    IndexNode& view = buffer->node;
+    view.geometry = &g;
+    if (buffer->viewed && buffer->view_geometry == g) {
+      node = &view;
+      return kOk;
+    }
+    const Judgement judgement = take_node(view, index, g, true);
+    if (judgement == Judgement::foreign) return foreign_node(index);
+    if (judgement == Judgement::sound) {
+      buffer->viewed = true;
+      buffer->view_geometry = g;
+      node = &view;
+      return kOk;
+    }
+    if (index.uses_locks()) node_release(*buffer);
+  }
+  internal_error(232);
+}
 
 std::int16_t read_node(int mode, std::uint32_t position, FileControlBlock& index, const IndexGeometry& g,
                        HeldNode& node) {
@@ -154,6 +197,7 @@ std::int16_t write_node(HeldNode& node, int entry_count, bool release_lock) {
     } else {
       std::memcpy(cached->data, node.memory(), kNodePrefixRoom + node.geometry->node_size);
       cached->status = kBufferClean;
+      cached->viewed = false;
     }
   }
   return release_lock ? unlock_node(node.position, index) : kOk;

@@ -49,6 +49,13 @@ enum NodeAccess : int { kAccessSearch = 0, kAccessNeighbour = 1, kAccessUpdate =
 std::int16_t read_node(int mode, std::uint32_t position, FileControlBlock& index, const IndexGeometry& geometry,
                        HeldNode& node);
 
+// As read_node for an operation that only reads and holds one node at a time: node is the
+// cache buffer's own view, valid until the next node is read. The view keeps its cursor
+// from operation to operation while the image stays unchanged, so stepping along a leaf
+// continues decoding where the last step stopped; it must not be changed.
+std::int16_t view_node(int mode, std::uint32_t position, FileControlBlock& index, const IndexGeometry& geometry,
+                       IndexNode*& node);
+
 // As read_node without judging counts and entries, for the integrity check, which reports
 // what it finds instead of stopping; a node of another member is still 69.
 std::int16_t read_node_as_stored(std::uint32_t position, FileControlBlock& index, const IndexGeometry& geometry,

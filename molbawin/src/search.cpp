@@ -49,17 +49,17 @@ enum class Walk { found, restart, failed };
 
 // Reads position into node for a walk along a level: a free node means the walk has to
 // start again from the root.
-Walk step_to(std::uint32_t position, FileControlBlock& index, const IndexGeometry& g, HeldNode& node,
+Walk step_to(std::uint32_t position, FileControlBlock& index, const IndexGeometry& g, IndexNode*& node,
              VisitBudget& budget) {
   budget.spend();
-  if (read_node(kAccessSearch, position, index, g, node) != kOk) return Walk::failed;
-  return node.header.is_free() ? Walk::restart : Walk::found;
+  if (view_node(kAccessSearch, position, index, g, node) != kOk) return Walk::failed;
+  return node->header.is_free() ? Walk::restart : Walk::found;
 }
 
 // Descends from the root to the leaf where target belongs and searches it in mode: the
 // slot found, or kPastTheEnd; Walk::failed when a read failed.
 Walk descend(FileControlBlock& index, const IndexGeometry& g, const std::uint8_t* target, DescentMode mode,
-             HeldNode& node, int& slot, VisitBudget& budget) {
+             IndexNode*& node, int& slot, VisitBudget& budget) {
   SearchRegisters& r = current().search;
   std::uint32_t p = root_of(index);
   if (p == 0) {
@@ -70,29 +70,31 @@ Walk descend(FileControlBlock& index, const IndexGeometry& g, const std::uint8_t
   for (;;) {
     budget.spend();
     r.search_node = p;
-    if (read_node(kAccessSearch, p, index, g, node) != kOk) return Walk::failed;
-    if (node.header.is_leaf() && !node.header.is_free()) break;
-    const int result = search_in_node(node, r, target, NodeSearchMode::locate);
+    if (view_node(kAccessSearch, p, index, g, node) != kOk) return Walk::failed;
+    rewind_cursor(*node);
+    if (node->header.is_leaf() && !node->header.is_free()) break;
+    const int result = search_in_node(*node, r, target, NodeSearchMode::locate);
     if (result == kNodeFreed) return Walk::restart;
     if (result == kNotHere) internal_error(214);
-    p = result == kGoRight ? node.header.right_link : child_pointer(node, result);
+    p = result == kGoRight ? node->header.right_link : child_pointer(*node, result);
     if (p == 0) internal_error(215);
   }
-  int result = search_in_node(node, r, target, leaf_mode(mode));
+  int result = search_in_node(*node, r, target, leaf_mode(mode));
   while (result == kGoRight) {
-    r.search_node = node.header.right_link;
+    r.search_node = node->header.right_link;
     if (r.search_node == 0) internal_error(215);
     budget.spend();
-    if (read_node(kAccessSearch, r.search_node, index, g, node) != kOk) return Walk::failed;
-    result = search_in_node(node, r, target, leaf_mode(mode));
+    if (view_node(kAccessSearch, r.search_node, index, g, node) != kOk) return Walk::failed;
+    rewind_cursor(*node);
+    result = search_in_node(*node, r, target, leaf_mode(mode));
   }
   if (result == kNodeFreed) return Walk::restart;
   slot = result;
 
   if (mode == DescentMode::greater && result >= 1 && r.search_cmp == 0) {
     int s = r.search_slot + 1;
-    while (s > node.header.entry_count) {
-      r.search_node = node.header.right_link;
+    while (s > node->header.entry_count) {
+      r.search_node = node->header.right_link;
       if (r.search_node == 0) {
         s = kPastTheEnd;
         break;
@@ -107,14 +109,14 @@ Walk descend(FileControlBlock& index, const IndexGeometry& g, const std::uint8_t
   if (mode == DescentMode::less || (mode == DescentMode::less_equal && result == kNotHere)) {
     int s = r.search_slot - 1;
     while (s < 1) {
-      r.search_node = node.header.left_link;
+      r.search_node = node->header.left_link;
       if (r.search_node == 0) {
         s = kPastTheEnd;
         break;
       }
       const Walk walk = step_to(r.search_node, index, g, node, budget);
       if (walk != Walk::found) return walk;
-      s = node.header.entry_count;
+      s = node->header.entry_count;
     }
     slot = s;
     if (s != kPastTheEnd) r.search_slot = static_cast<std::int16_t>(s);
@@ -126,7 +128,7 @@ Walk descend(FileControlBlock& index, const IndexGeometry& g, const std::uint8_t
 std::uint32_t end_key(FileControlBlock& index, std::uint8_t* found_key, bool last) {
   const IndexGeometry g = index_geometry(index);
   VisitBudget budget(index, last ? 213 : 212);
-  HeldNode node;
+  IndexNode* node = nullptr;
   for (;;) {
     std::uint32_t p = root_of(index);
     Walk walk = Walk::failed;
@@ -134,18 +136,18 @@ std::uint32_t end_key(FileControlBlock& index, std::uint8_t* found_key, bool las
       walk = step_to(p, index, g, node, budget);
       if (walk != Walk::found) break;
       // A leaf split whose separator has not reached the parent yet lies further right.
-      if (node.header.is_leaf() && (!last || node.header.right_link == 0)) break;
-      if (last && node.header.right_link != 0) {
-        p = node.header.right_link;
+      if (node->header.is_leaf() && (!last || node->header.right_link == 0)) break;
+      if (last && node->header.right_link != 0) {
+        p = node->header.right_link;
       } else {
-        if (node.header.entry_count == 0) internal_error(last ? 213 : 212);
-        p = child_pointer(node, last ? node.header.entry_count : 1);
+        if (node->header.entry_count == 0) internal_error(last ? 213 : 212);
+        p = child_pointer(*node, last ? node->header.entry_count : 1);
         if (p == 0) internal_error(last ? 213 : 212);
       }
     }
     if (walk == Walk::found) {
-      while (node.header.entry_count == 0) {
-        p = last ? node.header.left_link : node.header.right_link;
+      while (node->header.entry_count == 0) {
+        p = last ? node->header.left_link : node->header.right_link;
         if (p == 0) break;
         walk = step_to(p, index, g, node, budget);
         if (walk != Walk::found) break;
@@ -155,8 +157,8 @@ std::uint32_t end_key(FileControlBlock& index, std::uint8_t* found_key, bool las
       budget.restart();
       continue;
     }
-    if (walk == Walk::found && node.header.entry_count > 0) {
-      return take_current(index, node, last ? node.header.entry_count : 1, found_key);
+    if (walk == Walk::found && node->header.entry_count > 0) {
+      return take_current(index, *node, last ? node->header.entry_count : 1, found_key);
     }
     index.current_node = 0;
     index.current_slot = 0;
@@ -168,17 +170,17 @@ std::uint32_t end_key(FileControlBlock& index, std::uint8_t* found_key, bool las
 // The position is stale when the leaf went to another index (69), was freed or changed.
 enum class Position { valid, stale, failed };
 
-Position read_position(FileControlBlock& index, const IndexGeometry& g, HeldNode& node) {
-  const std::int16_t error = read_node(kAccessSearch, index.current_node, index, g, node);
+Position read_position(FileControlBlock& index, const IndexGeometry& g, IndexNode*& node) {
+  const std::int16_t error = view_node(kAccessSearch, index.current_node, index, g, node);
   if (error == kErrForeignNode) {
     clear_error();
     return Position::stale;
   }
   if (error != kOk) return Position::failed;
-  if (node.header.is_free() || index.current_slot < 1 || index.current_slot > node.header.entry_count) {
+  if (node->header.is_free() || index.current_slot < 1 || index.current_slot > node->header.entry_count) {
     return Position::stale;
   }
-  const bool same = compare_keys(entry_key(node, index.current_slot), index.current_key(), g.key_length) == 0;
+  const bool same = compare_keys(entry_key(*node, index.current_slot), index.current_key(), g.key_length) == 0;
   return same ? Position::valid : Position::stale;
 }
 
@@ -192,7 +194,7 @@ std::uint32_t search_index(FileControlBlock& index, const std::uint8_t* target, 
   if (check_index_usable(index) != kOk) return 0;
   const IndexGeometry g = index_geometry(index);
   VisitBudget budget(index, 215);
-  HeldNode node;
+  IndexNode* node = nullptr;
   int slot = kPastTheEnd;
   Walk walk;
   while ((walk = descend(index, g, target, mode, node, slot, budget)) == Walk::restart) budget.restart();
@@ -200,8 +202,8 @@ std::uint32_t search_index(FileControlBlock& index, const std::uint8_t* target, 
   if (index.header.rootnode == 0) return 0;
   r.found_node = r.search_node;
   if (slot < 1) return 0;
-  if (found_key != nullptr) copy_key(node, slot, found_key);
-  return entry_pointer(node, slot);
+  if (found_key != nullptr) copy_key(*node, slot, found_key);
+  return entry_pointer(*node, slot);
 }
 
 std::uint32_t equal_key(FileControlBlock& index, const std::uint8_t* target) {
@@ -230,16 +232,16 @@ std::uint32_t next_key(FileControlBlock& index, std::uint8_t* found_key) {
   if (index.current_node == 0) return 0;
   const IndexGeometry g = index_geometry(index);
   VisitBudget budget(index, 215);
-  HeldNode node;
+  IndexNode* node = nullptr;
   const Position position = read_position(index, g, node);
   if (position == Position::failed) return 0;
   if (position == Position::valid) {
     int s = index.current_slot + 1;
     for (;;) {
-      if (s <= node.header.entry_count) return take_current(index, node, s, found_key);
+      if (s <= node->header.entry_count) return take_current(index, *node, s, found_key);
       const std::uint32_t here = index.current_node;
-      const std::uint16_t count = node.header.entry_count;
-      index.current_node = node.header.right_link;
+      const std::uint16_t count = node->header.entry_count;
+      index.current_node = node->header.right_link;
       index.current_slot = 0;
       if (index.current_node == 0) {
         index.current_node = here;
@@ -247,8 +249,8 @@ std::uint32_t next_key(FileControlBlock& index, std::uint8_t* found_key) {
         return 0;
       }
       budget.spend();
-      if (read_node(kAccessSearch, index.current_node, index, g, node) != kOk) return 0;
-      if (node.header.is_free()) break;
+      if (view_node(kAccessSearch, index.current_node, index, g, node) != kOk) return 0;
+      if (node->header.is_free()) break;
       s = 1;
     }
   }
@@ -260,7 +262,7 @@ std::uint32_t next_key(FileControlBlock& index, std::uint8_t* found_key) {
 std::uint32_t previous_key(FileControlBlock& index, std::uint8_t* found_key) {
   const IndexGeometry g = index_geometry(index);
   VisitBudget budget(index, 215);
-  HeldNode node;
+  IndexNode* node = nullptr;
   for (;;) {
     if (index.current_node == 0) return 0;
     const Position position = read_position(index, g, node);
@@ -275,19 +277,19 @@ std::uint32_t previous_key(FileControlBlock& index, std::uint8_t* found_key) {
     std::uint32_t came_from = index.current_node;
     while (!again) {
       const int s = index.current_slot - 1;
-      if (s >= 1) return take_current(index, node, s, found_key);
-      index.current_node = node.header.left_link;
+      if (s >= 1) return take_current(index, *node, s, found_key);
+      index.current_node = node->header.left_link;
       if (index.current_node == 0) {
         index.current_node = came_from;
         index.current_slot = 1;
         return 0;
       }
       budget.spend();
-      if (read_node(kAccessSearch, index.current_node, index, g, node) != kOk) return 0;
-      if (node.header.is_free()) {
+      if (view_node(kAccessSearch, index.current_node, index, g, node) != kOk) return 0;
+      if (node->header.is_free()) {
         budget.restart();
         again = true;
-      } else if (node.header.right_link != came_from) {
+      } else if (node->header.right_link != came_from) {
         // A split has put a new node between the two: look again from where we came.
         if (retries == 0) {
           set_error(34);
@@ -296,10 +298,10 @@ std::uint32_t previous_key(FileControlBlock& index, std::uint8_t* found_key) {
         --retries;
         index.current_node = came_from;
         budget.spend();
-        if (read_node(kAccessSearch, came_from, index, g, node) != kOk) return 0;
-        again = node.header.is_free();
+        if (view_node(kAccessSearch, came_from, index, g, node) != kOk) return 0;
+        again = node->header.is_free();
       } else {
-        index.current_slot = static_cast<std::int16_t>(node.header.entry_count + 1);
+        index.current_slot = static_cast<std::int16_t>(node->header.entry_count + 1);
         came_from = index.current_node;
       }
     }
