@@ -20,7 +20,7 @@ function(parlino_module)
       file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
       add_executable(${MOD_NAME}_tests ${tests} ${support})
       target_include_directories(${MOD_NAME}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
-      target_link_libraries(${MOD_NAME}_tests PRIVATE ${MOD_NAME} ${MOD_TEST_LIBS} GTest::gtest_main GTest::gmock)
+      target_link_libraries(${MOD_NAME}_tests PRIVATE ${MOD_NAME} ${MOD_TEST_LIBS} parlino_testing GTest::gtest_main GTest::gmock)
       target_compile_definitions(${MOD_NAME}_tests PRIVATE
         PARLINO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PARLINO_BINARY_DIR="${PROJECT_BINARY_DIR}")
       gtest_discover_tests(${MOD_NAME}_tests DISCOVERY_TIMEOUT 60)

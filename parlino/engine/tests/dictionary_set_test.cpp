@@ -12,7 +12,6 @@ namespace {
 
 using testing::EngineTest;
 using testing::RecordingUser;
-using testing::TemporaryDirectory;
 using testing::TemporaryWindowsDirectory;
 
 const std::vector<testing::FixtureEntry> kEntries = {{"house", "Haus"}, {"mouse", "Maus"}};

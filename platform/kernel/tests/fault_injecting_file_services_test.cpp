@@ -5,12 +5,12 @@
 #include <functional>
 #include <string>
 
-#include "support/temp_dir.h"
+#include "testing/temp_dir.h"
 
 namespace platform {
 namespace {
 
-using platform::testing::TempDir;
+using parlino::testing::TempDir;
 
 class FaultInjectionTest : public ::testing::Test {
  protected:

@@ -11,7 +11,7 @@
 
 #include "platform/kernel/dos_error.h"
 #include "platform/kernel/file_services.h"
-#include "support/temp_dir.h"
+#include "testing/temp_dir.h"
 
 namespace platform {
 namespace {
@@ -22,7 +22,7 @@ struct ModelHandle {
 };
 
 TEST(FileServicesModel, RandomOperationsMatchTheModel) {
-  testing::TempDir dir;
+  parlino::testing::TempDir dir;
   dir.write("MODEL.DAT", "");
   const std::string path = dir.path() + "\\model.dat";
   FileServices& fs = host_files();

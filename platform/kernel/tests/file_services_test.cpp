@@ -8,14 +8,14 @@
 
 #include "platform/kernel/dos_error.h"
 #include "support/child_process.h"
-#include "support/temp_dir.h"
+#include "testing/temp_dir.h"
 
 namespace platform {
 namespace {
 
+using parlino::testing::TempDir;
 using platform::testing::Channel;
 using platform::testing::ChildProcess;
-using platform::testing::TempDir;
 
 class FileServicesTest : public ::testing::Test {
  protected:

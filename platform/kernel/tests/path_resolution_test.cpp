@@ -6,12 +6,12 @@
 
 #include "platform/kernel/cp1252.h"
 #include "platform/kernel/file_services.h"
-#include "support/temp_dir.h"
+#include "testing/temp_dir.h"
 
 namespace platform {
 namespace {
 
-using platform::testing::TempDir;
+using parlino::testing::TempDir;
 
 class PathResolution : public ::testing::Test {
  protected:

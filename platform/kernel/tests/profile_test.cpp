@@ -12,12 +12,12 @@
 #include "platform/kernel/clock.h"
 #include "platform/kernel/windows_directory.h"
 #include "support/child_process.h"
-#include "support/temp_dir.h"
+#include "testing/temp_dir.h"
 
 namespace platform {
 namespace {
 
-using platform::testing::TempDir;
+using parlino::testing::TempDir;
 
 class ProfileTest : public ::testing::Test {
  protected:

@@ -11,6 +11,7 @@
 #include "parlino/engine/data_set_files.h"
 #include "parlino/engine/engine_user.h"
 #include "parlino/engine/offset_record.h"
+#include "testing/temp_dir.h"
 
 namespace parlino::engine::testing {
 
@@ -33,18 +34,7 @@ std::vector<OffsetRecord> ReadOffsetFile(const std::string& directory, Direction
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
-// A fresh directory under $TMPDIR (or /tmp), removed with everything in it at destruction.
-class TemporaryDirectory {
- public:
-  TemporaryDirectory();
-  ~TemporaryDirectory();
-  TemporaryDirectory(const TemporaryDirectory&) = delete;
-  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using parlino::testing::TempDir;
 
 // Points PARLINO_WINDIR at a temporary directory for the object's lifetime.
 class TemporaryWindowsDirectory {
@@ -54,7 +44,7 @@ class TemporaryWindowsDirectory {
   const std::string& path() const { return directory_.path(); }
 
  private:
-  TemporaryDirectory directory_;
+  TempDir directory_;
   std::string previous_;
   bool hadPrevious_ = false;
 };

@@ -47,7 +47,7 @@ class EngineTest : public ::testing::Test {
   std::vector<OffsetRecord> Offsets() const { return ReadOffsetFile(data_.path(), Direction::englishGerman); }
 
   TemporaryWindowsDirectory windows_;
-  TemporaryDirectory data_;
+  TempDir data_;
   RecordingUser user_;
   std::unique_ptr<DictionaryEngine> engine_;
 };

@@ -1,20 +1,18 @@
-// A directory of its own under $TMPDIR (or /tmp), removed with everything in it.
+// The shared temporary directory, its path as std::filesystem::path for composing file names.
 #pragma once
 
 #include <filesystem>
+
+#include "testing/temp_dir.h"
 
 namespace parlino::dictbuild::testing {
 
 class TempDir {
  public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path path() const { return dir_.path(); }
 
  private:
-  std::filesystem::path path_;
+  parlino::testing::TempDir dir_;
 };
 
 }  // namespace parlino::dictbuild::testing
