@@ -1,0 +1,32 @@
+// File services that pass every call on to others unchanged. Test doubles derive from it
+// and override only the calls they intercept.
+#pragma once
+
+#include "platform/kernel/file_services.h"
+
+namespace platform {
+
+class ForwardingFileServices : public FileServices {
+ public:
+  explicit ForwardingFileServices(FileServices& target = host_files()) : target_(target) {}
+
+  int open(std::string_view path, Access access, Share share, FileHandle& handle) override;
+  int create(std::string_view path, FileHandle& handle) override;
+  IoResult read_at(FileHandle handle, std::uint32_t position, void* buffer, std::size_t length) override;
+  IoResult write_at(FileHandle handle, std::uint32_t position, const void* data, std::size_t length) override;
+  int commit(FileHandle handle) override;
+  int close(FileHandle handle) override;
+  int remove(std::string_view path) override;
+  int exists(std::string_view path) override;
+  int file_size(FileHandle handle, std::uint32_t& size) override;
+  int lock_byte(FileHandle handle, std::uint32_t offset) override;
+  int unlock_byte(FileHandle handle, std::uint32_t offset) override;
+
+ protected:
+  FileServices& target() const { return target_; }
+
+ private:
+  FileServices& target_;
+};
+
+}  // namespace platform
