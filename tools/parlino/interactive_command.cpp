@@ -73,12 +73,9 @@ bool RunCommand(LookupSession& session, const std::string& command) {
 
 int RunInteractiveCommand(std::span<char* const> args) {
   static constexpr std::string_view kAllowed[] = {"dir", "direction", "lang", "raw"};
-  const auto options = ParseLookupOptions(args, kAllowed, kUsage);
-  if (!options) return kExitUsage;
-  if (options->help) {
-    PrintHelp();
-    return kExitOk;
-  }
+  int exitCode = kExitOk;
+  const auto options = ParseLookupOptions(args, kAllowed, kUsage, PrintHelp, exitCode);
+  if (!options) return exitCode;
   LookupSession session(*options);
   if (const int opened = session.Open(); opened != kExitOk) return opened;
   std::printf("PARLINO dictionary. :help lists the commands, :quit leaves.\n");

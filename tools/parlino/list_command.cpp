@@ -50,16 +50,10 @@ void ApplyMove(engine::DictionaryEngine& engine, const ListMove& move) {
 int RunListCommand(std::span<char* const> args) {
   static constexpr std::string_view kAllowed[] = {"dir",  "direction", "lang",      "raw",     "tsv",
                                                   "down", "up",        "page-down", "page-up", "percent"};
-  const auto options = ParseLookupOptions(args, kAllowed, kUsage);
-  if (!options) return kExitUsage;
-  if (options->help) {
-    PrintHelp();
-    return kExitOk;
-  }
-  if (options->positional.size() > 1) {
-    std::fprintf(stderr, "parlino: list takes one TEXT\n%.*s", static_cast<int>(kUsage.size()), kUsage.data());
-    return kExitUsage;
-  }
+  int exitCode = kExitOk;
+  const auto options = ParseLookupOptions(args, kAllowed, kUsage, PrintHelp, exitCode);
+  if (!options) return exitCode;
+  if (options->positional.size() > 1) return UsageError(kUsage, "list takes one TEXT");
   const auto field = KeywordArgument(options->positional.empty() ? "" : options->positional[0], options->raw);
   if (!field) return kExitUsage;
   LookupSession session(*options);

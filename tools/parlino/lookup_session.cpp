@@ -21,11 +21,6 @@ bool Allowed(std::span<const std::string_view> allowed, std::string_view name) {
   return false;
 }
 
-bool UsageError(std::string_view usage, const std::string& error) {
-  std::fprintf(stderr, "parlino: %s\n%.*s", error.c_str(), static_cast<int>(usage.size()), usage.data());
-  return false;
-}
-
 bool ParsePercent(const char* text, int& percent) {
   char* end = nullptr;
   const long value = std::strtol(text, &end, 10);
@@ -45,8 +40,10 @@ void PrintMessage(const std::string& cp1252) { std::fprintf(stderr, "%s\n", Keyw
 }  // namespace
 
 std::optional<LookupOptions> ParseLookupOptions(std::span<char* const> args, std::span<const std::string_view> allowed,
-                                                std::string_view usage) {
+                                                std::string_view usage, void (*printHelp)(), int& exitCode) {
+  exitCode = kExitUsage;
   LookupOptions options;
+  bool help = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (arg == "--") {
@@ -59,7 +56,7 @@ std::optional<LookupOptions> ParseLookupOptions(std::span<char* const> args, std
     }
     const std::string_view name = arg.substr(2);
     if (name == "help") {
-      options.help = true;
+      help = true;
       continue;
     }
     if (!Allowed(allowed, name)) {
@@ -124,7 +121,27 @@ std::optional<LookupOptions> ParseLookupOptions(std::span<char* const> args, std
       options.moves.push_back({ListMove::pageUp});
     }
   }
+  exitCode = kExitOk;
+  if (help) {
+    printHelp();
+    return std::nullopt;
+  }
   return options;
+}
+
+int UsageError(std::string_view usage, std::string_view error) {
+  std::fprintf(stderr, "parlino: %.*s\n%.*s", static_cast<int>(error.size()), error.data(),
+               static_cast<int>(usage.size()), usage.data());
+  return kExitUsage;
+}
+
+std::optional<std::string> SoleKeywordArgument(const LookupOptions& options, std::string_view usage,
+                                               std::string_view countError) {
+  if (options.positional.size() != 1) {
+    UsageError(usage, countError);
+    return std::nullopt;
+  }
+  return KeywordArgument(options.positional[0], options.raw);
 }
 
 void TerminalUser::ShowNotice(const engine::Message& message) {

@@ -39,7 +39,6 @@ struct LookupOptions {
   bool tsv = false;
   bool yes = false;
   bool noCount = false;
-  bool help = false;
   std::optional<std::string> text;  // --text
   std::optional<std::string> file;  // --file
   std::optional<std::string> out;   // --out
@@ -48,9 +47,18 @@ struct LookupOptions {
 };
 
 // Parses args; options outside `allowed` (names without the dashes) are usage errors.
-// On error prints it with the usage line and returns nullopt.
+// Returns nullopt when the command is done already, exitCode then telling how: a usage
+// error printed with the usage line (kExitUsage), or --help answered by printHelp (kExitOk).
 std::optional<LookupOptions> ParseLookupOptions(std::span<char* const> args, std::span<const std::string_view> allowed,
-                                                std::string_view usage);
+                                                std::string_view usage, void (*printHelp)(), int& exitCode);
+
+// Prints the error with the usage line; returns kExitUsage.
+int UsageError(std::string_view usage, std::string_view error);
+
+// The command's one positional argument as keyword text (see KeywordArgument); without
+// exactly one, prints countError as a usage error and returns nullopt.
+std::optional<std::string> SoleKeywordArgument(const LookupOptions& options, std::string_view usage,
+                                               std::string_view countError);
 
 // The engine's user on a terminal: messages to standard error in UTF-8; questions answered
 // by --yes, asked on a terminal, refused otherwise.

@@ -22,17 +22,10 @@ void PrintHelp() {
 
 int RunShowCommand(std::span<char* const> args) {
   static constexpr std::string_view kAllowed[] = {"dir", "direction", "lang", "raw", "no-count"};
-  const auto options = ParseLookupOptions(args, kAllowed, kUsage);
-  if (!options) return kExitUsage;
-  if (options->help) {
-    PrintHelp();
-    return kExitOk;
-  }
-  if (options->positional.size() != 1) {
-    std::fprintf(stderr, "parlino: show takes one KEYWORD\n%.*s", static_cast<int>(kUsage.size()), kUsage.data());
-    return kExitUsage;
-  }
-  const auto keyword = KeywordArgument(options->positional[0], options->raw);
+  int exitCode = kExitOk;
+  const auto options = ParseLookupOptions(args, kAllowed, kUsage, PrintHelp, exitCode);
+  if (!options) return exitCode;
+  const auto keyword = SoleKeywordArgument(*options, kUsage, "show takes one KEYWORD");
   if (!keyword) return kExitUsage;
   LookupSession session(*options);
   if (const int opened = session.Open(); opened != kExitOk) return opened;

@@ -40,11 +40,6 @@ void PrintHelp() {
               kCommonOptionsHelp.data(), static_cast<int>(kExitCodeHelp.size()), kExitCodeHelp.data());
 }
 
-int Usage(const char* error) {
-  std::fprintf(stderr, "parlino: %s\n%.*s", error, static_cast<int>(kUsage.size()), kUsage.data());
-  return kExitUsage;
-}
-
 std::string Escape(std::string_view text) {
   std::string out;
   for (const char c : text) {
@@ -82,7 +77,7 @@ std::optional<std::string> Unescape(std::string_view text) {
 std::optional<std::string> TextOption(const LookupOptions& options) {
   std::string utf8;
   if (options.text && options.file) {
-    Usage("give --text or --file, not both");
+    UsageError(kUsage, "give --text or --file, not both");
     return std::nullopt;
   }
   if (options.text) {
@@ -204,19 +199,16 @@ int Import(LookupSession& session, const LookupOptions& options, const std::stri
 
 int RunUserCommand(std::span<char* const> args) {
   static constexpr std::string_view kAllowed[] = {"dir", "direction", "lang", "raw", "yes", "text", "file", "out"};
-  const auto options = ParseLookupOptions(args, kAllowed, kUsage);
-  if (!options) return kExitUsage;
-  if (options->help) {
-    PrintHelp();
-    return kExitOk;
-  }
-  if (options->positional.empty()) return Usage("user needs an operation");
+  int exitCode = kExitOk;
+  const auto options = ParseLookupOptions(args, kAllowed, kUsage, PrintHelp, exitCode);
+  if (!options) return exitCode;
+  if (options->positional.empty()) return UsageError(kUsage, "user needs an operation");
   const std::string& operation = options->positional[0];
   const bool takesKeyword = operation == "save" || operation == "clear" || operation == "add" || operation == "delete";
   const std::size_t expected = takesKeyword || operation == "import" ? 2 : operation == "export" ? 1 : 0;
-  if (expected == 0) return Usage("unknown user operation");
-  if (options->positional.size() != expected) return Usage("wrong number of arguments");
-  if (operation == "save" && !options->text && !options->file) return Usage("save needs --text or --file");
+  if (expected == 0) return UsageError(kUsage, "unknown user operation");
+  if (options->positional.size() != expected) return UsageError(kUsage, "wrong number of arguments");
+  if (operation == "save" && !options->text && !options->file) return UsageError(kUsage, "save needs --text or --file");
 
   std::optional<std::string> keyword;
   if (takesKeyword) {
