@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "command.h"
+#include "direction_option.h"
 #include "tools/dictbuild/data_directory.h"
 #include "tools/dictbuild/data_set_build.h"
 
@@ -45,13 +46,6 @@ struct Options {
 int UsageError(const std::string& problem) {
   std::fprintf(stderr, "parlino build: %s\n%s", problem.c_str(), kUsage);
   return kExitUsage;
-}
-
-std::optional<std::vector<Direction>> ParseDirections(std::string_view text) {
-  if (text == "en-de") return std::vector{Direction::englishGerman};
-  if (text == "de-en") return std::vector{Direction::germanEnglish};
-  if (text == "both") return std::vector{Direction::englishGerman, Direction::germanEnglish};
-  return std::nullopt;
 }
 
 dictbuild::DictdSource SourceFor(const Options& options, Direction direction) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command.h"
+#include "direction_option.h"
 #include "parlino/engine/settings.h"
 #include "platform/kernel/file_services.h"
 #include "tools/dictbuild/data_set_build.h"
@@ -54,10 +55,9 @@ int RunCheckCommand(std::span<char* const> args) {
     } else if (arg == "--dir" && i + 1 < args.size()) {
       dir = fs::path(args[++i]);
     } else if (arg == "--direction" && i + 1 < args.size()) {
-      const std::string_view text = args[++i];
-      if (text == "en-de" || text == "both") directions.push_back(Direction::englishGerman);
-      if (text == "de-en" || text == "both") directions.push_back(Direction::germanEnglish);
-      if (directions.empty()) return UsageError("--direction takes en-de, de-en or both");
+      const auto named = ParseDirections(args[++i]);
+      if (!named) return UsageError("--direction takes en-de, de-en or both");
+      directions.insert(directions.end(), named->begin(), named->end());
     } else {
       return UsageError("unknown argument '" + std::string(arg) + "'");
     }

@@ -98,6 +98,7 @@ TEST_F(BuildCommand, FailuresAndUsageErrorsHaveTheirExitCodes) {
       {"build --bogus", 2, "unknown argument"},
       {"check --dir '" + (dir_ / "empty").string() + "'", 1, "no data set"},
       {"check", 2, "PARLINO-ED"},
+      {"check --direction en-de --direction sideways", 2, "--direction takes"},
   };
   for (const Case& c : cases) {
     const Outcome outcome = Run(c.args);
