@@ -81,22 +81,28 @@ std::int16_t lock_leaf_for(FileControlBlock& index, const IndexGeometry& g, std:
                            HeldNode& leaf, VisitBudget& budget) {
   IsamInstance& instance = current();
   std::uint32_t p = root;
+  // The way down only reads: the nodes are searched where the cache holds them.
   for (;;) {
     budget.spend();
-    const std::int16_t error = read_node(kAccessSearch, p, index, g, leaf);
+    IndexNode* level = nullptr;
+    const std::int16_t error = view_node(kAccessSearch, p, index, g, level);
     if (error != kOk) return error;
-    if (leaf.header.is_leaf() && !leaf.header.is_free()) break;
-    const int result = search_in_node(leaf, instance.search, key, NodeSearchMode::locate);
-    if (result == kNodeFreed) return kLeafRestart;
+    if (level->header.is_leaf() && !level->header.is_free()) break;
+    rewind_cursor(*level);
+    const int result = search_in_node(*level, instance.search, key, NodeSearchMode::locate);
+    if (result == kNodeFreed) {
+      leaf.position = p;
+      return kLeafRestart;
+    }
     if (result == kNotHere) internal_error(fatal_no_slot);
     if (result == kGoRight) {
-      p = leaf.header.right_link;
+      p = level->header.right_link;
     } else {
       if (record_path) {
         if (instance.path_depth + 1 > static_cast<int>(kPathStackDepth)) internal_error(240);
         instance.path_stack[instance.path_depth++] = p;
       }
-      p = child_pointer(leaf, result);
+      p = child_pointer(*level, result);
     }
     if (p == 0) internal_error(fatal_zero_child);
   }

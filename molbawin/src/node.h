@@ -111,6 +111,9 @@ struct IndexNode {
   NodeCursor cursor;
   std::array<std::uint8_t, 4 + kMaxKeyLength> expanded{};  // pointer, then the full key
   std::uint8_t last_pad = 0;
+  // Nonzero for the image of a cache buffer, unique to that image as long as it stays
+  // unchanged, so that what is derived from the image can be kept with the number.
+  std::uint64_t image_version = 0;
 
   std::uint8_t* entries() const { return image + kNodeHeaderSize; }
   bool has_pointer() const { return (entry_layout & 1) != 0; }

@@ -116,6 +116,11 @@ std::int16_t foreign_node(const FileControlBlock& index) {
   return set_error(kErrForeignNode);
 }
 
+std::uint64_t next_image_version() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
 int read_attempts(const FileControlBlock& index) { return index.uses_locks() ? kSharedReadAttempts : 1; }
 
 std::int16_t load_node(int mode, std::uint32_t position, FileControlBlock& index, const IndexGeometry& g,
@@ -152,6 +157,8 @@ std::int16_t view_node(int mode, std::uint32_t position, FileControlBlock& index
     const Judgement judgement = take_node(view, index, g, true);
     if (judgement == Judgement::foreign) return foreign_node(index);
     if (judgement == Judgement::sound) {
+      // A shared file's node is read again on every use: nothing derived from it is kept.
+      view.image_version = index.is_shared() ? 0 : next_image_version();
       buffer->viewed = true;
       buffer->view_geometry = g;
       node = &view;

@@ -1,5 +1,6 @@
 #include "search_node.h"
 
+#include <array>
 #include <vector>
 
 #include "errors.h"
@@ -27,37 +28,79 @@ int scan_keys(IndexNode& node, SearchRegisters& r, const std::uint8_t* target, i
   return 0;
 }
 
+// Entry offsets of the non-leaf nodes searched lately, by image version: every descent
+// searches the upper levels again, and they seldom change.
+struct OffsetTable {
+  std::uint64_t version = 0;
+  std::vector<std::size_t> offsets;
+};
+constexpr std::size_t kOffsetTables = 1024;
+
+// Offsets of entries 1 .. count (count = entry_count) in [1 .. count].
+const std::size_t* offsets_of(const IndexNode& node, int count) {
+  const std::size_t size = static_cast<std::size_t>(count) + 1;
+  if (node.image_version == 0 || node.header.is_leaf()) {
+    static std::vector<std::size_t> scratch;
+    scratch.resize(size);
+    entry_offsets(node, count, scratch.data());
+    return scratch.data();
+  }
+  static std::array<OffsetTable, kOffsetTables> tables;
+  OffsetTable& table = tables[(node.image_version * 0x9E3779B97F4A7C15ull >> 32) % kOffsetTables];
+  if (table.version == node.image_version && table.offsets.size() == size) return table.offsets.data();
+  table.version = 0;
+  table.offsets.resize(size);
+  entry_offsets(node, count, table.offsets.data());
+  table.version = node.image_version;
+  return table.offsets.data();
+}
+
 // The same for entries that stand on their own: their offsets are found first, and a binary
 // search over them compares entries as stored, leaving the registers and the cursor as the
 // linear scan over sorted keys would. Only the entry the search stops at is rebuilt.
 int scan_stored(IndexNode& node, SearchRegisters& r, const std::uint8_t* target, int top) {
   if (top < 1) return 0;
-  static std::vector<std::size_t> offsets;
-  offsets.resize(static_cast<std::size_t>(top) + 2);
-  entry_offsets(node, top, offsets.data());
-  std::size_t size = 0;
-  std::size_t pad = 0;
+  const std::size_t* offsets = offsets_of(node, top);
+  struct Compared {
+    int slot = 0;
+    std::int16_t cmp = 0;
+    std::size_t pad = 0;
+  };
   const auto compare = [&](int slot) {
-    return compare_with_stored(node, offsets[static_cast<std::size_t>(slot)], target, size, pad);
+    Compared c{slot};
+    std::size_t size = 0;
+    c.cmp = compare_with_stored(node, offsets[static_cast<std::size_t>(slot)], target, size, c.pad);
+    return c;
+  };
+  // The bisection's last answers on either side are those of the neighbours of its result.
+  Compared below;
+  Compared above;
+  const auto answer = [&](int slot) {
+    if (slot == below.slot) return below;
+    if (slot == above.slot) return above;
+    return compare(slot);
   };
   int lo = 1;
   int hi = top + 1;
   while (lo < hi) {
     const int mid = lo + (hi - lo) / 2;
-    if (compare(mid) > 0) {
+    const Compared c = compare(mid);
+    if (c.cmp > 0) {
+      below = c;
       lo = mid + 1;
     } else {
+      above = c;
       hi = mid;
     }
   }
   const int stop = lo <= top ? lo : top;
   if (stop > 1 || lo > top) {
-    const int smaller = lo > top ? top : stop - 1;
-    r.prev_cmp = compare(smaller);
-    r.prev_pad = static_cast<std::int16_t>(pad);
+    const Compared smaller = answer(lo > top ? top : stop - 1);
+    r.prev_cmp = smaller.cmp;
+    r.prev_pad = static_cast<std::int16_t>(smaller.pad);
   }
   r.search_slot = static_cast<std::int16_t>(stop);
-  r.search_cmp = compare(stop);
+  r.search_cmp = answer(stop).cmp;
   decode_entry_at(node, stop, offsets[static_cast<std::size_t>(stop)]);
   return lo <= top ? stop : 0;
 }
