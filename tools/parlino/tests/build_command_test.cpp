@@ -1,51 +1,32 @@
 // `parlino build` and `parlino check` as ./run and a user call them.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
+
+#include "cli_process.h"
+#include "testing/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
+using parlino::cli::testing::Outcome;
+using parlino::cli::testing::Read;
 
 const std::string kFixture = PARLINO_SOURCE_DIR "/tools/dictbuild/tests/fixture/fixture";
 
 class BuildCommand : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "parlino-build-cli-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    fs::create_directory(dir_ / "windows");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { fs::create_directory(dir_ / "windows"); }
 
   // Runs with its own Windows directory and data home, so that settings stay in dir_.
   Outcome Run(const std::string& args) {
-    const std::string command = "PARLINO_WINDIR='" + (dir_ / "windows").string() + "' XDG_DATA_HOME='" +
-                                (dir_ / "data").string() + "' '" + PARLINO_CLI + "' " + args + " >'" +
-                                (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "'";
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status)) << command;
-    return {WEXITSTATUS(status), Read(dir_ / "out"), Read(dir_ / "err")};
+    return parlino::cli::testing::RunShell("PARLINO_WINDIR='" + (dir_ / "windows").string() + "' XDG_DATA_HOME='" +
+                                               (dir_ / "data").string() + "' '" + PARLINO_CLI + "' " + args,
+                                           dir_);
   }
 
-  static std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
-  fs::path dir_;
+  parlino::testing::TempDir temp_;
+  const fs::path dir_{temp_.path()};
 };
 
 TEST_F(BuildCommand, BuildsBothDirectionsPrintsTheSummaryAndSetsTheDirectory) {

@@ -1,51 +1,20 @@
 // `parlino codec` as a script uses it: bytes in on stdin, bytes and exit codes out.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "cli_process.h"
+#include "testing/temp_dir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Outcome {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
+using parlino::cli::testing::Outcome;
 
 class CodecCommand : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "parlino-codec-cli-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   Outcome Run(const std::string& args, const std::string& input) {
-    Write(dir_ / "in", input);
-    const std::string command = std::string("'") + PARLINO_CLI + "' codec " + args + " <'" +
-                                (dir_ / "in").string() + "' >'" + (dir_ / "out").string() +
-                                "' 2>'" + (dir_ / "err").string() + "'";
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status)) << command;
-    return {WEXITSTATUS(status), Read(dir_ / "out"), Read(dir_ / "err")};
+    return parlino::cli::testing::RunShell(std::string("'") + PARLINO_CLI + "' codec " + args, dir_.path(), input);
   }
 
-  static void Write(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  static std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
-  fs::path dir_;
+  parlino::testing::TempDir dir_;
 };
 
 const std::string kText = "abcabcabcabcabc";

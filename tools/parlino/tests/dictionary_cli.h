@@ -4,38 +4,27 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "cli_process.h"
+#include "testing/temp_dir.h"
 
 namespace parlino::cli::testing {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
 class DictionaryCli : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "parlino-dictionary-cli-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
     fs::create_directories(root_ / "windows");
     const Outcome built = Run("build --from '" + std::string(PARLINO_SOURCE_DIR) +
                               "/tools/dictbuild/tests/fixture/fixture' --out '" + DataDir() +
                               "' --direction en-de --no-progress");
     ASSERT_EQ(0, built.exitCode) << built.err;
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   std::string DataDir() const { return (root_ / "data").string(); }
   fs::path DataFile(const std::string& name) const { return root_ / "data" / name; }
@@ -46,13 +35,7 @@ class DictionaryCli : public ::testing::Test {
   }
 
   Outcome Run(const std::string& args, const std::string& input = "") {
-    const fs::path in = root_ / "stdin", out = root_ / "stdout", err = root_ / "stderr";
-    Write(in, input);
-    const std::string command =
-        CommandLine(args) + " <'" + in.string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status)) << command;
-    return {WEXITSTATUS(status), Read(out), Read(err)};
+    return RunShell(CommandLine(args), root_, input);
   }
 
   // The rows of `parlino list --tsv`, as lines.
@@ -80,14 +63,8 @@ class DictionaryCli : public ::testing::Test {
     return "";
   }
 
-  fs::path root_;
-
- public:
-  static void Write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-  static std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  parlino::testing::TempDir temp_;
+  const fs::path root_{temp_.path()};
 };
 
 }  // namespace parlino::cli::testing

@@ -8,7 +8,7 @@ using ShowCommand = DictionaryCli;
 
 // lookupCount of a record, read from the offset file (bytes 14 and 15 of 28, little-endian).
 int LookupCount(const std::string& offsetFile, int record) {
-  const std::string bytes = DictionaryCli::Read(offsetFile);
+  const std::string bytes = Read(offsetFile);
   const std::size_t at = static_cast<std::size_t>(record - 1) * 28 + 14;
   return static_cast<unsigned char>(bytes.at(at)) | (static_cast<unsigned char>(bytes.at(at + 1)) << 8);
 }
