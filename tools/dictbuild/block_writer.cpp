@@ -43,11 +43,17 @@ std::vector<std::uint8_t> FrameOf(std::string_view bytes, std::vector<std::uint8
 
 }  // namespace
 
+BlockWriter::BlockWriter(std::FILE* out, std::size_t blockFill) : out_(out), blockFill_(blockFill) {
+  if (blockFill == 0 || blockFill > static_cast<std::size_t>(kMaxExpandedBlockLength)) {
+    throw BuildError("a block fill of " + std::to_string(blockFill) + " bytes lies outside 1..31000");
+  }
+}
+
 void BlockWriter::Add(std::string_view text) {
   if (text.size() > static_cast<std::size_t>(kMaxExpandedBlockLength)) {
     throw BuildError("entry text of " + std::to_string(text.size()) + " bytes exceeds a block");
   }
-  if (packed_.empty() || packed_.back().bytes.size() + text.size() > static_cast<std::size_t>(kMaxExpandedBlockLength)) {
+  if (packed_.empty() || (!packed_.back().bytes.empty() && packed_.back().bytes.size() + text.size() > blockFill_)) {
     packed_.push_back({{}, placements_.size(), {}});
   }
   PackedBlock& block = packed_.back();
@@ -56,9 +62,11 @@ void BlockWriter::Add(std::string_view text) {
   placements_.push_back({0, 0, static_cast<std::uint32_t>(text.size())});
 }
 
-std::vector<BlockWriter::Frame> BlockWriter::Encode(const PackedBlock& block) {
-  std::vector<std::uint8_t> stream(kStreamCapacity + kStreamSlack);
-  std::vector<std::uint8_t> work(kWorkSize);
+BlockWriter::CodecBuffers::CodecBuffers() : stream(kStreamCapacity + kStreamSlack), work(kWorkSize) {}
+
+std::vector<BlockWriter::Frame> BlockWriter::Encode(const PackedBlock& block, CodecBuffers& buffers) {
+  std::vector<std::uint8_t>& stream = buffers.stream;
+  std::vector<std::uint8_t>& work = buffers.work;
   std::vector<Frame> frames;
   // Texts [first, last) of the block as one frame, or as several when they do not fit one.
   const std::function<void(std::size_t, std::size_t)> encode = [&](std::size_t first, std::size_t last) {
@@ -118,16 +126,17 @@ void BlockWriter::Finish(unsigned threads, const std::function<void(std::size_t,
     failed = true;
   };
   // Encodes the next block nobody has taken; false when none is left.
-  const auto encodeNext = [&] {
+  const auto encodeNext = [&](CodecBuffers& buffers) {
     const std::size_t i = next++;
     if (i >= packed_.size() || failed) return false;
-    encoded[i] = Encode(packed_[i]);
+    encoded[i] = Encode(packed_[i], buffers);
     ready[i].store(true, std::memory_order_release);
     return true;
   };
   const auto help = [&] {
     try {
-      while (encodeNext()) {
+      CodecBuffers buffers;
+      while (encodeNext(buffers)) {
       }
     } catch (...) {
       fail();
@@ -138,13 +147,14 @@ void BlockWriter::Finish(unsigned threads, const std::function<void(std::size_t,
   // The calling thread writes the blocks in order as they become ready, and encodes
   // blocks itself while the next one to write is not.
   try {
+    CodecBuffers buffers;
     for (std::size_t written = 0; written < packed_.size() && !failed;) {
       if (ready[written].load(std::memory_order_acquire)) {
         Write(packed_[written], encoded[written]);
         encoded[written] = {};
         ++written;
         if (progress) progress(written, packed_.size());
-      } else if (!encodeNext()) {
+      } else if (!encodeNext(buffers)) {
         std::this_thread::yield();  // a helper is finishing the block to write next
       }
     }

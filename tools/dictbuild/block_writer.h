@@ -1,7 +1,7 @@
-// The entry text file: consecutive keywords' texts packed into blocks that expand to at
-// most 31000 bytes, each compressed with CompressBlock type 3 and framed by its 6-byte
-// length. No text crosses a block. Blocks are packed in order and compressed on several
-// threads; the file is the same whatever their number.
+// The entry text file: consecutive keywords' texts packed into blocks of about a chosen
+// expanded size (never above 31000 bytes), each compressed with CompressBlock type 3 and
+// framed by its 6-byte length. No text crosses a block. Blocks are packed in order and
+// compressed on several threads; the file is the same whatever their number.
 #pragma once
 
 #include <cstdint>
@@ -19,10 +19,30 @@ struct TextPlacement {
   std::uint32_t dim = 0;
 };
 
+// The expanded size a block is filled up to. The reader expands a block from its start up to
+// the entry it shows, and expanding dominates showing an entry: smaller blocks show entries
+// faster, at the cost of a larger entry text file. Measured on FreeDict English-German
+// (369 316 keywords) against SQLite holding key and zlib-compressed text in a WITHOUT ROWID
+// table; list fill + first entry median and data set size as ratios ours/SQLite, compile
+// time ours/SQLite load:
+//   fill     blocks   fill+entry   size   compile
+//   31000      2198     27.1       0.62    0.76
+//   16384      4185     20.9       0.64    0.74
+//    8192      8496     16.1       0.67    0.81
+//    4096     17468     13.7       0.71    0.92
+//    2048     35677     11.2       0.76    0.78
+//    1024     73884      9.8       0.83    0.85
+//     512    148353      9.7       0.92    0.85
+// Below 1024 bytes the entry is hardly shown faster (the index calls of the list fill and
+// the codec's setup per block remain) while the file approaches SQLite's size.
+inline constexpr std::size_t kDefaultBlockFill = 1024;
+
 class BlockWriter {
  public:
   // Writes to out (a file opened for binary writing); throws BuildError on write errors.
-  explicit BlockWriter(std::FILE* out) : out_(out) {}
+  // A block holds consecutive texts up to blockFill expanded bytes (1..31000); a longer text
+  // gets a block of its own.
+  explicit BlockWriter(std::FILE* out, std::size_t blockFill = kDefaultBlockFill);
 
   // Queues a text (at most 31000 bytes); its placement is final after Finish.
   void Add(std::string_view text);
@@ -48,10 +68,18 @@ class BlockWriter {
     std::size_t base = 0;  // offset in its packed block where the frame's texts start
   };
 
-  static std::vector<Frame> Encode(const PackedBlock& block);
+  // The codec's output and work areas, one pair per encoding thread.
+  struct CodecBuffers {
+    std::vector<std::uint8_t> stream;
+    std::vector<std::uint8_t> work;
+    CodecBuffers();
+  };
+
+  static std::vector<Frame> Encode(const PackedBlock& block, CodecBuffers& buffers);
   void Write(const PackedBlock& block, const std::vector<Frame>& frames);
 
   std::FILE* out_;
+  std::size_t blockFill_;
   std::vector<PackedBlock> packed_;
   std::vector<TextPlacement> placements_;
   std::uint32_t blocks_ = 0;
