@@ -2,7 +2,9 @@
 // one-block cache) or the user's text from the user record file, and the version button.
 #include <algorithm>
 #include <cstring>
+#include <cstdint>
 #include <ctime>
+#include <span>
 
 #include "molbawin/include/molbawin.h"
 #include "parlino/codec/codec.h"
@@ -23,6 +25,25 @@ constexpr int kBlockOpenFailed = 1;
 constexpr int kBlockReadFailed = 2;
 constexpr int kBlockBadLength = 3;
 constexpr int kBlockDamaged = 4;
+
+// A frame takes up to 31000 bytes at BLOCK, but the compiler's frames are mostly a small
+// part of that: the first read takes what most frames need, a second one the rest only
+// when the frame's length field asks for more.
+constexpr std::size_t kFirstFrameRead = 4096;
+
+// What one read of kMaxWrittenFrameSize bytes at block would give.
+platform::IoResult ReadFrame(platform::FileHandle file, std::uint32_t block, std::uint8_t* buffer) {
+  platform::IoResult read = platform::files().read_at(file, block, buffer, kFirstFrameRead);
+  if (read.error != 0 || read.moved < kFirstFrameRead || block > UINT32_MAX - kFirstFrameRead) return read;
+  std::span<const std::uint8_t> stream;
+  if (ReadBlockFrame({buffer, read.moved}, stream) != BlockFrameStatus::truncated) return read;
+  const platform::IoResult rest = platform::files().read_at(file, block + static_cast<std::uint32_t>(kFirstFrameRead),
+                                                            buffer + kFirstFrameRead,
+                                                            kMaxWrittenFrameSize - kFirstFrameRead);
+  if (rest.error != 0) return rest;
+  read.moved += rest.moved;
+  return read;
+}
 
 }  // namespace
 
@@ -47,8 +68,7 @@ int DictionaryEngine::LoadBlock(std::string_view path, std::uint32_t block, std:
       return kBlockOpenFailed;
     }
     ++blockLoads_;
-    const platform::IoResult read =
-        platform::files().read_at(file, block, recordBuffer_.get(), static_cast<std::size_t>(kMaxWrittenFrameSize));
+    const platform::IoResult read = ReadFrame(file, block, recordBuffer_.get());
     platform::files().close(file);
     if (read.error != 0) {
       Notice(MessageId::fatalReinstall, "OFFSETDATEI");

@@ -225,5 +225,50 @@ TEST_F(EntryRetrievalTest, DebugModeWritesTheEntrysPlaceIntoTheCaption) {
   EXPECT_EQ(" DIM: 8 REC: " + std::to_string(r.rec) + " BLOCK: " + std::to_string(r.block), engine_->caption());
 }
 
+
+// Texts whose frames are several times longer than the compiler's usual ones, one block each,
+// the last frame ending at the end of the file.
+class LongFrameTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    std::mt19937 random(3);
+    for (const std::size_t length : {12000, 40, 20000}) {
+      std::string text;
+      while (text.size() < length) text += static_cast<char>('a' + random() % 26);
+      texts_.push_back(text);
+    }
+    Open({{"alpha", texts_[0]}, {"beta", texts_[1]}, {"gamma", texts_[2]}}, 1);
+  }
+  std::string EntryTextFile() const { return Path(FileNamesOf(Direction::englishGerman).entryTextFile); }
+  std::vector<std::string> texts_;
+};
+
+TEST_F(LongFrameTest, AreReadWholeWhereverTheyStand) {
+  const auto records = Offsets();
+  ASSERT_GT(records[1].block - records[0].block, 8000u);  // the frames are long indeed
+  ASSERT_GT(ReadWholeFile(EntryTextFile()).size() - records[2].block, 8000u);
+  for (const auto& [keyword, text] : {std::pair{"gamma", texts_[2]}, {"alpha", texts_[0]}, {"beta", texts_[1]}}) {
+    ASSERT_TRUE(Select(keyword));
+    engine_->ShowEntry(0);
+    EXPECT_EQ(text, engine_->pane().text) << keyword;
+  }
+  EXPECT_TRUE(user_.notices.empty());
+}
+
+TEST_F(LongFrameTest, AFrameCutShortByTheFileEndIsReportedNotExpanded) {
+  auto bytes = ReadWholeFile(EntryTextFile());
+  bytes.resize(bytes.size() - 1);
+  WriteWholeFile(EntryTextFile(), bytes);
+  ASSERT_TRUE(Select("gamma"));
+  engine_->ShowEntry(0);
+  EXPECT_EQ("", engine_->pane().text);
+  ASSERT_EQ(1u, user_.notices.size());
+  EXPECT_EQ((Message{"Fataler Fehler(OFFSETDATEI)! Das Programm mu\xDF erneut von der Diskette installiert werden.", 30}),
+            user_.notices[0]);
+  ASSERT_TRUE(Select("alpha"));
+  engine_->ShowEntry(0);
+  EXPECT_EQ(texts_[0], engine_->pane().text);
+}
+
 }  // namespace
 }  // namespace parlino::engine
