@@ -2,7 +2,8 @@
 //  1. a typed-prefix list fill (FillListForward mode 2 with its 13 row reads) and ShowEntry of
 //     the first row, for 10 000 prefixes of real keywords, against SQLite doing the same work
 //     (key >= prefix ORDER BY key LIMIT 13, then fetch and inflate the first row's text) on a
-//     WITHOUT ROWID table of key and zlib-compressed text;
+//     WITHOUT ROWID table of key and zlib-compressed text; then the index calls of the fill
+//     timed one by one;
 //  2. whole processes: `parlino lookup WORD` against `dict -d fd-eng-deu WORD` served by a
 //     dictd on loopback that this benchmark starts and stops, plus one dictd connection kept
 //     open as the in-process reference.
@@ -30,7 +31,9 @@
 #include <thread>
 #include <vector>
 
+#include "molbawin/include/molbawin.h"
 #include "parlino/engine/dictionary_engine.h"
+#include "parlino/engine/key_form.h"
 #include "tools/dictbuild/data_set_build.h"
 
 extern char** environ;
@@ -258,6 +261,29 @@ int main() {
     ourBytes += engine.pane().text.size();
   }
 
+  // The index calls of a typed-prefix fill on their own, through the engine's instance and
+  // its open index: where the list fill's time goes.
+  std::vector<double> greaterOrEqual, estimate, nextKeys;
+  SWTMOLBA(parlino::engine::kInstanceName.data());
+  const parlino::engine::KeyBuffer listStart = parlino::engine::MakeKeyBuffer("-");
+  for (const std::string& prefix : prefixes) {
+    const parlino::engine::KeyBuffer target = parlino::engine::MakeKeyBuffer(prefix);
+    parlino::engine::KeyBuffer found{};
+    const auto start = Clock::now();
+    LOCGTEKEY(0, target.data(), found.data());
+    const auto located = Clock::now();
+    LOCESTKEY(0, listStart.data(), found.data());
+    const auto estimated = Clock::now();
+    for (int row = 1; row < 13 && LOCNXTKEY(0, found.data()) != 0; ++row) {
+    }
+    const auto end = Clock::now();
+    greaterOrEqual.push_back(Micros(located - start));
+    estimate.push_back(Micros(estimated - located));
+    nextKeys.push_back(Micros(end - estimated));
+  }
+  std::vector<double> ourShows(ours.size());
+  for (std::size_t i = 0; i < ours.size(); ++i) ourShows[i] = ours[i] - ourFills[i];
+
   // SQLite.
   sqlite3* db = nullptr;
   Check(sqlite3_open_v2(sqliteFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), db, "open");
@@ -295,6 +321,11 @@ int main() {
   if (user.notices != 0) std::printf("  (the engine reported %d messages)\n", user.notices);
   Print("typed-prefix list fill, 13 rows (in process):", Summarise(ourFills), Summarise(peerFills), "sqlite");
   Print("typed-prefix fill + first entry (in process):", Summarise(ours), Summarise(peer), "sqlite");
+  const auto median = [](const std::vector<double>& samples) { return Summarise(samples).median; };
+  std::printf("  of which: ShowEntry median %.1f us (sqlite's inflate and row fetch: %.1f us);\n"
+              "  the fill's index calls: LOCGTEKEY %.1f us, LOCESTKEY %.1f us, 12 x LOCNXTKEY %.1f us (medians)\n",
+              median(ourShows), median(peer) - median(peerFills), median(greaterOrEqual), median(estimate),
+              median(nextKeys));
 
   // Whole processes against dict and a local dictd.
   LocalDictd dictd(work);
