@@ -1,5 +1,8 @@
 #include "node_cache.h"
 
+#include <cstring>
+#include <vector>
+
 #include "errors.h"
 #include "file_io.h"
 #include "instance.h"
@@ -29,6 +32,8 @@ bool fits_buffer(const FileControlBlock& index) {
   return index.header.nodesize != 0 && index.header.nodesize <= current().node_size;
 }
 
+std::int16_t node_reread(NodeBuffer& buffer, FileControlBlock& index);
+
 }  // namespace
 
 // The whole position is hashed: taking only its low 16 bits, as the original did, leaves
@@ -49,7 +54,7 @@ NodeBuffer* node_lookup(int mode, std::uint32_t position, FileControlBlock& inde
     if (mode == kLookupProbe) return &buffer;
     ++instance.node_hits;
     if (buffer.status == kBufferModified) internal_error(208);
-    if (index.is_shared() && node_load(buffer, position, index) != kOk) return nullptr;
+    if (index.is_shared() && node_reread(buffer, index) != kOk) return nullptr;
     ring_insert_before(instance.node_lru, buffer.lru);
     return &buffer;
   }
@@ -67,35 +72,67 @@ NodeBuffer* node_victim() {
   return &buffer;
 }
 
-std::int16_t node_load(NodeBuffer& buffer, std::uint32_t position, FileControlBlock& index) {
+namespace {
+
+// Makes the buffer the one of the node at position of the index, most recently used.
+void claim(NodeBuffer& buffer, std::uint32_t position, FileControlBlock& index) {
   IsamInstance& instance = current();
-  const std::uint32_t prefix = prefix_of(index);
   buffer.position = position;
   buffer.index = &index;
   buffer.file_number = index.file_number;
   buffer.host_file_number = index.physical().file_number;
   buffer.status = kBufferClean;
-  buffer.viewed = false;
   buffer.node.image = buffer.image();
   buffer.node.position = position;
   ring_insert_after(bucket_of(instance, position), buffer.hash);
   ring_insert_before(instance.node_lru, buffer.lru);
+}
+
+// Reads the claimed buffer's node (prefix included) into `into` and checks its member; the
+// buffer holds no node after a failure.
+std::int16_t read_image(NodeBuffer& buffer, FileControlBlock& index, std::uint8_t* into) {
   if (!fits_buffer(index)) {
     node_release(buffer);
     return set_error(kErrNodeSizeTooLarge);
   }
-  const std::int16_t error = read_at(&index, position - prefix, buffer.image() - prefix,
-                                     static_cast<std::int32_t>(prefix + index.header.nodesize));
+  const std::uint32_t prefix = prefix_of(index);
+  const std::int16_t error =
+      read_at(&index, buffer.position - prefix, into, static_cast<std::int32_t>(prefix + index.header.nodesize));
   if (error != kOk) {
     node_release(buffer);
     return error;
   }
-  if (!belongs_to(buffer.image(), index)) {
+  if (!belongs_to(into + prefix, index)) {
     trace_error(index.name, kErrForeignNode);
     node_release(buffer);
     return set_error(kErrForeignNode);
   }
   return kOk;
+}
+
+// A node of a shared file found in the cache is read again; when another program has not
+// changed it, the index layer's view of it stays valid.
+std::int16_t node_reread(NodeBuffer& buffer, FileControlBlock& index) {
+  claim(buffer, buffer.position, index);
+  if (!buffer.viewed) return read_image(buffer, index, buffer.image() - prefix_of(index));
+  static std::vector<std::uint8_t> fresh;
+  const std::size_t length = prefix_of(index) + index.header.nodesize;
+  fresh.resize(length);
+  if (const std::int16_t error = read_image(buffer, index, fresh.data()); error != kOk) return error;
+  std::uint8_t* held = buffer.image() - prefix_of(index);
+  if (std::memcmp(held, fresh.data(), length) != 0) {
+    std::memcpy(held, fresh.data(), length);
+    buffer.viewed = false;
+  }
+  return kOk;
+}
+
+}  // namespace
+
+std::int16_t node_load(NodeBuffer& buffer, std::uint32_t position, FileControlBlock& index) {
+  claim(buffer, position, index);
+  buffer.viewed = false;
+  return read_image(buffer, index, buffer.image() - prefix_of(index));
 }
 
 std::int16_t node_flush(NodeBuffer& buffer) {

@@ -157,8 +157,7 @@ std::int16_t view_node(int mode, std::uint32_t position, FileControlBlock& index
     const Judgement judgement = take_node(view, index, g, true);
     if (judgement == Judgement::foreign) return foreign_node(index);
     if (judgement == Judgement::sound) {
-      // A shared file's node is read again on every use: nothing derived from it is kept.
-      view.image_version = index.is_shared() ? 0 : next_image_version();
+      view.image_version = next_image_version();
       buffer->viewed = true;
       buffer->view_geometry = g;
       node = &view;
