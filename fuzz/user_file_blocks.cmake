@@ -1,0 +1,1 @@
+parlino_fuzz_target(user_file_blocks LIBS dictbuild)
