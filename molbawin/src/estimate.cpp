@@ -12,16 +12,16 @@ namespace {
 
 constexpr std::int16_t kErrPercent = 60;
 
-std::uint32_t first_key_right_of(HeldNode& node, FileControlBlock& index, const IndexGeometry& g,
+std::uint32_t first_key_right_of(IndexNode* node, FileControlBlock& index, const IndexGeometry& g,
                                  std::uint8_t* found_key, VisitBudget& budget) {
-  while (node.header.entry_count == 0) {
-    const std::uint32_t p = node.header.right_link;
+  while (node->header.entry_count == 0) {
+    const std::uint32_t p = node->header.right_link;
     if (p == 0) return 0;
     budget.spend();
-    if (read_node(kAccessSearch, p, index, g, node) != kOk) return 0;
+    if (view_node(kAccessSearch, p, index, g, node) != kOk) return 0;
   }
-  std::memcpy(found_key, entry_key(node, 1), g.key_length);
-  return entry_pointer(node, 1);
+  std::memcpy(found_key, entry_key(*node, 1), g.key_length);
+  return entry_pointer(*node, 1);
 }
 
 // The percentage (3 .. 97) where key lies, by bisecting with fraction_key; 0 when a probe
@@ -63,13 +63,14 @@ std::uint32_t fraction_key(FileControlBlock& index, std::uint8_t* found_key, std
   if (p == 0) return 0;
   const IndexGeometry g = index_geometry(index);
   VisitBudget budget(index, 250);
-  HeldNode node;
+  // Reads one node at a time and changes none: the cached nodes are searched in place.
+  IndexNode* node = nullptr;
   std::int32_t r = percent * 100;
   int m = 1;
   for (;;) {
     budget.spend();
-    if (read_node(kAccessSearch, p, index, g, node) != kOk) return 0;
-    const int n = node.header.entry_count;
+    if (view_node(kAccessSearch, p, index, g, node) != kOk) return 0;
+    const int n = node->header.entry_count;
     std::int32_t w = n > 0 ? static_cast<std::uint16_t>(10000u / static_cast<unsigned>(n)) : 10000;
     if (w == 0) w = 1;  // more than 10000 entries: each stands for less than a basis point
     m = (r + w - 1) / w;
@@ -81,14 +82,14 @@ std::uint32_t fraction_key(FileControlBlock& index, std::uint8_t* found_key, std
       r = (r - (m - 1) * w) * n;
       if (r > 10000) r = 10000;
     }
-    if (node.header.is_leaf()) break;
+    if (node->header.is_leaf()) break;
     if (n == 0) internal_error(250);
-    p = child_pointer(node, m);
+    p = child_pointer(*node, m);
     if (p == 0) internal_error(250);
   }
-  if (node.header.entry_count == 0) return first_key_right_of(node, index, g, found_key, budget);
-  std::memcpy(found_key, entry_key(node, m), g.key_length);
-  return entry_pointer(node, m);
+  if (node->header.entry_count == 0) return first_key_right_of(node, index, g, found_key, budget);
+  std::memcpy(found_key, entry_key(*node, m), g.key_length);
+  return entry_pointer(*node, m);
 }
 
 std::uint32_t estimate_keys(FileControlBlock& index, const std::uint8_t* key1, const std::uint8_t* key2) {
