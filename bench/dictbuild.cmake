@@ -3,6 +3,6 @@
 find_package(ZLIB REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(BENCH_DICTBUILD_SQLITE REQUIRED IMPORTED_TARGET sqlite3)
-add_executable(bench_dictbuild dictbuild.cpp)
+add_executable(bench_dictbuild dictbuild.cpp sqlite_entry_table.cpp)
 target_include_directories(bench_dictbuild PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(bench_dictbuild PRIVATE dictbuild PkgConfig::BENCH_DICTBUILD_SQLITE ZLIB::ZLIB)

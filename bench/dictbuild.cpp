@@ -2,9 +2,8 @@
 // four-file data set, against loading the same keywords and texts into SQLite: one
 // transaction into a WITHOUT ROWID table of key and zlib-compressed text. SQLite gets the
 // texts ready-made; our figure includes reading the dictd source and laying out the texts.
-#include <sqlite3.h>
 #include <sys/resource.h>
-#include <zlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/sqlite_entry_table.h"
 #include "tools/dictbuild/data_set_build.h"
 #include "tools/dictbuild/index_writer.h"
 
@@ -33,35 +33,9 @@ long PeakMegabytes() {
   return usage.ru_maxrss / 1024;
 }
 
-void Check(int result, sqlite3* db, const char* what) {
-  if (result != SQLITE_OK && result != SQLITE_DONE && result != SQLITE_ROW) {
-    std::fprintf(stderr, "sqlite %s: %s\n", what, sqlite3_errmsg(db));
-    std::exit(1);
-  }
-}
-
 double LoadIntoSqlite(const std::vector<CompiledKeyword>& keywords, const fs::path& file) {
   const auto start = std::chrono::steady_clock::now();
-  sqlite3* db = nullptr;
-  Check(sqlite3_open(file.c_str(), &db), db, "open");
-  Check(sqlite3_exec(db, "CREATE TABLE entry(key BLOB PRIMARY KEY, text BLOB) WITHOUT ROWID", nullptr, nullptr, nullptr),
-        db, "create");
-  Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
-  sqlite3_stmt* insert = nullptr;
-  Check(sqlite3_prepare_v2(db, "INSERT INTO entry VALUES(?, ?)", -1, &insert, nullptr), db, "prepare");
-  std::vector<Bytef> compressed;
-  for (const CompiledKeyword& keyword : keywords) {
-    uLongf length = compressBound(keyword.text.size());
-    compressed.resize(length);
-    compress(compressed.data(), &length, reinterpret_cast<const Bytef*>(keyword.text.data()), keyword.text.size());
-    sqlite3_bind_blob(insert, 1, keyword.key.data(), static_cast<int>(keyword.key.size()), SQLITE_STATIC);
-    sqlite3_bind_blob(insert, 2, compressed.data(), static_cast<int>(length), SQLITE_STATIC);
-    Check(sqlite3_step(insert), db, "insert");
-    sqlite3_reset(insert);
-  }
-  sqlite3_finalize(insert);
-  Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
-  sqlite3_close(db);
+  bench::LoadEntryTable(keywords, file);
   return Seconds(start);
 }
 

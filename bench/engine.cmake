@@ -4,7 +4,7 @@
 find_package(ZLIB REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(BENCH_ENGINE_SQLITE REQUIRED IMPORTED_TARGET sqlite3)
-add_executable(bench_engine engine.cpp)
+add_executable(bench_engine engine.cpp sqlite_entry_table.cpp)
 target_include_directories(bench_engine PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(bench_engine PRIVATE parlino_engine dictbuild PkgConfig::BENCH_ENGINE_SQLITE ZLIB::ZLIB)
 target_compile_definitions(bench_engine PRIVATE PARLINO_CLI="$<TARGET_FILE:parlino>")

@@ -34,6 +34,7 @@
 #include "molbawin/include/molbawin.h"
 #include "parlino/engine/dictionary_engine.h"
 #include "parlino/engine/key_form.h"
+#include "bench/sqlite_entry_table.h"
 #include "tools/dictbuild/data_set_build.h"
 
 extern char** environ;
@@ -69,36 +70,6 @@ void Print(const char* what, const Figures& ours, const Figures& peer, const cha
               "  ratio ours/%s: total %.2f, median %.2f, p99 %.2f  (below 1: ours faster)\n",
               what, ours.total, ours.median, ours.p99, peerName, peer.total, peer.median, peer.p99, peerName,
               ours.total / peer.total, ours.median / peer.median, ours.p99 / peer.p99);
-}
-
-void Check(int result, sqlite3* db, const char* what) {
-  if (result != SQLITE_OK && result != SQLITE_DONE && result != SQLITE_ROW) {
-    std::fprintf(stderr, "sqlite %s: %s\n", what, sqlite3_errmsg(db));
-    std::exit(1);
-  }
-}
-
-void LoadSqlite(const std::vector<parlino::dictbuild::CompiledKeyword>& keywords, const fs::path& file) {
-  sqlite3* db = nullptr;
-  Check(sqlite3_open(file.c_str(), &db), db, "open");
-  Check(sqlite3_exec(db, "CREATE TABLE entry(key BLOB PRIMARY KEY, text BLOB) WITHOUT ROWID", nullptr, nullptr, nullptr),
-        db, "create");
-  Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
-  sqlite3_stmt* insert = nullptr;
-  Check(sqlite3_prepare_v2(db, "INSERT INTO entry VALUES(?, ?)", -1, &insert, nullptr), db, "prepare");
-  std::vector<Bytef> compressed;
-  for (const auto& keyword : keywords) {
-    uLongf length = compressBound(keyword.text.size());
-    compressed.resize(length);
-    compress(compressed.data(), &length, reinterpret_cast<const Bytef*>(keyword.text.data()), keyword.text.size());
-    sqlite3_bind_blob(insert, 1, keyword.key.data(), static_cast<int>(keyword.key.size()), SQLITE_STATIC);
-    sqlite3_bind_blob(insert, 2, compressed.data(), static_cast<int>(length), SQLITE_STATIC);
-    Check(sqlite3_step(insert), db, "insert");
-    sqlite3_reset(insert);
-  }
-  sqlite3_finalize(insert);
-  Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
-  sqlite3_close(db);
 }
 
 class NoticeCounter final : public parlino::engine::EngineUser {
@@ -230,7 +201,7 @@ int main() {
   BuildSummary summary;
   const std::vector<CompiledKeyword> keywords = CompileKeywords(options.source, Direction::englishGerman, summary, quiet);
   const fs::path sqliteFile = work / "entries.sqlite";
-  LoadSqlite(keywords, sqliteFile);
+  bench::LoadEntryTable(keywords, sqliteFile);
 
   // Prefixes of real keywords, 1 to 6 characters, in random order.
   std::mt19937 random(2026);
@@ -286,9 +257,9 @@ int main() {
 
   // SQLite.
   sqlite3* db = nullptr;
-  Check(sqlite3_open_v2(sqliteFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), db, "open");
+  bench::CheckSqlite(sqlite3_open_v2(sqliteFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), db, "open");
   sqlite3_stmt* query = nullptr;
-  Check(sqlite3_prepare_v2(db, "SELECT key, text FROM entry WHERE key >= ?1 ORDER BY key LIMIT 13", -1, &query, nullptr),
+  bench::CheckSqlite(sqlite3_prepare_v2(db, "SELECT key, text FROM entry WHERE key >= ?1 ORDER BY key LIMIT 13", -1, &query, nullptr),
         db, "prepare");
   std::vector<double> peer, peerFills;
   std::vector<Bytef> inflated(65536);
