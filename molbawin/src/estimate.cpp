@@ -24,41 +24,8 @@ std::uint32_t first_key_right_of(IndexNode* node, FileControlBlock& index, const
   return entry_pointer(*node, 1);
 }
 
-// The percentage (3 .. 97) where key lies, by bisecting with fraction_key; 0 when a probe
-// fails.
-int locate_percent(FileControlBlock& index, const std::uint8_t* key) {
-  std::uint8_t probe[kMaxKeyLength + 5];
-  int step = 50;
-  int pos = 50;
-  while (step > 2) {
-    step /= 2;
-    if (fraction_key(index, probe, static_cast<std::int16_t>(pos)) == 0) return 0;
-    if (compare_keys(key, probe, index.header.keylen) <= 0) {
-      pos -= step;
-    } else {
-      pos += step;
-    }
-  }
-  return pos;
-}
-
-}  // namespace
-
-std::uint32_t index_entries(FileControlBlock& index) {
-  if (index.is_fixed()) {
-    set_error(kErrWrongFileType);
-    return 0;
-  }
-  if (index.is_shared() && read_header(index) != kOk) return 0;
-  return index.header.keycount;
-}
-
-std::uint32_t fraction_key(FileControlBlock& index, std::uint8_t* found_key, std::int16_t percent) {
-  if (percent < 0 || percent > 100) {
-    set_error(kErrPercent);
-    return 0;
-  }
-  if (index.is_shared() && read_header(index) != kOk) return 0;
+// The percentage walk from the root of the header as it stands.
+std::uint32_t key_at_percent(FileControlBlock& index, std::uint8_t* found_key, std::int16_t percent) {
   std::uint32_t p = index.header.rootnode;
   if (p == 0) return 0;
   const IndexGeometry g = index_geometry(index);
@@ -90,6 +57,44 @@ std::uint32_t fraction_key(FileControlBlock& index, std::uint8_t* found_key, std
   if (node->header.entry_count == 0) return first_key_right_of(node, index, g, found_key, budget);
   std::memcpy(found_key, entry_key(*node, m), g.key_length);
   return entry_pointer(*node, m);
+}
+
+// The percentage (3 .. 97) where key lies, by bisecting with the percentage walk; 0 when a
+// probe fails. The caller has read a shared file's header for the whole estimate.
+int locate_percent(FileControlBlock& index, const std::uint8_t* key) {
+  std::uint8_t probe[kMaxKeyLength + 5];
+  int step = 50;
+  int pos = 50;
+  while (step > 2) {
+    step /= 2;
+    if (key_at_percent(index, probe, static_cast<std::int16_t>(pos)) == 0) return 0;
+    if (compare_keys(key, probe, index.header.keylen) <= 0) {
+      pos -= step;
+    } else {
+      pos += step;
+    }
+  }
+  return pos;
+}
+
+}  // namespace
+
+std::uint32_t index_entries(FileControlBlock& index) {
+  if (index.is_fixed()) {
+    set_error(kErrWrongFileType);
+    return 0;
+  }
+  if (index.is_shared() && read_header(index) != kOk) return 0;
+  return index.header.keycount;
+}
+
+std::uint32_t fraction_key(FileControlBlock& index, std::uint8_t* found_key, std::int16_t percent) {
+  if (percent < 0 || percent > 100) {
+    set_error(kErrPercent);
+    return 0;
+  }
+  if (index.is_shared() && read_header(index) != kOk) return 0;
+  return key_at_percent(index, found_key, percent);
 }
 
 std::uint32_t estimate_keys(FileControlBlock& index, const std::uint8_t* key1, const std::uint8_t* key2) {
