@@ -161,6 +161,9 @@ class DictionaryEngine {
   void FreeBuffers();
   void SwitchToInstance() const;
   void ShowIsamErrorInDebug() const;
+  // The start of both list fills: the first key not below text into found, its record
+  // number, or 0 (with the library's box in debug mode) when there is none.
+  std::uint32_t FirstKeyNotBelow(std::string_view text, KeyBuffer& found);
   void Notice(MessageId id, std::string_view insert = {}) const;
   bool Ask(MessageId id, std::string_view insert = {}) const;
   std::int16_t OpenKeywordIndex(const std::string& indexPath);

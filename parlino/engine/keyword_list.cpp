@@ -57,16 +57,19 @@ std::uint32_t DictionaryEngine::AdjustPrefixStart(std::string& text, KeyBuffer& 
   return LOCPRVKEY(0, found.data());
 }
 
-int DictionaryEngine::FillListForward(std::string_view text, int mode) {
-  if (!open_) return 0;
+std::uint32_t DictionaryEngine::FirstKeyNotBelow(std::string_view text, KeyBuffer& found) {
   SwitchToInstance();
   const KeyBuffer target = MakeKeyBuffer(text);
+  const std::uint32_t r = LOCGTEKEY(0, target.data(), found.data());
+  if (r == 0) ShowIsamErrorInDebug();
+  return r;
+}
+
+int DictionaryEngine::FillListForward(std::string_view text, int mode) {
+  if (!open_) return 0;
   KeyBuffer found{};
-  std::uint32_t r = LOCGTEKEY(0, target.data(), found.data());
-  if (r == 0) {
-    ShowIsamErrorInDebug();
-    return 0;
-  }
+  std::uint32_t r = FirstKeyNotBelow(text, found);
+  if (r == 0) return 0;
   if (mode == kModeTyped && !text.empty()) {
     std::string search(text);
     r = AdjustPrefixStart(search, found, r);
@@ -99,14 +102,9 @@ int DictionaryEngine::FillListForward(std::string_view text, int mode) {
 
 int DictionaryEngine::FillListBackward(std::string_view text, int mode) {
   if (!open_) return 0;
-  SwitchToInstance();
-  const KeyBuffer target = MakeKeyBuffer(text);
   KeyBuffer found{};
-  std::uint32_t r = LOCGTEKEY(0, target.data(), found.data());
-  if (r == 0) {
-    ShowIsamErrorInDebug();
-    return 0;
-  }
+  std::uint32_t r = FirstKeyNotBelow(text, found);
+  if (r == 0) return 0;
   if (mode == kModeOneFurther) {
     r = LOCPRVKEY(0, found.data());
     if (r == 0) {

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "molbawin/include/molbawin.h"
+#include "platform/kernel/forwarding_file_services.h"
 #include "support/engine_fixture.h"
 #include "tools/dictbuild/data_set_check.h"
 
@@ -22,37 +23,16 @@ namespace {
 using testing::EngineTest;
 
 // Forwards to the real services and kills the process before its n-th write.
-class KillBeforeWrite final : public platform::FileServices {
+class KillBeforeWrite final : public platform::ForwardingFileServices {
  public:
-  explicit KillBeforeWrite(int n) : target_(platform::host_files()), remaining_(n) {
-    platform::install_file_services(this);
-  }
-  int open(std::string_view path, platform::Access access, platform::Share share,
-           platform::FileHandle& handle) override {
-    return target_.open(path, access, share, handle);
-  }
-  int create(std::string_view path, platform::FileHandle& handle) override { return target_.create(path, handle); }
-  platform::IoResult read_at(platform::FileHandle handle, std::uint32_t position, void* buffer,
-                             std::size_t length) override {
-    return target_.read_at(handle, position, buffer, length);
-  }
+  explicit KillBeforeWrite(int n) : remaining_(n) { platform::install_file_services(this); }
   platform::IoResult write_at(platform::FileHandle handle, std::uint32_t position, const void* data,
                               std::size_t length) override {
     if (--remaining_ == 0) raise(SIGKILL);
-    return target_.write_at(handle, position, data, length);
-  }
-  int commit(platform::FileHandle handle) override { return target_.commit(handle); }
-  int close(platform::FileHandle handle) override { return target_.close(handle); }
-  int remove(std::string_view path) override { return target_.remove(path); }
-  int exists(std::string_view path) override { return target_.exists(path); }
-  int file_size(platform::FileHandle handle, std::uint32_t& size) override { return target_.file_size(handle, size); }
-  int lock_byte(platform::FileHandle handle, std::uint32_t offset) override { return target_.lock_byte(handle, offset); }
-  int unlock_byte(platform::FileHandle handle, std::uint32_t offset) override {
-    return target_.unlock_byte(handle, offset);
+    return ForwardingFileServices::write_at(handle, position, data, length);
   }
 
  private:
-  platform::FileServices& target_;
   int remaining_;
 };
 
