@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "molbawin.h"
@@ -22,16 +23,21 @@ namespace {
 constexpr std::size_t kControlBytes = 16;
 
 struct Session {
+  std::string directory;
   std::string path;
   platform::RecordingMessageBox boxes;
 
   Session() {
     const char* tmp = std::getenv("TMPDIR");
-    std::string dir = std::string(tmp != nullptr ? tmp : "/tmp") + "/fuzz_index_XXXXXX";
-    if (mkdtemp(dir.data()) == nullptr) std::abort();
-    path = dir + "/fuzzed.idx";
+    directory = std::string(tmp != nullptr ? tmp : "/tmp") + "/fuzz_index_XXXXXX";
+    if (mkdtemp(directory.data()) == nullptr) std::abort();
+    path = directory + "/fuzzed.idx";
     platform::install_message_box_backend(&boxes);
     if (REGMOLBA("FUZZIDX") != 0 || LOCINTREEX(6, 2, 12, 0, 0, 0, 0, 0, 0, 0, 0) != 0) std::abort();
+  }
+  ~Session() {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
   }
 };
 
