@@ -90,7 +90,7 @@ bool DictionaryEngine::EnsureUserRecordFile() {
   SwitchToInstance();
   if (LOCCREDAT(2, path.c_str(), kUserFileRecordLength, kUserFileExtension, kUserFileCreateMode) != 0) {
     ShowIsamErrorInDebug();
-    // Another program may have created it at the same moment.
+    // A program that does not take the offset-file lock may have created it meanwhile.
     if (platform::files().exists(path) == 0) return true;
     Notice(MessageId::userFileOpenFailed);
     return false;
@@ -144,12 +144,14 @@ int DictionaryEngine::WriteUserRecord(std::string_view text, const OffsetRecord&
 
 int DictionaryEngine::SaveEntry() {
   if (!open_ || currentRecord_ <= 0) return 0;
-  if (!EnsureUserRecordFile()) return 0;
+  // Under the lock every writer takes: another program's first save may be creating the
+  // user record file, which is open exclusively until its creation is complete.
   OffsetFileLock lock(offsetFile_);
   if (!lock.held()) {
     Notice(MessageId::offsetFileLocked);
     return 0;
   }
+  if (!EnsureUserRecordFile()) return 0;
   OffsetRecord before;
   switch (ReadOffsetRecord(offsetFile_, static_cast<std::uint32_t>(currentRecord_), before)) {
     case OffsetIo::seekFailed:
