@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,13 +22,7 @@ using file_layer_test::write_file;
 constexpr int kKeyLength = 16;
 constexpr int kEntry = kKeyLength + 4;
 
-std::string key_of(int n) {
-  char text[16];
-  std::snprintf(text, sizeof text, "k%05d", n);
-  std::string key(text);
-  key.resize(kKeyLength, ' ');
-  return key;
-}
+std::string key_of(int n) { return file_layer_test::numbered_key("k", n, 5, kKeyLength); }
 
 using Image = std::vector<std::uint8_t>;
 

@@ -3,7 +3,6 @@
 // percentage and estimate formulas, duplicate handling, and the refusals.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,11 +19,7 @@ using file_layer_test::read_file;
 constexpr int kKeyLength = 128;
 
 std::string key_of(int n, int length = kKeyLength) {
-  char text[16];
-  std::snprintf(text, sizeof text, "key%04d", n);
-  std::string key(text);
-  key.resize(static_cast<std::size_t>(length), ' ');
-  return key;
+  return file_layer_test::numbered_key("key", n, 4, static_cast<std::size_t>(length));
 }
 
 struct NodeView {

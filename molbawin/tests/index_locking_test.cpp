@@ -3,7 +3,6 @@
 // and deletions interleave, and a failed root creation gives its header lock back.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "molbawin.h"
@@ -13,13 +12,7 @@ namespace {
 
 constexpr int kKeyLength = 24;
 
-std::string key_of(int n) {
-  char text[16];
-  std::snprintf(text, sizeof text, "w%05d", n);
-  std::string key(text);
-  key.resize(kKeyLength, ' ');
-  return key;
-}
+std::string key_of(int n) { return file_layer_test::numbered_key("w", n, 5, kKeyLength); }
 
 class IndexLockingTest : public file_layer_test::FileLayerTest {
  protected:

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -24,13 +23,7 @@ constexpr int kBaseKeys = 60;     // even numbers 2 .. 120
 constexpr int kAddedKeys = 80;    // odd numbers 1 .. 159: leaves split, and the root
 constexpr int kDeletedKeys = 10;  // even numbers 2 .. 20
 
-std::string key_of(int n) {
-  char text[16];
-  std::snprintf(text, sizeof text, "k%05d", n);
-  std::string key(text);
-  key.resize(kKeyLength, ' ');
-  return key;
-}
+std::string key_of(int n) { return file_layer_test::numbered_key("k", n, 5, kKeyLength); }
 
 class InterruptedIndexTest : public file_layer_test::FileLayerTest {
  protected:

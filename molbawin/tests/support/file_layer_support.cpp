@@ -44,4 +44,12 @@ void put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value
   return ::testing::AssertionSuccess();
 }
 
+std::string numbered_key(const std::string& prefix, int n, int digits, std::size_t length) {
+  std::string number = std::to_string(n);
+  if (number.size() < static_cast<std::size_t>(digits)) number.insert(0, digits - number.size(), '0');
+  std::string key = prefix + number;
+  key.resize(length, ' ');
+  return key;
+}
+
 }  // namespace file_layer_test

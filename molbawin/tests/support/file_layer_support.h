@@ -23,6 +23,10 @@ using varrec_test::read_file;
 using varrec_test::TempDir;
 using varrec_test::write_file;
 
+// prefix, n with at least `digits` digits, padded with spaces to length: ascending n give
+// ascending keys.
+std::string numbered_key(const std::string& prefix, int n, int digits, std::size_t length);
+
 class FileLayerTest : public ::testing::Test {
  protected:
   FileLayerTest();
