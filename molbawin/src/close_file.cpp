@@ -6,6 +6,7 @@
 #include "file_number.h"
 #include "file_operations.h"
 #include "file_slots.h"
+#include "header_change.h"
 #include "key_buffers.h"
 #include "node_cache.h"
 #include "os_file.h"
@@ -20,17 +21,21 @@ constexpr std::uint16_t kRefusesAdditions = 6;
 
 // The host and each member leave their slots; headers are written when the file carries a
 // mark, so that the mark stays in the file. A failed write does not keep the slot: the
-// error is reported and the close completes.
+// error is reported and the close completes. The prefix (numrec, physend) of a shared file
+// is what the other programs keep current on disk, so it is not written back.
 std::int16_t release_blocks(FileControlBlock& file, std::uint8_t mark) {
   IsamInstance& instance = current();
   std::int16_t result = kOk;
   const bool write = mark != 0 && !file.is_read_only();
-  if (write && file.has_split_header()) result = write_header_prefix(file);
+  if (write && file.has_split_header() && !file.is_shared()) result = write_header_prefix(file);
   for (int i = 0; i <= file.header.nmembers; ++i) {
     FileControlBlock& block = *instance.slot(static_cast<std::int16_t>(file.file_number + i));
     release_key_buffers(block);
-    if (block.saved_offset104 != 0) block.header.reserved104 = block.saved_offset104;
-    if (write && result == kOk) result = write_header(block);
+    const auto restore_offset104 = [&block](FileHeader& header) {
+      if (block.saved_offset104 != 0) header.reserved104 = block.saved_offset104;
+    };
+    restore_offset104(block.header);
+    if (write && result == kOk) result = write_header_change(block, restore_offset104);
     if (block.status != kSlotMember) block.status = kSlotFree;
     block_clear(instance, block.collating_table);
     block_clear(instance, block.definition);

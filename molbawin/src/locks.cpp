@@ -101,6 +101,13 @@ std::uint32_t record_lock_number(std::uint32_t position, const FileControlBlock&
 
 }  // namespace
 
+bool lock_file_open() {
+  IsamInstance& instance = current();
+  if (instance.file_slots == 0) return false;
+  const FileControlBlock& zero = *instance.slot(0);
+  return zero.status == kSlotVirtual || zero.handle != platform::kNoFile;
+}
+
 std::uint32_t lock_offset(std::int16_t file_number, std::uint32_t n) {
   return (static_cast<std::uint32_t>(static_cast<std::uint16_t>(file_number)) << 24) | n;
 }

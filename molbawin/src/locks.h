@@ -29,6 +29,10 @@ std::int16_t unlock_header(FileControlBlock& file);
 std::int16_t lock_space(FileControlBlock& file);
 std::int16_t unlock_space(FileControlBlock& file);
 
+// Whether file number 0, in whose file every lock lies, is open (perhaps virtually
+// closed): without it no lock can be taken.
+bool lock_file_open();
+
 // The lock-file offset of lock number n of a file number.
 std::uint32_t lock_offset(std::int16_t file_number, std::uint32_t n);
 

@@ -5,6 +5,7 @@
 #include "file_io.h"
 #include "file_operations.h"
 #include "file_slots.h"
+#include "header_change.h"
 #include "key_buffers.h"
 #include "open_tests.h"
 #include "os_file.h"
@@ -107,7 +108,13 @@ std::int16_t open_checked(FileControlBlock& file, std::uint16_t mode) {
   if (effective != file.header.filmod) {
     file.header.filmod = effective;
     if ((effective & kModeReadOnly) == 0) {
-      if (const std::int16_t error = write_header(file); error != kOk) {
+      const FileHeader opened = file.header;
+      const auto keep_open_state = [&opened](FileHeader& header) {
+        header.filmod = opened.filmod;
+        header.openmark = opened.openmark;
+        header.mirrorflags = opened.mirrorflags;
+      };
+      if (const std::int16_t error = write_header_change(file, keep_open_state); error != kOk) {
         give_up_members(file, file.header.nmembers);
         return fail_open(file, error);
       }
