@@ -1,6 +1,7 @@
 #include "node_cache.h"
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "errors.h"
@@ -110,21 +111,36 @@ std::int16_t read_image(NodeBuffer& buffer, FileControlBlock& index, std::uint8_
   return kOk;
 }
 
+constexpr int kMostSettlingReads = 100;
+
+// Another program may write a node of a shared file while it is read, and a torn image can
+// pass every check a node gets. An image is taken when it equals the one read before it:
+// the buffer's earlier image (a node found in the cache) or a second read. A node rewritten
+// all the time is taken as last read, and its checks judge it.
+std::int16_t read_shared_image(NodeBuffer& buffer, FileControlBlock& index, bool holds_earlier_read) {
+  std::uint8_t* held = buffer.image() - prefix_of(index);
+  if (!holds_earlier_read) {
+    if (const std::int16_t error = read_image(buffer, index, held); error != kOk) return error;
+  }
+  static std::vector<std::uint8_t> fresh;
+  const std::size_t length = prefix_of(index) + index.header.nodesize;
+  fresh.resize(length);
+  for (int read = 0;; ++read) {
+    if (const std::int16_t error = read_image(buffer, index, fresh.data()); error != kOk) return error;
+    if (std::memcmp(held, fresh.data(), length) == 0) return kOk;
+    // The index layer's view of the buffer no longer matches it.
+    std::memcpy(held, fresh.data(), length);
+    buffer.viewed = false;
+    if (read == kMostSettlingReads) return kOk;
+    std::this_thread::yield();
+  }
+}
+
 // A node of a shared file found in the cache is read again; when another program has not
 // changed it, the index layer's view of it stays valid.
 std::int16_t node_reread(NodeBuffer& buffer, FileControlBlock& index) {
   claim(buffer, buffer.position, index);
-  if (!buffer.viewed) return read_image(buffer, index, buffer.image() - prefix_of(index));
-  static std::vector<std::uint8_t> fresh;
-  const std::size_t length = prefix_of(index) + index.header.nodesize;
-  fresh.resize(length);
-  if (const std::int16_t error = read_image(buffer, index, fresh.data()); error != kOk) return error;
-  std::uint8_t* held = buffer.image() - prefix_of(index);
-  if (std::memcmp(held, fresh.data(), length) != 0) {
-    std::memcpy(held, fresh.data(), length);
-    buffer.viewed = false;
-  }
-  return kOk;
+  return read_shared_image(buffer, index, true);
 }
 
 }  // namespace
@@ -132,6 +148,7 @@ std::int16_t node_reread(NodeBuffer& buffer, FileControlBlock& index) {
 std::int16_t node_load(NodeBuffer& buffer, std::uint32_t position, FileControlBlock& index) {
   claim(buffer, position, index);
   buffer.viewed = false;
+  if (index.is_shared()) return read_shared_image(buffer, index, false);
   return read_image(buffer, index, buffer.image() - prefix_of(index));
 }
 
