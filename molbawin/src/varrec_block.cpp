@@ -7,6 +7,16 @@
 
 namespace molbawin {
 
+namespace {
+
+// Whether position + total stays inside the logical end (numrec + 1) without wrapping.
+bool block_fits(const FileControlBlock& file, std::uint32_t position, std::uint32_t total) {
+  const std::uint64_t end = std::uint64_t{position} + total;
+  return end <= std::uint64_t{file.header.numrec} + 1;
+}
+
+}  // namespace
+
 bool is_valid_mark(std::uint16_t mark) {
   switch (mark) {
     case kMarkActive:
@@ -33,11 +43,6 @@ std::int16_t read_block_header(FileControlBlock& file, std::uint32_t position, B
   block.total = load_u32(bytes.data() + 2);
   block.used = load_u32(bytes.data() + 6);
   return kOk;
-}
-
-bool block_fits(const FileControlBlock& file, std::uint32_t position, std::uint32_t total) {
-  const std::uint64_t end = std::uint64_t{position} + total;
-  return end <= std::uint64_t{file.header.numrec} + 1;
 }
 
 std::int16_t validate_block(FileControlBlock& file, std::uint32_t position, const BlockHeader& block) {

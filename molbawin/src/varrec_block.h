@@ -60,7 +60,4 @@ std::int16_t validate_block(FileControlBlock& file, std::uint32_t position, cons
 // read_block_header, then validate_block.
 std::int16_t read_valid_block(FileControlBlock& file, std::uint32_t position, BlockHeader& block);
 
-// Whether position + total stays inside the logical end (numrec + 1) without wrapping.
-bool block_fits(const FileControlBlock& file, std::uint32_t position, std::uint32_t total);
-
 }  // namespace molbawin

@@ -45,8 +45,9 @@ std::uint32_t take_listed_block(FileControlBlock& file, const FreeSpaceKey& key,
   const std::uint32_t position = key_position(key);
   BlockHeader block;
   std::int16_t error = read_block_header(file, position, block);
+  // The block may lie beyond the end this program last read (validate_block reads again).
   if (error == kOk && (!block.is_free() || block.total != key_total(key) || block.total < needed ||
-                       !block_fits(file, position, block.total)))
+                       validate_block(file, position, block) != kOk))
     error = set_error(kErrReusedNotDeleted);
   if (error == kOk && delete_key(file, key.data(), position, 1) != kOk) error = set_error(kErrFreeSpaceUpdate);
   if (error != kOk) {
