@@ -12,21 +12,9 @@ namespace molbawin {
 
 namespace {
 
-constexpr int kLockRetries = 3001;
 constexpr std::uint32_t kFirstNodeLock = 32;
 constexpr int kEagerRetries = 10;
 constexpr auto kRetryPause = std::chrono::microseconds(300);
-
-// A holder usually lets go within moments, so the first retries only give way to it; later
-// ones wait a little, so that the retries outlast a holder that is writing and committing
-// (about a second in all) without spinning the processor.
-void pause_briefly(int retry) {
-  if (retry < kEagerRetries) {
-    std::this_thread::yield();
-  } else {
-    std::this_thread::sleep_for(kRetryPause);
-  }
-}
 
 std::uint32_t units(std::uint32_t position, std::uint16_t unit) { return unit != 0 ? position / unit : position; }
 
@@ -63,7 +51,7 @@ int try_lock(std::uint32_t offset) {
 int lock_with_retries(std::uint32_t offset) {
   int error = try_lock(offset);
   for (int retry = 0; error != 0 && retry < kLockRetries; ++retry) {
-    pause_briefly(retry);
+    wait_for_holder(retry);
     error = try_lock(offset);
   }
   return error;
@@ -100,6 +88,27 @@ std::uint32_t record_lock_number(std::uint32_t position, const FileControlBlock&
 }
 
 }  // namespace
+
+// A holder usually lets go within moments, so the first retries only give way to it; later
+// ones wait a little, so that the retries outlast a holder that is writing and committing
+// without spinning the processor.
+void wait_for_holder(int retry) {
+  if (retry < kEagerRetries) {
+    std::this_thread::yield();
+  } else {
+    std::this_thread::sleep_for(kRetryPause);
+  }
+}
+
+bool node_locked_elsewhere(std::uint32_t position, FileControlBlock& member_or_file) {
+  FileControlBlock& file = member_or_file.physical();
+  if (!file.uses_locks() || !lock_file_open()) return false;
+  const platform::FileHandle handle = lock_file_handle();
+  if (handle == platform::kNoFile) return false;
+  bool locked = false;
+  const std::uint32_t offset = lock_offset(file.file_number, node_lock_number(position, file));
+  return platform::files().byte_locked_elsewhere(handle, offset, locked) == 0 && locked;
+}
 
 bool lock_file_open() {
   IsamInstance& instance = current();

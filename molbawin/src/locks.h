@@ -29,6 +29,15 @@ std::int16_t unlock_header(FileControlBlock& file);
 std::int16_t lock_space(FileControlBlock& file);
 std::int16_t unlock_space(FileControlBlock& file);
 
+// Whether another program holds the lock of the node at position, and so may be writing it
+// (false where the file takes no locks or no lock can be probed).
+bool node_locked_elsewhere(std::uint32_t position, FileControlBlock& file);
+
+// How often a lock is retried, and the pause before retry number `retry` (counted from 0):
+// a few yields, then short sleeps, about a second in all.
+inline constexpr int kLockRetries = 3001;
+void wait_for_holder(int retry);
+
 // Whether file number 0, in whose file every lock lies, is open (perhaps virtually
 // closed): without it no lock can be taken.
 bool lock_file_open();

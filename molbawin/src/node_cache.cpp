@@ -1,12 +1,12 @@
 #include "node_cache.h"
 
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "errors.h"
 #include "file_io.h"
 #include "instance.h"
+#include "locks.h"
 
 namespace molbawin {
 
@@ -111,36 +111,40 @@ std::int16_t read_image(NodeBuffer& buffer, FileControlBlock& index, std::uint8_
   return kOk;
 }
 
-constexpr int kMostSettlingReads = 100;
-
 // Another program may write a node of a shared file while it is read, and a torn image can
-// pass every check a node gets. An image is taken when it equals the one read before it:
-// the buffer's earlier image (a node found in the cache) or a second read. A node rewritten
-// all the time is taken as last read, and its checks judge it.
-std::int16_t read_shared_image(NodeBuffer& buffer, FileControlBlock& index, bool holds_earlier_read) {
-  std::uint8_t* held = buffer.image() - prefix_of(index);
-  if (!holds_earlier_read) {
-    if (const std::int16_t error = read_image(buffer, index, held); error != kOk) return error;
-  }
-  static std::vector<std::uint8_t> fresh;
+// pass every check a node gets; a writer held up halfway through leaves the same torn image
+// to every read meanwhile. Nodes are written only under their lock, so an image is taken
+// when a second read agrees with it and no other program held the lock between the two.
+// After about a second of waiting the latest read is taken, and the node's checks judge it.
+std::int16_t read_shared_image(NodeBuffer& buffer, FileControlBlock& index) {
+  static std::vector<std::uint8_t> first;
+  static std::vector<std::uint8_t> second;
   const std::size_t length = prefix_of(index) + index.header.nodesize;
-  fresh.resize(length);
-  for (int read = 0;; ++read) {
-    if (const std::int16_t error = read_image(buffer, index, fresh.data()); error != kOk) return error;
-    if (std::memcmp(held, fresh.data(), length) == 0) return kOk;
-    // The index layer's view of the buffer no longer matches it.
-    std::memcpy(held, fresh.data(), length);
-    buffer.viewed = false;
-    if (read == kMostSettlingReads) return kOk;
-    std::this_thread::yield();
+  first.resize(length);
+  second.resize(length);
+  if (const std::int16_t error = read_image(buffer, index, first.data()); error != kOk) return error;
+  for (int attempt = 0;; ++attempt) {
+    const bool written_meanwhile = node_locked_elsewhere(buffer.position, index);
+    if (written_meanwhile) wait_for_holder(attempt);
+    if (const std::int16_t error = read_image(buffer, index, second.data()); error != kOk) return error;
+    const bool agree = std::memcmp(first.data(), second.data(), length) == 0;
+    if ((agree && !written_meanwhile) || attempt == kLockRetries) break;
+    std::swap(first, second);
   }
+  std::uint8_t* held = buffer.image() - prefix_of(index);
+  if (std::memcmp(held, second.data(), length) != 0) {
+    // The index layer's view of the buffer no longer matches it.
+    std::memcpy(held, second.data(), length);
+    buffer.viewed = false;
+  }
+  return kOk;
 }
 
 // A node of a shared file found in the cache is read again; when another program has not
 // changed it, the index layer's view of it stays valid.
 std::int16_t node_reread(NodeBuffer& buffer, FileControlBlock& index) {
   claim(buffer, buffer.position, index);
-  return read_shared_image(buffer, index, true);
+  return read_shared_image(buffer, index);
 }
 
 }  // namespace
@@ -148,7 +152,7 @@ std::int16_t node_reread(NodeBuffer& buffer, FileControlBlock& index) {
 std::int16_t node_load(NodeBuffer& buffer, std::uint32_t position, FileControlBlock& index) {
   claim(buffer, position, index);
   buffer.viewed = false;
-  if (index.is_shared()) return read_shared_image(buffer, index, false);
+  if (index.is_shared()) return read_shared_image(buffer, index);
   return read_image(buffer, index, buffer.image() - prefix_of(index));
 }
 

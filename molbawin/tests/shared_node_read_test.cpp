@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "molbawin.h"
@@ -13,16 +14,21 @@
 
 namespace {
 
+using file_layer_test::get32;
+using file_layer_test::read_file;
+
 constexpr int kKeyLength = 24;
 constexpr std::uint32_t kExtension = 1024;
 
 std::string key_of(int n) { return file_layer_test::numbered_key("torn", n, 3, kKeyLength); }
 
-// The next `times` node reads (the fixture's nodes are 1536 bytes) see `key` with its last character changed, as a read that
-// met a write half done would.
+// The next `times` node reads (the fixture's nodes are 1536 bytes) see `key` with its last
+// character changed, as reads that meet a write half done do. `finished` runs after the
+// last of them: the writer gets going again.
 class TornNodeReads final : public platform::ForwardingFileServices {
  public:
-  TornNodeReads(std::string key, int times) : key_(std::move(key)), times_(times) {
+  TornNodeReads(std::string key, int times, std::function<void()> finished = {})
+      : key_(std::move(key)), times_(times), finished_(std::move(finished)) {
     previous_ = platform::install_file_services(this);
   }
   ~TornNodeReads() override { platform::install_file_services(previous_); }
@@ -31,10 +37,10 @@ class TornNodeReads final : public platform::ForwardingFileServices {
                              std::size_t length) override {
     const platform::IoResult result = ForwardingFileServices::read_at(handle, position, buffer, length);
     if (length == 1536 && times_ > 0) {
-      --times_;
       auto* bytes = static_cast<char*>(buffer);
       char* found = std::search(bytes, bytes + length, key_.begin(), key_.end());
       if (found != bytes + length) found[key_.size() - 1] ^= 1;
+      if (--times_ == 0 && finished_) finished_();
     }
     return result;
   }
@@ -42,6 +48,7 @@ class TornNodeReads final : public platform::ForwardingFileServices {
  private:
   std::string key_;
   int times_;
+  std::function<void()> finished_;
   platform::FileServices* previous_ = nullptr;
 };
 
@@ -72,6 +79,23 @@ TEST_F(SharedNodeReadTest, ATornNodeIsReadAgainUntilTwoReadsAgree) {
     EXPECT_EQ(LOCEQLKEY(0, wanted.data()), 107u);
   }
   EXPECT_EQ(ERRMOLBA(), 0);
+}
+
+// A writer held up halfway through leaves the same torn image to every read meanwhile; it
+// holds the node's lock all the while, which the reads wait out.
+TEST_F(SharedNodeReadTest, ATornImageIsNotTakenWhileAnotherProgramHoldsTheNode) {
+  const std::string wanted = key_of(7);
+  const std::uint32_t root = get32(read_file(file_), 28);
+  platform::FileServices& host = platform::host_files();
+  platform::FileHandle writer = platform::kNoFile;
+  ASSERT_EQ(host.open(file_, platform::Access::read_write, platform::Share::deny_none, writer), 0);
+  const std::uint32_t node_lock = root / 1536 + 32;
+  ASSERT_EQ(host.lock_byte(writer, node_lock), 0);
+  {
+    TornNodeReads torn(wanted, 3, [&] { host.unlock_byte(writer, node_lock); });
+    EXPECT_EQ(LOCEQLKEY(0, wanted.data()), 107u);
+  }
+  EXPECT_EQ(host.close(writer), 0);
 }
 
 }  // namespace

@@ -132,4 +132,8 @@ int FaultInjectingFileServices::unlock_byte(FileHandle handle, std::uint32_t off
   return target_.unlock_byte(handle, offset);
 }
 
+int FaultInjectingFileServices::byte_locked_elsewhere(FileHandle handle, std::uint32_t offset, bool& locked) {
+  return target_.byte_locked_elsewhere(handle, offset, locked);
+}
+
 }  // namespace platform

@@ -87,6 +87,7 @@ class FaultInjectingFileServices final : public FileServices {
   int file_size(FileHandle handle, std::uint32_t& size) override;
   int lock_byte(FileHandle handle, std::uint32_t offset) override;
   int unlock_byte(FileHandle handle, std::uint32_t offset) override;
+  int byte_locked_elsewhere(FileHandle handle, std::uint32_t offset, bool& locked) override;
 
  private:
   IoResult write_within_disk_space(FileHandle handle, std::uint32_t position, const void* data,

@@ -64,6 +64,9 @@ class FileServices {
   // Closing a handle frees its locks and no others.
   virtual int lock_byte(FileHandle handle, std::uint32_t offset) = 0;
   virtual int unlock_byte(FileHandle handle, std::uint32_t offset) = 0;
+  // Whether a handle other than this one holds the byte for writing; neither waits nor
+  // takes anything.
+  virtual int byte_locked_elsewhere(FileHandle handle, std::uint32_t offset, bool& locked) = 0;
 };
 
 // The services in use (the real ones unless a test installed others).

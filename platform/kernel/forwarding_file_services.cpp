@@ -37,4 +37,8 @@ int ForwardingFileServices::unlock_byte(FileHandle handle, std::uint32_t offset)
   return target_.unlock_byte(handle, offset);
 }
 
+int ForwardingFileServices::byte_locked_elsewhere(FileHandle handle, std::uint32_t offset, bool& locked) {
+  return target_.byte_locked_elsewhere(handle, offset, locked);
+}
+
 }  // namespace platform

@@ -21,6 +21,7 @@ class ForwardingFileServices : public FileServices {
   int file_size(FileHandle handle, std::uint32_t& size) override;
   int lock_byte(FileHandle handle, std::uint32_t offset) override;
   int unlock_byte(FileHandle handle, std::uint32_t offset) override;
+  int byte_locked_elsewhere(FileHandle handle, std::uint32_t offset, bool& locked) override;
 
  protected:
   FileServices& target() const { return target_; }

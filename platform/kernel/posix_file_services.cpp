@@ -273,6 +273,23 @@ int PosixFileServices::unlock_byte(FileHandle handle, std::uint32_t offset) {
   return kDosOk;
 }
 
+int PosixFileServices::byte_locked_elsewhere(FileHandle handle, std::uint32_t offset, bool& locked) {
+  locked = false;
+  {
+    std::lock_guard guard(mutex_);
+    if (open_files_.count(handle) == 0) return kDosInvalidHandle;
+  }
+  // A read lock conflicts with exactly the write locks of other open file descriptions.
+  struct flock probe {};
+  probe.l_type = F_RDLCK;
+  probe.l_whence = SEEK_SET;
+  probe.l_start = static_cast<off_t>(offset);
+  probe.l_len = 1;
+  if (::fcntl(handle, F_OFD_GETLK, &probe) != 0) return dos_error_from_errno(errno);
+  locked = probe.l_type != F_UNLCK;
+  return kDosOk;
+}
+
 void PosixFileServices::before_fork() { mutex_.lock(); }
 
 void PosixFileServices::after_fork_in_parent() { mutex_.unlock(); }

@@ -42,6 +42,7 @@ class PosixFileServices final : public FileServices {
   int file_size(FileHandle handle, std::uint32_t& size) override;
   int lock_byte(FileHandle handle, std::uint32_t offset) override;
   int unlock_byte(FileHandle handle, std::uint32_t offset) override;
+  int byte_locked_elsewhere(FileHandle handle, std::uint32_t offset, bool& locked) override;
 
   // fork() handlers, installed by host_files(): the table is held across the fork, and the
   // child drops its copies of the parent's handles.

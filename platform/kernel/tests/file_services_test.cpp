@@ -257,6 +257,31 @@ TEST_F(FileServicesTest, ByteLocksBelongToTheirHandle) {
   EXPECT_EQ(fs.close(a), 0);
 }
 
+TEST_F(FileServicesTest, AProbeSeesOnlyOtherHandlesLocks) {
+  dir.write("PROBE.DAT", "");
+  FileHandle a = open_ok("PROBE.DAT");
+  FileHandle b = open_ok("PROBE.DAT");
+  const std::uint32_t far = 0x02001FE9;
+  bool locked = true;
+  EXPECT_EQ(fs.byte_locked_elsewhere(b, far, locked), 0);
+  EXPECT_FALSE(locked);
+  ASSERT_EQ(fs.lock_byte(a, far), 0);
+  EXPECT_EQ(fs.byte_locked_elsewhere(b, far, locked), 0);
+  EXPECT_TRUE(locked);
+  EXPECT_EQ(fs.byte_locked_elsewhere(a, far, locked), 0);
+  EXPECT_FALSE(locked) << "a holder's own lock is no obstacle to it";
+  EXPECT_EQ(fs.byte_locked_elsewhere(b, far + 1, locked), 0);
+  EXPECT_FALSE(locked);
+  // Probing takes nothing: the holder can free the byte, another handle can take it.
+  ASSERT_EQ(fs.unlock_byte(a, far), 0);
+  EXPECT_EQ(fs.byte_locked_elsewhere(b, far, locked), 0);
+  EXPECT_FALSE(locked);
+  EXPECT_EQ(fs.lock_byte(b, far), 0);
+  EXPECT_EQ(fs.byte_locked_elsewhere(b + 1000, far, locked), kDosInvalidHandle);
+  EXPECT_EQ(fs.close(b), 0);
+  EXPECT_EQ(fs.close(a), 0);
+}
+
 TEST_F(FileServicesTest, ReadOnlyHandlesExcludeEachOther) {
   dir.write("INDEX.IDX", "");
   FileHandle a = open_ok("INDEX.IDX", Access::read_only);
@@ -313,6 +338,7 @@ TEST(FileServicesInstall, InstallReturnsThePreviousServices) {
     int file_size(FileHandle, std::uint32_t&) override { return 1; }
     int lock_byte(FileHandle, std::uint32_t) override { return 1; }
     int unlock_byte(FileHandle, std::uint32_t) override { return 1; }
+    int byte_locked_elsewhere(FileHandle, std::uint32_t, bool&) override { return 1; }
   } dummy;
   EXPECT_EQ(install_file_services(&dummy), &host_files());
   EXPECT_EQ(&files(), &dummy);
