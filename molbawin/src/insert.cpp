@@ -181,7 +181,7 @@ std::int16_t insert_key(FileControlBlock& index, const std::uint8_t* key, std::u
       leaf.cursor = NodeCursor{};
       return set_error(write_node(leaf, leaf.header.entry_count, true));
     }
-    error = insert_into_node(index, g, leaf, work_key, recbyt, rule, root);
+    error = insert_into_node(index, g, leaf, work_key, recbyt, rule);
     if (error != kOk) return set_error(error);
     return adjust_key_count(index, +1);
   }

@@ -13,6 +13,7 @@
 #include "node_cache.h"
 #include "node_split.h"
 #include "record_space.h"
+#include "search_node.h"
 
 namespace molbawin {
 namespace {
@@ -127,6 +128,64 @@ std::int16_t split_node(FileControlBlock& index, const IndexGeometry& g, HeldNod
   return set_error(error != kOk ? error : unlocked);
 }
 
+// The node from which the way down to key leads to child, 0 when the way passes it by or a
+// read fails (error_code tells).
+std::uint32_t parent_on_way_down(FileControlBlock& index, const IndexGeometry& g, std::uint32_t root,
+                                 const std::uint8_t* key, std::uint32_t child) {
+  VisitBudget budget(index, 9495);
+  SearchRegisters way;
+  for (std::uint32_t p = root; p != 0;) {
+    budget.spend();
+    IndexNode* node = nullptr;
+    if (view_node(kAccessSearch, p, index, g, node) != kOk) return 0;
+    if (node->header.is_leaf() || node->header.is_free()) break;
+    rewind_cursor(*node);
+    const int result = search_in_node(*node, way, key, NodeSearchMode::locate);
+    if (result == kGoRight) {
+      p = node->header.right_link;
+      continue;
+    }
+    if (result < 1) break;
+    const std::uint32_t below = child_pointer(*node, result);
+    if (below == child) return p;
+    p = below;
+  }
+  return 0;
+}
+
+// For the locked node at position, just split, with no parent on the recorded path: while
+// the header names it the root, a new root goes over it and its right half (parent stays 0;
+// the result is create_root's). Otherwise another program has grown the tree over it, by one
+// level or more, and parent is the node that leads to it from the root. Until that program
+// has linked in the node (its split may still be under way), the way down passes it by;
+// that is waited out as a lock is.
+std::int16_t climb_from_top(FileControlBlock& index, const IndexGeometry& g, std::uint32_t position,
+                            std::uint32_t new_position, const std::uint8_t* separator, std::uint32_t& parent) {
+  parent = 0;
+  for (int attempt = 0;; ++attempt) {
+    std::int16_t error = lock_header(index);
+    if (error == kOk) {
+      error = refresh_index_header(index);
+      if (error != kOk) unlock_header(index);
+    }
+    if (error != kOk) return fail_unlocking(error, position, index);
+    if (index.header.rootnode == position) {
+      unlock_node(position, index);
+      return create_root(index, g, position, new_position, separator);
+    }
+    const std::uint32_t root = index.header.rootnode;
+    unlock_header(index);
+    parent = parent_on_way_down(index, g, root, separator, position);
+    if (parent != 0) return kOk;
+    if (current().error_code != kOk) return fail_unlocking(current().error_code, position, index);
+    if (attempt == kLockRetries || !index.uses_locks()) {
+      unlock_node(position, index);
+      internal_error(9495);
+    }
+    wait_for_holder(attempt);
+  }
+}
+
 }  // namespace
 
 std::int16_t create_root(FileControlBlock& index, const IndexGeometry& g, std::uint32_t left, std::uint32_t right,
@@ -172,8 +231,7 @@ std::int16_t create_root(FileControlBlock& index, const IndexGeometry& g, std::u
 }
 
 std::int16_t insert_into_node(FileControlBlock& index, const IndexGeometry& g, HeldNode& start,
-                              const std::uint8_t* first_key, std::uint32_t first_pointer, std::uint16_t rule,
-                              std::uint32_t root) {
+                              const std::uint8_t* first_key, std::uint32_t first_pointer, std::uint16_t rule) {
   IsamInstance& instance = current();
   VisitBudget budget(index, 9495);
   HeldNode spare_a;
@@ -217,20 +275,8 @@ std::int16_t insert_into_node(FileControlBlock& index, const IndexGeometry& g, H
     std::uint32_t candidate = 0;
     if (instance.path_depth > 0) candidate = instance.path_stack[--instance.path_depth];
     if (candidate == 0) {
-      error = lock_header(index);
-      if (error == kOk) {
-        error = refresh_index_header(index);
-        if (error != kOk) unlock_header(index);
-      }
-      if (error != kOk) return fail_unlocking(error, node->position, index);
-      if (index.header.rootnode == root) {
-        unlock_node(node->position, index);
-        return create_root(index, g, node->position, new_position, separator.data());
-      }
-      // Another program grew the tree meanwhile: continue at its root.
-      candidate = index.header.rootnode;
-      root = candidate;
-      unlock_header(index);
+      error = climb_from_top(index, g, node->position, new_position, separator.data(), candidate);
+      if (candidate == 0) return error;
     }
 
     budget.spend();

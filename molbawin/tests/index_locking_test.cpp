@@ -3,9 +3,12 @@
 // and deletions interleave, and a failed root creation gives its header lock back.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "molbawin.h"
+#include "platform/kernel/forwarding_file_services.h"
 #include "support/file_layer_support.h"
 
 namespace {
@@ -95,6 +98,55 @@ TEST_F(IndexLockingTest, FailedRootCreationReleasesTheHeaderLock) {
   EXPECT_EQ(LOCEQLKEY(0, key_of(2).data()), 2u);
   EXPECT_EQ(LOCEQLKEY(0, key_of(1).data()), 0u);
   EXPECT_EQ(LOCIDXENT(0), 2u);
+  char report[1024];
+  EXPECT_EQ(LOCCHKFIL(0, report, sizeof report), 0) << report;
+}
+
+// Runs `meanwhile` once, as the next node lock of file 0 is asked for: the moment between an
+// insertion's way down and its locking the leaf, when another program may change the tree.
+class BeforeNodeLock final : public platform::ForwardingFileServices {
+ public:
+  explicit BeforeNodeLock(std::function<void()> meanwhile) : meanwhile_(std::move(meanwhile)) {
+    previous_ = platform::install_file_services(this);
+  }
+  ~BeforeNodeLock() override { platform::install_file_services(previous_); }
+
+  int lock_byte(platform::FileHandle handle, std::uint32_t offset) override {
+    if (offset >= kFirstNodeLock && offset < (1u << 24) && meanwhile_) std::exchange(meanwhile_, nullptr)();
+    return ForwardingFileServices::lock_byte(handle, offset);
+  }
+
+ private:
+  static constexpr std::uint32_t kFirstNodeLock = 32;
+  std::function<void()> meanwhile_;
+  platform::FileServices* previous_ = nullptr;
+};
+
+// An insertion that found a single leaf as the root splits its leaf after another program
+// has grown the tree over it by two levels: its separator belongs in the leaf's parent, not
+// in the new root.
+TEST_F(IndexLockingTest, ASplitBelowATreeGrownByTwoLevelsPostsToItsParent) {
+  constexpr int kWideKey = 200;  // seven entries to a node: three levels from a few hundred keys
+  const std::string file = path("grown.idx");
+  ASSERT_EQ(LOCCREIDX(0, file.c_str(), kWideKey, 0, 0, 0, 1024, 0), 0);
+  ASSERT_EQ(LOCCLSFIL(0, 0), 0);
+  ASSERT_EQ(LOCOPNFIL(0, file.c_str(), 3), 0);
+  open_second("grown.idx");
+  const auto wide_key = [](int n) { return file_layer_test::numbered_key("g", n, 5, kWideKey); };
+  ASSERT_EQ(LOCADDKEY(0, wide_key(0).data(), 1, 0), 0);
+  const int keys = 400;
+  {
+    BeforeNodeLock meanwhile([&] {
+      SETMOLBAGV(second_);
+      for (int n = 1; n <= keys; ++n) ASSERT_EQ(LOCADDKEY(0, wide_key(2 * n).data(), 2 * n + 1, 1), 0) << n;
+      SETMOLBAGV(first_);
+    });
+    // Between keys 4 and 6, in a leaf that ascending insertions left full.
+    ASSERT_EQ(LOCADDKEY(0, wide_key(5).data(), 6, 0), 0);
+  }
+  EXPECT_EQ(LOCIDXENT(0), static_cast<uint32_t>(keys + 2));
+  EXPECT_EQ(LOCEQLKEY(0, wide_key(5).data()), 6u);
+  for (int n = 0; n <= 2 * keys; n += 2) ASSERT_EQ(LOCEQLKEY(0, wide_key(n).data()), static_cast<uint32_t>(n + 1)) << n;
   char report[1024];
   EXPECT_EQ(LOCCHKFIL(0, report, sizeof report), 0) << report;
 }
