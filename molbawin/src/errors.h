@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "instance.h"
+#include "record_locks.h"
 
 namespace molbawin {
 
@@ -109,13 +110,17 @@ int trace_error(std::string_view text, int number);
 std::int16_t current_error_code();
 std::int16_t current_sysiocod();
 
-// Runs an entry point's body; an internal error ends it with its number as the result.
+// Runs an entry point's body; an internal error ends it with its number as the result, and
+// the locks the body had taken for itself are freed.
 template <class Body>
 std::int16_t guard_code(Body&& body) noexcept {
   try {
     return body();
   } catch (const InternalError& error) {
-    if (IsamInstance* instance = current_instance()) instance->error_code = error.number();
+    if (IsamInstance* instance = current_instance()) {
+      release_locks_of_failed_call();
+      instance->error_code = error.number();
+    }
     return error.number();
   } catch (...) {
     if (IsamInstance* instance = current_instance()) instance->error_code = kErrUserAllocation;
@@ -129,7 +134,10 @@ Result guard_value(Result failure, Body&& body) noexcept {
   try {
     return body();
   } catch (const InternalError& error) {
-    if (IsamInstance* instance = current_instance()) instance->error_code = error.number();
+    if (IsamInstance* instance = current_instance()) {
+      release_locks_of_failed_call();
+      instance->error_code = error.number();
+    }
     return failure;
   } catch (...) {
     if (IsamInstance* instance = current_instance()) instance->error_code = kErrUserAllocation;

@@ -1,5 +1,6 @@
 #include "locks.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -133,6 +134,23 @@ std::int16_t unlock_node(std::uint32_t position, FileControlBlock& member_or_fil
   if (!file.uses_locks()) return kOk;
   const int error = unlock(lock_offset(file.file_number, node_lock_number(position, file)));
   return outcome(error, kErrNodeUnlock);
+}
+
+std::uint32_t record_lock_offset(std::uint32_t position, FileControlBlock& member_or_file) {
+  FileControlBlock& file = member_or_file.physical();
+  return lock_offset(file.file_number, record_lock_number(position, file));
+}
+
+void release_locks_except(const std::vector<std::uint32_t>& kept) {
+  std::vector<std::uint32_t> stale;
+  for (const auto& [offset, count] : current().held_locks) {
+    if (std::find(kept.begin(), kept.end(), offset) == kept.end()) stale.push_back(offset);
+  }
+  for (const std::uint32_t offset : stale) {
+    current().held_locks.erase(offset);
+    const platform::FileHandle handle = lock_file_handle();
+    if (handle != platform::kNoFile) platform::files().unlock_byte(handle, offset);
+  }
 }
 
 std::int16_t lock_record(std::uint32_t position, FileControlBlock& member_or_file) {

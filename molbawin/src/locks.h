@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "file_control_block.h"
 
@@ -41,6 +42,12 @@ void wait_for_holder(int retry);
 // Whether file number 0, in whose file every lock lies, is open (perhaps virtually
 // closed): without it no lock can be taken.
 bool lock_file_open();
+
+// Where lock_record locks the position of the file in the lock file.
+std::uint32_t record_lock_offset(std::uint32_t position, FileControlBlock& file);
+
+// Frees every lock the instance holds but those at the kept offsets (which may repeat).
+void release_locks_except(const std::vector<std::uint32_t>& kept);
 
 // The lock-file offset of lock number n of a file number.
 std::uint32_t lock_offset(std::int16_t file_number, std::uint32_t n);

@@ -117,6 +117,18 @@ std::int16_t lock_record_request(std::int16_t file_number, std::int16_t mode, st
   return take_lock(*file, mode, position);
 }
 
+void release_locks_of_failed_call() {
+  IsamInstance& instance = current();
+  std::vector<std::uint32_t> kept;
+  for (const LockBucket& bucket : instance.lock_table) {
+    for (const LockEntry* entry = bucket.head; entry != nullptr; entry = entry->next) {
+      if (entry->kind != kKindWrite || entry->file_number < 0 || entry->file_number >= instance.file_slots) continue;
+      kept.push_back(record_lock_offset(entry->position, *instance.slot(entry->file_number)));
+    }
+  }
+  release_locks_except(kept);
+}
+
 std::int16_t check_record_lock(std::int16_t file_number, std::uint8_t kind, std::uint32_t position) {
   const LockEntry* entry = find_entry(file_number, position);
   return entry != nullptr && entry->kind == kind ? kOk : set_error(kErrLockNotHeld);

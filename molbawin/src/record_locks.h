@@ -30,6 +30,9 @@ struct LockEntry {
 std::int16_t lock_record_request(std::int16_t file_number, std::int16_t mode, std::uint32_t position);
 // 0 when the lock table holds (file, position) with the kind, else 57.
 std::int16_t check_record_lock(std::int16_t file_number, std::uint8_t kind, std::uint32_t position);
+// A call that ends in an internal error may leave node, header and space locks taken: they
+// are freed, while the record locks the client holds (those of the lock table) stay.
+void release_locks_of_failed_call();
 // The bucket of (file, position), in unsigned 16-bit arithmetic.
 int lock_bucket(std::int16_t file_number, std::uint32_t position);
 

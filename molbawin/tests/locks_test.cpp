@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "errors.h"
 #include "instance.h"
 #include "locks.h"
 #include "messages.h"
@@ -270,6 +271,29 @@ TEST_F(LocksTest, TwoInstancesOfOneProcessExcludeEachOther) {
   SETMOLBAGV(first);
   EXPECT_EQ(LOCLOKREC(kUser, 2, 512), 0);
   EXPECT_EQ(molbawin::lock_header(slot(kIndex)), 0);
+}
+
+// A call ended by an internal error frees the node, header and space locks it had taken; the
+// record locks the client holds stay.
+TEST_F(LocksTest, AnInternalErrorFreesTheLocksItsCallTookAndKeepsTheClients) {
+  ASSERT_EQ(LOCLOKREC(kUser, 2, 512), 0);
+  const std::int16_t result = molbawin::guard_code([&]() -> std::int16_t {
+    FileControlBlock& index = slot(kIndex);
+    EXPECT_EQ(molbawin::lock_node(3 * 1536, index), 0);
+    EXPECT_EQ(molbawin::lock_header(index), 0);
+    EXPECT_EQ(molbawin::lock_space(slot(kUser)), 0);
+    molbawin::internal_error(232);
+  });
+  EXPECT_EQ(result, 232);
+  EXPECT_EQ(ERRMOLBA(), 232);
+  boxes_.shown.clear();
+  EXPECT_FALSE(byte_is_locked((1u << 24) | 35));
+  EXPECT_FALSE(byte_is_locked(1u << 24));
+  EXPECT_FALSE(byte_is_locked(2u << 24));
+  EXPECT_TRUE(byte_is_locked((2u << 24) | 512));
+  EXPECT_EQ(molbawin::check_record_lock(kUser, molbawin::kKindWrite, 512), 0);
+  ASSERT_EQ(LOCLOKREC(kUser, 0, 512), 0);
+  EXPECT_FALSE(byte_is_locked((2u << 24) | 512));
 }
 
 // One end of a pipe pair for each direction between parent and child.
