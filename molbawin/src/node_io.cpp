@@ -26,16 +26,13 @@ bool beyond_logical_end(const FileControlBlock& index, std::uint32_t position, s
   return std::uint64_t{position} + node_size - 1 > index.physical().header.numrec;
 }
 
-bool node_is_sound(IndexNode& node, bool shared) {
+bool node_is_sound(IndexNode& node) {
   if (node.header.is_free()) {
     // A freed node only sends searches elsewhere; entries it claims are never used.
     if (!node_counts_are_sound(node)) node.header.entry_count = node.header.bytes_used = 0;
     return true;
   }
-  if (!node_counts_are_sound(node)) return false;
-  // A node found on a shared file may be caught while another program writes it; its
-  // entries are walked in full before the node is used.
-  return !shared || entries_are_well_formed(node);
+  return node_counts_are_sound(node);
 }
 
 }  // namespace
@@ -102,13 +99,13 @@ std::int16_t check_position(std::uint32_t position, FileControlBlock& index, con
 enum class Judgement { sound, foreign, unsound };
 
 // Takes the header and kind of the node from its image, the cursor cleared, and judges it.
-Judgement take_node(IndexNode& node, const FileControlBlock& index, const IndexGeometry& g, bool judged) {
+Judgement take_node(IndexNode& node, const IndexGeometry& g, bool judged) {
   node.header = decode_node_header(node.image);
   set_node_kind(node, node.header.is_leaf());
   node.cursor = NodeCursor{};
   node.last_pad = 0;
   if (!node.header.is_free() && node.header.member_no != g.member) return Judgement::foreign;
-  return !judged || node_is_sound(node, index.uses_locks()) ? Judgement::sound : Judgement::unsound;
+  return !judged || node_is_sound(node) ? Judgement::sound : Judgement::unsound;
 }
 
 std::int16_t foreign_node(const FileControlBlock& index) {
@@ -132,7 +129,7 @@ std::int16_t load_node(int mode, std::uint32_t position, FileControlBlock& index
     NodeBuffer* buffer = node_lookup(mode, position, index);
     if (buffer == nullptr) return current().error_code != kOk ? current().error_code : set_error(kErrRead);
     std::memcpy(node.memory(), buffer->data, kNodePrefixRoom + g.node_size);
-    const Judgement judgement = take_node(node, index, g, judged);
+    const Judgement judgement = take_node(node, g, judged);
     if (judgement == Judgement::foreign) return foreign_node(index);
     if (judgement == Judgement::sound) return kOk;
     if (index.uses_locks()) node_release(*buffer);
@@ -154,7 +151,7 @@ std::int16_t view_node(int mode, std::uint32_t position, FileControlBlock& index
       node = &view;
       return kOk;
     }
-    const Judgement judgement = take_node(view, index, g, true);
+    const Judgement judgement = take_node(view, g, true);
     if (judgement == Judgement::foreign) return foreign_node(index);
     if (judgement == Judgement::sound) {
       view.image_version = next_image_version();
