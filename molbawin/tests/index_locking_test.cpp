@@ -104,12 +104,9 @@ TEST_F(IndexLockingTest, FailedRootCreationReleasesTheHeaderLock) {
 
 // Runs `meanwhile` once, as the next node lock of file 0 is asked for: the moment between an
 // insertion's way down and its locking the leaf, when another program may change the tree.
-class BeforeNodeLock final : public platform::ForwardingFileServices {
+class BeforeNodeLock final : public platform::InstalledForwardingFileServices {
  public:
-  explicit BeforeNodeLock(std::function<void()> meanwhile) : meanwhile_(std::move(meanwhile)) {
-    previous_ = platform::install_file_services(this);
-  }
-  ~BeforeNodeLock() override { platform::install_file_services(previous_); }
+  explicit BeforeNodeLock(std::function<void()> meanwhile) : meanwhile_(std::move(meanwhile)) {}
 
   int lock_byte(platform::FileHandle handle, std::uint32_t offset) override {
     if (offset >= kFirstNodeLock && offset < (1u << 24) && meanwhile_) std::exchange(meanwhile_, nullptr)();
@@ -119,7 +116,6 @@ class BeforeNodeLock final : public platform::ForwardingFileServices {
  private:
   static constexpr std::uint32_t kFirstNodeLock = 32;
   std::function<void()> meanwhile_;
-  platform::FileServices* previous_ = nullptr;
 };
 
 // An insertion that found a single leaf as the root splits its leaf after another program

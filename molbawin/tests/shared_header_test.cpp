@@ -26,12 +26,9 @@ constexpr std::size_t kOpenmark = 56;
 
 // Runs `meanwhile` once, right after the next read of a whole header at position 0: the
 // moment at which another program's change would make the image just read stale.
-class ChangeAfterHeaderRead final : public platform::ForwardingFileServices {
+class ChangeAfterHeaderRead final : public platform::InstalledForwardingFileServices {
  public:
-  explicit ChangeAfterHeaderRead(std::function<void()> meanwhile) : meanwhile_(std::move(meanwhile)) {
-    previous_ = platform::install_file_services(this);
-  }
-  ~ChangeAfterHeaderRead() override { platform::install_file_services(previous_); }
+  explicit ChangeAfterHeaderRead(std::function<void()> meanwhile) : meanwhile_(std::move(meanwhile)) {}
 
   platform::IoResult read_at(platform::FileHandle handle, std::uint32_t position, void* buffer,
                              std::size_t length) override {
@@ -42,7 +39,6 @@ class ChangeAfterHeaderRead final : public platform::ForwardingFileServices {
 
  private:
   std::function<void()> meanwhile_;
-  platform::FileServices* previous_ = nullptr;
 };
 
 class SharedHeaderTest : public file_layer_test::FileLayerTest {

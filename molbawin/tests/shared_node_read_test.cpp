@@ -25,13 +25,10 @@ std::string key_of(int n) { return file_layer_test::numbered_key("torn", n, 3, k
 // The next `times` node reads (the fixture's nodes are 1536 bytes) see `key` with its last
 // character changed, as reads that meet a write half done do. `finished` runs after the
 // last of them: the writer gets going again.
-class TornNodeReads final : public platform::ForwardingFileServices {
+class TornNodeReads final : public platform::InstalledForwardingFileServices {
  public:
   TornNodeReads(std::string key, int times, std::function<void()> finished = {})
-      : key_(std::move(key)), times_(times), finished_(std::move(finished)) {
-    previous_ = platform::install_file_services(this);
-  }
-  ~TornNodeReads() override { platform::install_file_services(previous_); }
+      : key_(std::move(key)), times_(times), finished_(std::move(finished)) {}
 
   platform::IoResult read_at(platform::FileHandle handle, std::uint32_t position, void* buffer,
                              std::size_t length) override {
@@ -49,7 +46,6 @@ class TornNodeReads final : public platform::ForwardingFileServices {
   std::string key_;
   int times_;
   std::function<void()> finished_;
-  platform::FileServices* previous_ = nullptr;
 };
 
 class SharedNodeReadTest : public file_layer_test::FileLayerTest {

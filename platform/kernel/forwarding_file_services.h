@@ -30,4 +30,17 @@ class ForwardingFileServices : public FileServices {
   FileServices& target_;
 };
 
+// A forwarding double that is the services in use while it exists: tests derive from it to
+// intercept a call for the span of a scope.
+class InstalledForwardingFileServices : public ForwardingFileServices {
+ public:
+  InstalledForwardingFileServices() : previous_(install_file_services(this)) {}
+  ~InstalledForwardingFileServices() override { install_file_services(previous_); }
+  InstalledForwardingFileServices(const InstalledForwardingFileServices&) = delete;
+  InstalledForwardingFileServices& operator=(const InstalledForwardingFileServices&) = delete;
+
+ private:
+  FileServices* previous_;
+};
+
 }  // namespace platform

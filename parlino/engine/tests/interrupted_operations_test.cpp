@@ -23,9 +23,9 @@ namespace {
 using testing::EngineTest;
 
 // Forwards to the real services and kills the process before its n-th write.
-class KillBeforeWrite final : public platform::ForwardingFileServices {
+class KillBeforeWrite final : public platform::InstalledForwardingFileServices {
  public:
-  explicit KillBeforeWrite(int n) : remaining_(n) { platform::install_file_services(this); }
+  explicit KillBeforeWrite(int n) : remaining_(n) {}
   platform::IoResult write_at(platform::FileHandle handle, std::uint32_t position, const void* data,
                               std::size_t length) override {
     if (--remaining_ == 0) raise(SIGKILL);

@@ -9,10 +9,8 @@
 
 namespace parlino::engine::testing {
 
-class OffsetWriteFailure final : public platform::ForwardingFileServices {
+class OffsetWriteFailure final : public platform::InstalledForwardingFileServices {
  public:
-  OffsetWriteFailure() { platform::install_file_services(this); }
-  ~OffsetWriteFailure() override { platform::install_file_services(nullptr); }
 
   platform::IoResult write_at(platform::FileHandle handle, std::uint32_t position, const void* data,
                               std::size_t length) override {
