@@ -93,7 +93,9 @@ bool holds_write_lock(const FileControlBlock& file, std::uint32_t position) {
 }
 
 std::int16_t check_free_space_index(const FileControlBlock& file) {
-  if (!geometry_is_sound(index_geometry(file)) || file.current_key() == nullptr) return set_error(kErrKeyTooLarge);
+  const IndexGeometry g = index_geometry(file);
+  if (!geometry_is_sound(g) || g.key_length != kFreeSpaceKeyLength || file.current_key() == nullptr)
+    return set_error(kErrKeyTooLarge);
   return kOk;
 }
 

@@ -33,8 +33,8 @@ std::uint32_t key_position(const FreeSpaceKey& key);
 // LOCNEWVREC and not yet freed). error_code is left as it was.
 bool holds_write_lock(const FileControlBlock& file, std::uint32_t position);
 
-// 0 when the header describes a free-space index whose nodes can be searched and split,
-// else 20 (a damaged header is not followed into its nodes).
+// 0 when the header describes a free-space index of these keys whose nodes can be searched
+// and split, else 20 (a damaged header is not followed into its nodes).
 std::int16_t check_free_space_index(const FileControlBlock& file);
 
 // Finds the smallest listed free block of at least `needed` bytes whose record lock can be
