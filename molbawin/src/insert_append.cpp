@@ -54,14 +54,11 @@ std::int16_t append_to_last_leaf(FileControlBlock& index, const IndexGeometry& g
   const std::int16_t above_last = compare_keys(key, entry_key(leaf, n), g.key_length);
   if (above_last <= 0) return kNotAppended;
 
-  // The leaf search ends past the last entry: slot n + 1, compared last with entry n.
-  SearchRegisters& r = current().search;
-  r.search_slot = static_cast<std::int16_t>(n + 1);
-  r.search_cmp = above_last;
-  r.prev_cmp = above_last;
-  r.prev_pad = leaf.last_pad;
-  SearchRegisters at = r;
-  at.search_cmp = 0;
+  // The insertion point past the last entry, as the leaf search would describe it; the
+  // cursor is on the last entry.
+  SearchRegisters at;
+  at.prev_cmp = above_last;
+  at.prev_pad = leaf.last_pad;
   insert_entry(leaf, at, key, recbyt);
   AppendedLeaf& kept = appended_leaf();
   if (!fits_in_node(leaf, n + 1)) {
@@ -74,7 +71,6 @@ std::int16_t append_to_last_leaf(FileControlBlock& index, const IndexGeometry& g
     kept.kept = false;
     return set_error(error);
   }
-  entry_key(leaf, n + 1);
   return kOk;
 }
 
@@ -94,7 +90,6 @@ void remember_appended_leaf(HeldNode& written) {
   leaf.geometry = &kept.geometry;
   leaf.image = image;
   std::memcpy(leaf.memory(), written.memory(), image_room(kept.geometry));
-  entry_key(leaf, leaf.header.entry_count);
   kept.kept = true;
 }
 

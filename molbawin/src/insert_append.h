@@ -18,14 +18,13 @@ namespace molbawin {
 // append_to_last_leaf's answer when the key does not go to the end of the remembered leaf.
 inline constexpr std::int16_t kNotAppended = -4;
 
-// Appends (key, recbyt) to the remembered leaf of the index and writes it, leaving the
-// search registers as the leaf search would have left them: kOk, the write error, or
-// kNotAppended with nothing changed in the file. keycount is the caller's.
+// Appends (key, recbyt) to the remembered leaf of the index and writes it: kOk, the write
+// error, or kNotAppended with nothing changed in the file. keycount is the caller's.
 std::int16_t append_to_last_leaf(FileControlBlock& index, const IndexGeometry& geometry, const std::uint8_t* key,
                                  std::uint32_t recbyt);
 
 // Keeps a copy of the leaf that an insertion has just written with its new key as the last
-// entry (cursor on the entry before it, or cleared for a leaf that was empty).
+// entry; its cursor is on an entry before it, or cleared.
 void remember_appended_leaf(HeldNode& leaf);
 
 }  // namespace molbawin
