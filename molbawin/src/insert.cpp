@@ -146,8 +146,6 @@ std::int16_t insert_key(FileControlBlock& index, const std::uint8_t* key, std::u
   std::uint8_t work_key[kMaxKeyLength];
   build_work_key(index, key, recbyt, work_key);
   std::memcpy(instance.work_key.data(), work_key, g.key_length);
-  instance.path_depth = 0;
-  instance.search.search_node = 0;
   if (const std::int16_t appended = append_to_last_leaf(index, g, work_key, recbyt); appended != kNotAppended) {
     return appended == kOk ? adjust_key_count(index, +1) : appended;
   }

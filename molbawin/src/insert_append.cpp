@@ -33,7 +33,7 @@ std::size_t image_room(const IndexGeometry& g) { return kNodePrefixRoom + g.node
 HeldNode* current_copy(FileControlBlock& index, const IndexGeometry& g) {
   AppendedLeaf& kept = appended_leaf();
   if (!kept.kept || kept.index != &index || kept.instance != &current() || kept.file_number != index.file_number ||
-      index.uses_locks() || !(kept.geometry == g) || index.header.rootnode == 0) {
+      index.uses_locks() || index.physical().uses_locks() || !(kept.geometry == g) || index.header.rootnode == 0) {
     return nullptr;
   }
   HeldNode& leaf = kept.leaf;
@@ -78,7 +78,7 @@ void remember_appended_leaf(HeldNode& written) {
   FileControlBlock& index = *written.index;
   AppendedLeaf& kept = appended_leaf();
   kept.kept = false;
-  if (index.uses_locks()) return;
+  if (index.uses_locks() || index.physical().uses_locks()) return;
   kept.instance = &current();
   kept.index = &index;
   kept.file_number = index.file_number;
