@@ -57,7 +57,8 @@ std::vector<Operation> make_run(const AppendCase& c, std::uint32_t seed) {
     Operation op;
     if (pick < 72) {
       if (rng() % 5 == 0 && 7 + tail.size() + 3 <= width) {
-        tail += std::string(1 + rng() % 2, ' ') + static_cast<char>('a' + rng() % 3);
+        tail += std::string(1 + rng() % 2, ' ');
+        tail += static_cast<char>('a' + rng() % 3);
       } else {
         last += 1 + static_cast<int>(rng() % 3);
         tail = std::string(rng() % 4 == 0 ? rng() % (width - 6) : 0, 'b');
