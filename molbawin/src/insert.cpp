@@ -6,6 +6,7 @@
 #include "file_io.h"
 #include "file_number.h"
 #include "instance.h"
+#include "insert_append.h"
 #include "insert_split.h"
 #include "key_ops.h"
 #include "locks.h"
@@ -145,6 +146,9 @@ std::int16_t insert_key(FileControlBlock& index, const std::uint8_t* key, std::u
   std::uint8_t work_key[kMaxKeyLength];
   build_work_key(index, key, recbyt, work_key);
   std::memcpy(instance.work_key.data(), work_key, g.key_length);
+  if (const std::int16_t appended = append_to_last_leaf(index, g, work_key, recbyt); appended != kNotAppended) {
+    return appended == kOk ? adjust_key_count(index, +1) : appended;
+  }
   VisitBudget budget(index, 219);
   HeldNode leaf;
   int restarts = 0;
@@ -181,8 +185,11 @@ std::int16_t insert_key(FileControlBlock& index, const std::uint8_t* key, std::u
       leaf.cursor = NodeCursor{};
       return set_error(write_node(leaf, leaf.header.entry_count, true));
     }
-    error = insert_into_node(index, g, leaf, work_key, recbyt, rule);
+    const bool at_end = instance.search.search_slot == 0 || instance.search.search_slot > leaf.header.entry_count;
+    bool split = false;
+    error = insert_into_node(index, g, leaf, work_key, recbyt, rule, split);
     if (error != kOk) return set_error(error);
+    if (at_end && !split) remember_appended_leaf(leaf);
     return adjust_key_count(index, +1);
   }
 }

@@ -188,6 +188,10 @@ std::int16_t climb_from_top(FileControlBlock& index, const IndexGeometry& g, std
 
 }  // namespace
 
+bool fits_in_node(const IndexNode& node, int entry_count) {
+  return node.header.bytes_used <= node.max_bytes && static_cast<std::size_t>(entry_count) <= node.max_count;
+}
+
 std::int16_t create_root(FileControlBlock& index, const IndexGeometry& g, std::uint32_t left, std::uint32_t right,
                          const std::uint8_t* key) {
   HeldNode node;
@@ -231,8 +235,10 @@ std::int16_t create_root(FileControlBlock& index, const IndexGeometry& g, std::u
 }
 
 std::int16_t insert_into_node(FileControlBlock& index, const IndexGeometry& g, HeldNode& start,
-                              const std::uint8_t* first_key, std::uint32_t first_pointer, std::uint16_t rule) {
+                              const std::uint8_t* first_key, std::uint32_t first_pointer, std::uint16_t rule,
+                              bool& split) {
   IsamInstance& instance = current();
+  split = false;
   VisitBudget budget(index, 9495);
   HeldNode spare_a;
   HeldNode spare_b;
@@ -252,9 +258,8 @@ std::int16_t insert_into_node(FileControlBlock& index, const IndexGeometry& g, H
     if (leaf) std::memcpy(saved_high.data(), high_key(*node), g.key_length);
     insert_entry(*node, at, key.data(), pointer);
     const int n = node->header.entry_count + 1;
-    if (node->header.bytes_used <= node->max_bytes && static_cast<std::size_t>(n) <= node->max_count) {
-      return set_error(write_node(*node, n, true));
-    }
+    if (fits_in_node(*node, n)) return set_error(write_node(*node, n, true));
+    split = true;
 
     std::int16_t error = allocate_node(index, g, kForSplit, *right);
     if (error != kOk) {
