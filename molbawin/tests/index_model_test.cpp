@@ -46,7 +46,11 @@ class IndexModel {
     static const char letters[] = {'a', 'b', 'c', ' ', '\x01', '\xfe'};
     std::string key(width(), ' ');
     const std::size_t used = rng_() % (width() + 1);
-    for (std::size_t i = 0; i < used; ++i) key[i] = letters[rng_() % (rng_() % 4 == 0 ? 6 : 3)];
+    for (std::size_t i = 0; i < used; ++i) {
+      // Drawn one after the other, so that every compiler makes the same keys.
+      const std::size_t alphabet = rng_() % 4 == 0 ? 6 : 3;
+      key[i] = letters[rng_() % alphabet];
+    }
     if (case_.duplicates) key += std::string(4, '\0');
     return key;
   }
@@ -219,12 +223,17 @@ void random_operation(IndexModel& m) {
     }
   } else {  // estimates
     ASSERT_EQ(LOCIDXENT(0), m.keys.size());
-    const std::uint32_t got = LOCFRCKEY(0, found, static_cast<int16_t>(m.rng_() % 2 == 0 ? 0 : 100));
+    const int16_t percent = m.rng_() % 2 == 0 ? 0 : 100;
+    const std::uint32_t got = LOCFRCKEY(0, found, percent);
+    ASSERT_EQ(ERRMOLBA(), 0);
     if (m.keys.empty()) {
       ASSERT_EQ(got, 0u);
-    } else {
-      ASSERT_NE(got, 0u);
+    } else if (got != 0) {
       ASSERT_EQ(m.keys.count(found_string(found, length)), 1u);
+    } else {
+      // 100 percent ends in the last leaf, which deletions may have emptied; 0 percent
+      // moves right to the first key.
+      ASSERT_EQ(percent, 100);
     }
     const std::string a = m.random_key();
     const std::string b = m.random_key();
