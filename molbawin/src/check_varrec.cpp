@@ -39,15 +39,22 @@ class Findings {
   std::int16_t first() const { return first_; }
 
  private:
+  // A badly damaged file could name a problem for every block: the report keeps the first.
   void append(const char* format, va_list arguments) {
+    if (++lines_ > kMostLines) {
+      if (lines_ == kMostLines + 1) report_ += "further problems not listed\n";
+      return;
+    }
     char line[200];
     std::vsnprintf(line, sizeof line, format, arguments);
     report_ += line;
     report_ += '\n';
   }
 
+  static constexpr int kMostLines = 1000;
   std::string& report_;
   std::int16_t first_ = kOk;
+  int lines_ = 0;
 };
 
 // The end of the run of 0xFF bytes at position (the fill of newly taken room), at most end;
@@ -144,6 +151,11 @@ void check_listing(FileControlBlock& file, const BlockChain& chain, Findings& fi
        at = search_index(file, target.data(), DescentMode::greater, found.data())) {
     if (++keys > most_keys) {
       findings.add(kErrFreeSpaceUpdate, "free-space index: more keys than free blocks and keycount together");
+      return;
+    }
+    if (keys > 1 && found <= target) {
+      findings.add(kErrFreeSpaceUpdate, "free-space index: keys out of order after block %" PRIu32,
+                   key_position(target));
       return;
     }
     target = found;
