@@ -226,7 +226,7 @@ bool node_counts_are_sound(const IndexNode& node) {
   return std::size_t{h.entry_count} * node.entry_size() == h.bytes_used;
 }
 
-bool entries_are_well_formed(IndexNode& node) {
+bool entries_are_well_formed(IndexNode& node, std::uint16_t* starts) {
   const IndexGeometry& g = *node.geometry;
   node.cursor = NodeCursor{};
   if (!g.compressed()) return true;
@@ -235,6 +235,7 @@ bool entries_are_well_formed(IndexNode& node) {
   std::size_t offset = 0;
   for (int slot = 1; slot <= node.header.entry_count; ++slot) {
     if (offset + prefix > used) return false;
+    if (starts != nullptr) starts[slot] = static_cast<std::uint16_t>(offset);
     const EntryCounts counts = counts_at(node, offset);
     if (counts.lead + counts.pad > g.compressible() || (slot == 1 && counts.lead != 0)) return false;
     offset += prefix + g.compressible() - counts.lead - counts.pad + g.suffix();
@@ -286,10 +287,10 @@ std::int16_t compare_with_stored(const IndexNode& node, std::size_t offset, cons
   return 0;
 }
 
-void entry_offsets(const IndexNode& node, int count, std::size_t* offsets) {
+void entry_offsets(const IndexNode& node, int count, std::uint16_t* offsets) {
   std::size_t offset = 0;
   for (int slot = 1; slot <= count; ++slot) {
-    offsets[slot] = offset;
+    offsets[slot] = static_cast<std::uint16_t>(offset);
     std::size_t pad = 0;
     offset += node.geometry->lead() ? shape_at(node, offset).size : independent_entry_size(node, offset, pad);
   }

@@ -111,9 +111,9 @@ struct IndexNode {
   NodeCursor cursor;
   std::array<std::uint8_t, 4 + kMaxKeyLength> expanded{};  // pointer, then the full key
   std::uint8_t last_pad = 0;
-  // Nonzero for the image of a cache buffer, unique to that image as long as it stays
-  // unchanged, so that what is derived from the image can be kept with the number.
-  std::uint64_t image_version = 0;
+  // Offsets of entries 1 .. entry_count at [1 .. entry_count], for searches that jump between
+  // entries: set once the entries of the image were found well formed, null when not known.
+  const std::uint16_t* entry_starts = nullptr;
 
   std::uint8_t* entries() const { return image + kNodeHeaderSize; }
   bool has_pointer() const { return (entry_layout & 1) != 0; }
@@ -133,8 +133,9 @@ void clear_node(IndexNode& node, bool leaf);
 bool node_counts_are_sound(const IndexNode& node);
 // Whether the entries of a compressed node decode: each inside bytes_used, lead plus pad
 // count within the compressible part, the first without a lead count, the last ending at
-// bytes_used. Never raises an error; leaves the cursor cleared.
-bool entries_are_well_formed(IndexNode& node);
+// bytes_used. Never raises an error; leaves the cursor cleared. With starts (room for
+// entry_count + 1), the offsets of the entries go to starts[1 .. entry_count] on the way.
+bool entries_are_well_formed(IndexNode& node, std::uint16_t* starts = nullptr);
 
 // Clears the cursor, as a node freshly read has it: searches that continue from the cursor
 // then start from the first entry.
@@ -148,7 +149,7 @@ const std::uint8_t* entry_key(IndexNode& node, int slot);
 std::int16_t compare_with_stored(const IndexNode& node, std::size_t offset, const std::uint8_t* target,
                                  std::size_t& size, std::size_t& pad);
 // Offsets of entries 1 .. count of a compressed node, into offsets[1 .. count].
-void entry_offsets(const IndexNode& node, int count, std::size_t* offsets);
+void entry_offsets(const IndexNode& node, int count, std::uint16_t* offsets);
 // Moves the cursor to slot, whose entry starts at offset, and rebuilds its key (entries that
 // stand on their own only).
 void decode_entry_at(IndexNode& node, int slot, std::size_t offset);

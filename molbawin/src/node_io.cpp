@@ -1,6 +1,7 @@
 #include "node_io.h"
 
 #include <cstring>
+#include <span>
 
 #include "errors.h"
 #include "file_io.h"
@@ -26,16 +27,23 @@ bool beyond_logical_end(const FileControlBlock& index, std::uint32_t position, s
   return std::uint64_t{position} + node_size - 1 > index.physical().header.numrec;
 }
 
-bool node_is_sound(IndexNode& node, bool shared) {
+// With room for the offsets of its entries (starts), a compressed node gets them mapped for
+// searches that jump between entries.
+bool node_is_sound(IndexNode& node, bool shared, std::span<std::uint16_t> starts) {
   if (node.header.is_free()) {
     // A freed node only sends searches elsewhere; entries it claims are never used.
     if (!node_counts_are_sound(node)) node.header.entry_count = node.header.bytes_used = 0;
     return true;
   }
   if (!node_counts_are_sound(node)) return false;
+  const bool mapped = node.geometry->compressed() && node.header.entry_count < starts.size();
   // A node found on a shared file may be caught while another program writes it; its
   // entries are walked in full before the node is used.
-  return !shared || entries_are_well_formed(node);
+  if (!shared && !mapped) return true;
+  const bool well_formed = entries_are_well_formed(node, mapped ? starts.data() : nullptr);
+  if (well_formed && mapped) node.entry_starts = starts.data();
+  // On a file of its own a node is judged entry by entry as it is searched, as without a map.
+  return well_formed || !shared;
 }
 
 }  // namespace
@@ -102,23 +110,20 @@ std::int16_t check_position(std::uint32_t position, FileControlBlock& index, con
 enum class Judgement { sound, foreign, unsound };
 
 // Takes the header and kind of the node from its image, the cursor cleared, and judges it.
-Judgement take_node(IndexNode& node, const FileControlBlock& index, const IndexGeometry& g, bool judged) {
+Judgement take_node(IndexNode& node, const FileControlBlock& index, const IndexGeometry& g, bool judged,
+                    std::span<std::uint16_t> starts = {}) {
   node.header = decode_node_header(node.image);
   set_node_kind(node, node.header.is_leaf());
   node.cursor = NodeCursor{};
   node.last_pad = 0;
+  node.entry_starts = nullptr;
   if (!node.header.is_free() && node.header.member_no != g.member) return Judgement::foreign;
-  return !judged || node_is_sound(node, index.uses_locks()) ? Judgement::sound : Judgement::unsound;
+  return !judged || node_is_sound(node, index.uses_locks(), starts) ? Judgement::sound : Judgement::unsound;
 }
 
 std::int16_t foreign_node(const FileControlBlock& index) {
   trace_error(index.name, kErrForeignNode);
   return set_error(kErrForeignNode);
-}
-
-std::uint64_t next_image_version() {
-  static std::uint64_t last = 0;
-  return ++last;
 }
 
 int read_attempts(const FileControlBlock& index) { return index.uses_locks() ? kSharedReadAttempts : 1; }
@@ -140,6 +145,23 @@ std::int16_t load_node(int mode, std::uint32_t position, FileControlBlock& index
   internal_error(232);
 }
 
+constexpr std::size_t kCacheLine = 64;
+
+void prefetch_bytes(const void* from, std::size_t length) {
+  const auto* p = static_cast<const char*>(from);
+  for (std::size_t at = 0; at < length; at += kCacheLine) __builtin_prefetch(p + at);
+}
+
+// A search jumps around the node's entries, its map and a leaf's high key: asking for all of
+// them at once makes their fetches from memory overlap.
+void prefetch_view(const IndexNode& node) {
+  prefetch_bytes(node.entries(), node.header.bytes_used);
+  if (node.header.is_leaf()) prefetch_bytes(high_key(node), node.geometry->key_length);
+  if (node.entry_starts != nullptr) {
+    prefetch_bytes(node.entry_starts, (std::size_t{node.header.entry_count} + 1) * sizeof(std::uint16_t));
+  }
+}
+
 }  // namespace
 
 std::int16_t view_node(int mode, std::uint32_t position, FileControlBlock& index, const IndexGeometry& g,
@@ -151,13 +173,13 @@ std::int16_t view_node(int mode, std::uint32_t position, FileControlBlock& index
     IndexNode& view = buffer->node;
     view.geometry = &g;
     if (buffer->viewed && buffer->view_geometry == g) {
+      prefetch_view(view);
       node = &view;
       return kOk;
     }
-    const Judgement judgement = take_node(view, index, g, true);
+    const Judgement judgement = take_node(view, index, g, true, buffer->entry_starts);
     if (judgement == Judgement::foreign) return foreign_node(index);
     if (judgement == Judgement::sound) {
-      view.image_version = next_image_version();
       buffer->viewed = true;
       buffer->view_geometry = g;
       node = &view;

@@ -1,6 +1,5 @@
 #include "search_node.h"
 
-#include <array>
 #include <vector>
 
 #include "errors.h"
@@ -28,31 +27,14 @@ int scan_keys(IndexNode& node, SearchRegisters& r, const std::uint8_t* target, i
   return 0;
 }
 
-// Entry offsets of the non-leaf nodes searched lately, by image version: every descent
-// searches the upper levels again, and they seldom change.
-struct OffsetTable {
-  std::uint64_t version = 0;
-  std::vector<std::size_t> offsets;
-};
-constexpr std::size_t kOffsetTables = 1024;
-
-// Offsets of entries 1 .. count (count = entry_count) in [1 .. count].
-const std::size_t* offsets_of(const IndexNode& node, int count) {
-  const std::size_t size = static_cast<std::size_t>(count) + 1;
-  if (node.image_version == 0 || node.header.is_leaf()) {
-    static std::vector<std::size_t> scratch;
-    scratch.resize(size);
-    entry_offsets(node, count, scratch.data());
-    return scratch.data();
-  }
-  static std::array<OffsetTable, kOffsetTables> tables;
-  OffsetTable& table = tables[(node.image_version * 0x9E3779B97F4A7C15ull >> 32) % kOffsetTables];
-  if (table.version == node.image_version && table.offsets.size() == size) return table.offsets.data();
-  table.version = 0;
-  table.offsets.resize(size);
-  entry_offsets(node, count, table.offsets.data());
-  table.version = node.image_version;
-  return table.offsets.data();
+// Offsets of entries 1 .. count (count = entry_count) in [1 .. count]: the view's map, else
+// found for this search.
+const std::uint16_t* offsets_of(const IndexNode& node, int count) {
+  if (node.entry_starts != nullptr) return node.entry_starts;
+  static std::vector<std::uint16_t> scratch;
+  scratch.resize(static_cast<std::size_t>(count) + 1);
+  entry_offsets(node, count, scratch.data());
+  return scratch.data();
 }
 
 // The same for entries that stand on their own: their offsets are found first, and a binary
@@ -60,7 +42,7 @@ const std::size_t* offsets_of(const IndexNode& node, int count) {
 // linear scan over sorted keys would. Only the entry the search stops at is rebuilt.
 int scan_stored(IndexNode& node, SearchRegisters& r, const std::uint8_t* target, int top) {
   if (top < 1) return 0;
-  const std::size_t* offsets = offsets_of(node, top);
+  const std::uint16_t* offsets = offsets_of(node, top);
   struct Compared {
     int slot = 0;
     std::int16_t cmp = 0;
