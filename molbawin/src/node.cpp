@@ -268,12 +268,10 @@ const std::uint8_t* entry_key(IndexNode& node, int slot) {
 std::int16_t compare_with_stored(const IndexNode& node, std::size_t offset, const std::uint8_t* target,
                                  std::size_t& size, std::size_t& pad) {
   const IndexGeometry& g = *node.geometry;
-  const EntryShape shape = shape_at(node, offset);
-  size = shape.size;
-  pad = shape.counts.pad;
+  size = independent_entry_size(node, offset, pad);
   const std::uint8_t* stored = node.entries() + offset + entry_prefix(node);
   const std::size_t width = g.compressible();
-  const std::size_t kept = width - shape.counts.pad;
+  const std::size_t kept = width - pad;
   if (const std::size_t i = first_difference(target, stored, kept); i < kept) {
     return difference_at(i, target[i], stored[i]);
   }

@@ -109,11 +109,12 @@ struct IndexNode {
   std::size_t max_count = 0;
   std::uint8_t entry_layout = 0;
   NodeCursor cursor;
-  std::array<std::uint8_t, 4 + kMaxKeyLength> expanded{};  // pointer, then the full key
   std::uint8_t last_pad = 0;
   // Offsets of entries 1 .. entry_count at [1 .. entry_count], for searches that jump between
   // entries: set once the entries of the image were found well formed, null when not known.
   const std::uint16_t* entry_starts = nullptr;
+  // Last, so that the fields every search reads share the first cache lines.
+  std::array<std::uint8_t, 4 + kMaxKeyLength> expanded{};  // pointer, then the full key
 
   std::uint8_t* entries() const { return image + kNodeHeaderSize; }
   bool has_pointer() const { return (entry_layout & 1) != 0; }

@@ -39,11 +39,11 @@ struct NodeBuffer {
   std::int16_t file_number = -1;    // -1 = holds no valid node
   std::int16_t host_file_number = -1;
   char status = kBufferClean;
-  IndexNode node;                   // the index layer's view of the image
   // Whether node's header, kind and cursor describe the image as it is now, for geometry;
   // cleared whenever the image is read or written.
   bool viewed = false;
   IndexGeometry view_geometry;
+  IndexNode node;                   // the index layer's view of the image
   // Where node.entry_starts points while the view has them.
   std::array<std::uint16_t, kMappedEntries + 1> entry_starts;
 

@@ -248,13 +248,20 @@ constexpr int kMostRestarts = 100;
 
 VisitBudget::VisitBudget(const FileControlBlock& index, int fatal)
     : index_(index),
-      left_(std::min(visit_bound(std::uint64_t{index.physical().header.numrec} + 1, index.header.nodesize),
-                     visit_bound(kUnmeasuredNodes * index.header.nodesize, index.header.nodesize))),
+      extent_(std::uint64_t{index.physical().header.numrec} + 1),
+      node_size_(index.header.nodesize),
+      left_(visit_bound(0, node_size_)),
       fatal_(fatal) {}
 
 void VisitBudget::spend() {
   ++spent_;
   if (spent_ <= left_) return;
+  // Most operations end well below the least bound; the divisions wait until one does not.
+  if (!bounded_) {
+    bounded_ = true;
+    left_ = std::min(visit_bound(extent_, node_size_), visit_bound(kUnmeasuredNodes * node_size_, node_size_));
+    if (spent_ <= left_) return;
+  }
   if (!measured_) {
     measured_ = true;
     const FileControlBlock& host = index_.physical();
