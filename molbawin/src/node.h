@@ -144,11 +144,6 @@ void rewind_cursor(IndexNode& node);
 // Moves the cursor to slot (1 .. entry_count + 1) and returns the full key of that entry:
 // in the image for an uncompressed node, in the expanded entry for a compressed one.
 const std::uint8_t* entry_key(IndexNode& node, int slot);
-// For compressed nodes without leading compression, whose entries stand on their own: the
-// result compare_keys(target, full key) would give for the entry at offset, taken from the
-// entry as stored, with its size and pad count. The cursor does not move.
-std::int16_t compare_with_stored(const IndexNode& node, std::size_t offset, const std::uint8_t* target,
-                                 std::size_t& size, std::size_t& pad);
 // Offsets of entries 1 .. count of a compressed node, into offsets[1 .. count].
 void entry_offsets(const IndexNode& node, int count, std::uint16_t* offsets);
 // Moves the cursor to slot, whose entry starts at offset, and rebuilds its key (entries that
