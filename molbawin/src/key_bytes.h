@@ -41,13 +41,29 @@ inline std::size_t first_unlike(const std::uint8_t* a, std::uint8_t byte, std::s
   return i;
 }
 
-// Sets length bytes to byte a word at a time: pad runs are short and of every length, where
-// a general fill is slow to start.
+// Sets length bytes to byte. Pad runs are mostly short and of every length, and the
+// compiler's inline fill of a length known only at run time starts slowly: runs of up to
+// 64 bytes take two stores of a power-of-two size, the second overlapping the first.
 inline void fill_bytes(std::uint8_t* to, std::uint8_t byte, std::size_t length) {
-  const std::uint64_t run = 0x0101010101010101ull * byte;
-  std::size_t i = 0;
-  for (; i + 8 <= length; i += 8) std::memcpy(to + i, &run, 8);
-  for (; i < length; ++i) to[i] = byte;
+  const std::uint64_t word = 0x0101010101010101ull * byte;
+  const std::uint64_t run[4] = {word, word, word, word};
+  if (length > 64) {
+    std::memset(to, byte, length);
+  } else if (length >= 32) {
+    std::memcpy(to, run, 32);
+    std::memcpy(to + length - 32, run, 32);
+  } else if (length >= 16) {
+    std::memcpy(to, run, 16);
+    std::memcpy(to + length - 16, run, 16);
+  } else if (length >= 8) {
+    std::memcpy(to, run, 8);
+    std::memcpy(to + length - 8, run, 8);
+  } else if (length >= 4) {
+    std::memcpy(to, run, 4);
+    std::memcpy(to + length - 4, run, 4);
+  } else {
+    for (std::size_t i = 0; i < length; ++i) to[i] = byte;
+  }
 }
 
 // compare_keys' answer for a difference at index i.
