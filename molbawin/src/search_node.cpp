@@ -54,8 +54,8 @@ StoredLayout stored_layout(const IndexNode& node) {
 }
 
 // compare_keys(target, full key) for the entry at offset, taken from the entry as stored,
-// and its pad count. The offset is one a walk over the entries found, which checked that
-// the entry lies inside the node.
+// and its pad count. The offset comes from a walk over the entries, which checked that the
+// entry lies inside the node and its pad count inside the key.
 std::int16_t compare_with_stored(const StoredLayout& layout, std::size_t offset, const std::uint8_t* target,
                                  std::size_t& pad) {
   const std::uint8_t* entry = layout.entries + offset + layout.pad_at;
@@ -77,8 +77,9 @@ std::int16_t compare_with_stored(const StoredLayout& layout, std::size_t offset,
 }
 
 // scan_keys over all slots for entries that stand on their own: their offsets are found
-// first, and a binary search over them compares entries as stored, leaving the registers and the cursor as the
-// linear scan over sorted keys would. Only the entry the search stops at is rebuilt.
+// first, and a binary search over them compares entries as stored, leaving the registers
+// and the cursor as the linear scan over sorted keys would. Only the entry the search stops
+// at is rebuilt.
 int scan_stored(IndexNode& node, SearchRegisters& r, const std::uint8_t* target, int top) {
   if (top < 1) return 0;
   const std::uint16_t* offsets = offsets_of(node, top);
