@@ -60,7 +60,7 @@ std::int16_t read_header(FileControlBlock& file) {
   const std::uint32_t hdrpos = file.header.hdrpos;
   const std::uint16_t filmod = file.header.filmod;
   const std::uint8_t openmark = file.header.openmark;
-  HeaderImage image{};
+  HeaderImage image;  // filled by the read, which every shared call makes
   if (const std::int16_t error = read_at(&file, hdrpos, image.data(), kHeaderSize); error != kOk) return error;
   file.header = decode_header(image.data());
   // The header is the one at hdrpos, whatever a damaged copy claims. An open file (and a

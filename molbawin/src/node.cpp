@@ -1,11 +1,11 @@
 #include "node.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "errors.h"
 #include "file_header.h"
+#include "key_bytes.h"
 
 namespace molbawin {
 namespace {
@@ -71,7 +71,7 @@ void decode_next(IndexNode& node) {
   const std::size_t stored = width - shape.counts.lead - shape.counts.pad;
   std::uint8_t* key = node.expanded.data() + 4;
   std::memcpy(key + shape.counts.lead, p, stored);
-  std::memset(key + shape.counts.lead + stored, g.pad_byte, shape.counts.pad);
+  fill_bytes(key + shape.counts.lead + stored, g.pad_byte, shape.counts.pad);
   std::memcpy(key + width, p + stored, g.suffix());
   node.cursor.index = static_cast<std::uint16_t>(node.cursor.index + 1);
   node.cursor.offset = offset;
@@ -104,44 +104,6 @@ void skip_to_before(IndexNode& node, int slot) {
     node.cursor.offset = offset;
     node.last_pad = static_cast<std::uint8_t>(pad);
   }
-}
-
-// The first of length bytes where a and b differ, or length; a word at a time, since
-// keys run long and sorted neighbours share long prefixes.
-std::size_t first_difference(const std::uint8_t* a, const std::uint8_t* b, std::size_t length) {
-  std::size_t i = 0;
-  for (; i + 8 <= length; i += 8) {
-    std::uint64_t x = 0;
-    std::uint64_t y = 0;
-    std::memcpy(&x, a + i, 8);
-    std::memcpy(&y, b + i, 8);
-    if (x == y) continue;
-    const std::uint64_t differing = x ^ y;
-    const int bit = std::endian::native == std::endian::little ? std::countr_zero(differing)
-                                                               : std::countl_zero(differing);
-    return i + static_cast<std::size_t>(bit / 8);
-  }
-  while (i < length && a[i] == b[i]) ++i;
-  return i;
-}
-
-// The first of length bytes of a that is not byte, or length.
-std::size_t first_unlike(const std::uint8_t* a, std::uint8_t byte, std::size_t length) {
-  const std::uint64_t run = 0x0101010101010101ull * byte;
-  std::size_t i = 0;
-  for (; i + 8 <= length; i += 8) {
-    std::uint64_t x = 0;
-    std::memcpy(&x, a + i, 8);
-    if (x != run) break;
-  }
-  while (i < length && a[i] == byte) ++i;
-  return i;
-}
-
-// compare_keys' answer for a difference at index i.
-std::int16_t difference_at(std::size_t i, std::uint8_t a, std::uint8_t b) {
-  const auto k = static_cast<std::int16_t>(i + 1);
-  return a > b ? k : static_cast<std::int16_t>(-k);
 }
 
 void check_slot(const IndexNode& node, int slot) {
@@ -226,7 +188,7 @@ bool node_counts_are_sound(const IndexNode& node) {
   return std::size_t{h.entry_count} * node.entry_size() == h.bytes_used;
 }
 
-bool entries_are_well_formed(IndexNode& node) {
+bool entries_are_well_formed(IndexNode& node, std::uint16_t* starts) {
   const IndexGeometry& g = *node.geometry;
   node.cursor = NodeCursor{};
   if (!g.compressed()) return true;
@@ -235,6 +197,7 @@ bool entries_are_well_formed(IndexNode& node) {
   std::size_t offset = 0;
   for (int slot = 1; slot <= node.header.entry_count; ++slot) {
     if (offset + prefix > used) return false;
+    if (starts != nullptr) starts[slot] = static_cast<std::uint16_t>(offset);
     const EntryCounts counts = counts_at(node, offset);
     if (counts.lead + counts.pad > g.compressible() || (slot == 1 && counts.lead != 0)) return false;
     offset += prefix + g.compressible() - counts.lead - counts.pad + g.suffix();
@@ -264,32 +227,10 @@ const std::uint8_t* entry_key(IndexNode& node, int slot) {
   return node.expanded.data() + 4;
 }
 
-std::int16_t compare_with_stored(const IndexNode& node, std::size_t offset, const std::uint8_t* target,
-                                 std::size_t& size, std::size_t& pad) {
-  const IndexGeometry& g = *node.geometry;
-  const EntryShape shape = shape_at(node, offset);
-  size = shape.size;
-  pad = shape.counts.pad;
-  const std::uint8_t* stored = node.entries() + offset + entry_prefix(node);
-  const std::size_t width = g.compressible();
-  const std::size_t kept = width - shape.counts.pad;
-  if (const std::size_t i = first_difference(target, stored, kept); i < kept) {
-    return difference_at(i, target[i], stored[i]);
-  }
-  if (const std::size_t i = kept + first_unlike(target + kept, g.pad_byte, width - kept); i < width) {
-    return difference_at(i, target[i], g.pad_byte);
-  }
-  const std::size_t suffix = g.suffix();
-  if (const std::size_t i = first_difference(target + width, stored + kept, suffix); i < suffix) {
-    return difference_at(width + i, target[width + i], stored[kept + i]);
-  }
-  return 0;
-}
-
-void entry_offsets(const IndexNode& node, int count, std::size_t* offsets) {
+void entry_offsets(const IndexNode& node, int count, std::uint16_t* offsets) {
   std::size_t offset = 0;
   for (int slot = 1; slot <= count; ++slot) {
-    offsets[slot] = offset;
+    offsets[slot] = static_cast<std::uint16_t>(offset);
     std::size_t pad = 0;
     offset += node.geometry->lead() ? shape_at(node, offset).size : independent_entry_size(node, offset, pad);
   }

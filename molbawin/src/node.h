@@ -109,11 +109,12 @@ struct IndexNode {
   std::size_t max_count = 0;
   std::uint8_t entry_layout = 0;
   NodeCursor cursor;
-  std::array<std::uint8_t, 4 + kMaxKeyLength> expanded{};  // pointer, then the full key
   std::uint8_t last_pad = 0;
-  // Nonzero for the image of a cache buffer, unique to that image as long as it stays
-  // unchanged, so that what is derived from the image can be kept with the number.
-  std::uint64_t image_version = 0;
+  // Offsets of entries 1 .. entry_count at [1 .. entry_count], for searches that jump between
+  // entries: set once the entries of the image were found well formed, null when not known.
+  const std::uint16_t* entry_starts = nullptr;
+  // Last, so that the fields every search reads share the first cache lines.
+  std::array<std::uint8_t, 4 + kMaxKeyLength> expanded{};  // pointer, then the full key
 
   std::uint8_t* entries() const { return image + kNodeHeaderSize; }
   bool has_pointer() const { return (entry_layout & 1) != 0; }
@@ -133,8 +134,9 @@ void clear_node(IndexNode& node, bool leaf);
 bool node_counts_are_sound(const IndexNode& node);
 // Whether the entries of a compressed node decode: each inside bytes_used, lead plus pad
 // count within the compressible part, the first without a lead count, the last ending at
-// bytes_used. Never raises an error; leaves the cursor cleared.
-bool entries_are_well_formed(IndexNode& node);
+// bytes_used. Never raises an error; leaves the cursor cleared. With starts (room for
+// entry_count + 1), the offsets of the entries go to starts[1 .. entry_count] on the way.
+bool entries_are_well_formed(IndexNode& node, std::uint16_t* starts = nullptr);
 
 // Clears the cursor, as a node freshly read has it: searches that continue from the cursor
 // then start from the first entry.
@@ -142,13 +144,8 @@ void rewind_cursor(IndexNode& node);
 // Moves the cursor to slot (1 .. entry_count + 1) and returns the full key of that entry:
 // in the image for an uncompressed node, in the expanded entry for a compressed one.
 const std::uint8_t* entry_key(IndexNode& node, int slot);
-// For compressed nodes without leading compression, whose entries stand on their own: the
-// result compare_keys(target, full key) would give for the entry at offset, taken from the
-// entry as stored, with its size and pad count. The cursor does not move.
-std::int16_t compare_with_stored(const IndexNode& node, std::size_t offset, const std::uint8_t* target,
-                                 std::size_t& size, std::size_t& pad);
 // Offsets of entries 1 .. count of a compressed node, into offsets[1 .. count].
-void entry_offsets(const IndexNode& node, int count, std::size_t* offsets);
+void entry_offsets(const IndexNode& node, int count, std::uint16_t* offsets);
 // Moves the cursor to slot, whose entry starts at offset, and rebuilds its key (entries that
 // stand on their own only).
 void decode_entry_at(IndexNode& node, int slot, std::size_t offset);

@@ -55,6 +55,13 @@ NodeBuffer* node_lookup(int mode, std::uint32_t position, FileControlBlock& inde
     if (mode == kLookupProbe) return &buffer;
     ++instance.node_hits;
     if (buffer.status == kBufferModified) internal_error(208);
+    // The image, the view and the LRU neighbours are fetched from memory side by side, not
+    // in turn.
+    __builtin_prefetch(buffer.image());
+    __builtin_prefetch(&buffer.node);
+    __builtin_prefetch(&buffer.node.cursor);
+    __builtin_prefetch(buffer.lru.prev);
+    __builtin_prefetch(buffer.lru.next);
     if (index.is_shared() && node_reread(buffer, index) != kOk) return nullptr;
     ring_insert_before(instance.node_lru, buffer.lru);
     return &buffer;

@@ -10,6 +10,8 @@
 // node.image and node.position and leaves the rest to it.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "file_control_block.h"
@@ -19,6 +21,9 @@
 namespace molbawin {
 
 inline constexpr std::uint32_t kNodePrefixRoom = 18;
+// Entries of a node whose offsets a buffer keeps: every entry takes at least 5 bytes, so
+// this covers every node of up to 1536 bytes; nodes with more entries are searched unmapped.
+inline constexpr std::size_t kMappedEntries = 384;
 
 enum BufferStatus : char { kBufferClean = 'n', kBufferModified = 'y' };
 // Access mode of node_lookup that only probes the cache.
@@ -34,11 +39,13 @@ struct NodeBuffer {
   std::int16_t file_number = -1;    // -1 = holds no valid node
   std::int16_t host_file_number = -1;
   char status = kBufferClean;
-  IndexNode node;                   // the index layer's view of the image
   // Whether node's header, kind and cursor describe the image as it is now, for geometry;
   // cleared whenever the image is read or written.
   bool viewed = false;
   IndexGeometry view_geometry;
+  IndexNode node;                   // the index layer's view of the image
+  // Where node.entry_starts points while the view has them.
+  std::array<std::uint16_t, kMappedEntries + 1> entry_starts;
 
   std::uint8_t* image() const { return data + kNodePrefixRoom; }
 };

@@ -1,6 +1,7 @@
 #include "node_io.h"
 
 #include <cstring>
+#include <span>
 
 #include "errors.h"
 #include "file_io.h"
@@ -26,13 +27,20 @@ bool beyond_logical_end(const FileControlBlock& index, std::uint32_t position, s
   return std::uint64_t{position} + node_size - 1 > index.physical().header.numrec;
 }
 
-bool node_is_sound(IndexNode& node) {
+// With room for the offsets of its entries (starts), a compressed node gets them mapped for
+// searches that jump between entries.
+bool node_is_sound(IndexNode& node, std::span<std::uint16_t> starts) {
   if (node.header.is_free()) {
     // A freed node only sends searches elsewhere; entries it claims are never used.
     if (!node_counts_are_sound(node)) node.header.entry_count = node.header.bytes_used = 0;
     return true;
   }
-  return node_counts_are_sound(node);
+  if (!node_counts_are_sound(node)) return false;
+  const bool mapped = node.geometry->compressed() && node.header.entry_count < starts.size();
+  // A node whose entries do not decode gets no map; it is judged entry by entry as it is
+  // searched, as without one.
+  if (mapped && entries_are_well_formed(node, starts.data())) node.entry_starts = starts.data();
+  return true;
 }
 
 }  // namespace
@@ -99,23 +107,19 @@ std::int16_t check_position(std::uint32_t position, FileControlBlock& index, con
 enum class Judgement { sound, foreign, unsound };
 
 // Takes the header and kind of the node from its image, the cursor cleared, and judges it.
-Judgement take_node(IndexNode& node, const IndexGeometry& g, bool judged) {
+Judgement take_node(IndexNode& node, const IndexGeometry& g, bool judged, std::span<std::uint16_t> starts = {}) {
   node.header = decode_node_header(node.image);
   set_node_kind(node, node.header.is_leaf());
   node.cursor = NodeCursor{};
   node.last_pad = 0;
+  node.entry_starts = nullptr;
   if (!node.header.is_free() && node.header.member_no != g.member) return Judgement::foreign;
-  return !judged || node_is_sound(node) ? Judgement::sound : Judgement::unsound;
+  return !judged || node_is_sound(node, starts) ? Judgement::sound : Judgement::unsound;
 }
 
 std::int16_t foreign_node(const FileControlBlock& index) {
   trace_error(index.name, kErrForeignNode);
   return set_error(kErrForeignNode);
-}
-
-std::uint64_t next_image_version() {
-  static std::uint64_t last = 0;
-  return ++last;
 }
 
 int read_attempts(const FileControlBlock& index) { return index.uses_locks() ? kSharedReadAttempts : 1; }
@@ -137,6 +141,23 @@ std::int16_t load_node(int mode, std::uint32_t position, FileControlBlock& index
   internal_error(232);
 }
 
+constexpr std::size_t kCacheLine = 64;
+
+void prefetch_bytes(const void* from, std::size_t length) {
+  const auto* p = static_cast<const char*>(from);
+  for (std::size_t at = 0; at < length; at += kCacheLine) __builtin_prefetch(p + at);
+}
+
+// A search jumps around the node's entries, its map and a leaf's high key: asking for all of
+// them at once makes their fetches from memory overlap.
+void prefetch_view(const IndexNode& node) {
+  prefetch_bytes(node.entries(), node.header.bytes_used);
+  if (node.header.is_leaf()) prefetch_bytes(high_key(node), node.geometry->key_length);
+  if (node.entry_starts != nullptr) {
+    prefetch_bytes(node.entry_starts, (std::size_t{node.header.entry_count} + 1) * sizeof(std::uint16_t));
+  }
+}
+
 }  // namespace
 
 std::int16_t view_node(int mode, std::uint32_t position, FileControlBlock& index, const IndexGeometry& g,
@@ -148,13 +169,13 @@ std::int16_t view_node(int mode, std::uint32_t position, FileControlBlock& index
     IndexNode& view = buffer->node;
     view.geometry = &g;
     if (buffer->viewed && buffer->view_geometry == g) {
+      prefetch_view(view);
       node = &view;
       return kOk;
     }
-    const Judgement judgement = take_node(view, g, true);
+    const Judgement judgement = take_node(view, g, true, buffer->entry_starts);
     if (judgement == Judgement::foreign) return foreign_node(index);
     if (judgement == Judgement::sound) {
-      view.image_version = next_image_version();
       buffer->viewed = true;
       buffer->view_geometry = g;
       node = &view;
@@ -223,13 +244,20 @@ constexpr int kMostRestarts = 100;
 
 VisitBudget::VisitBudget(const FileControlBlock& index, int fatal)
     : index_(index),
-      left_(std::min(visit_bound(std::uint64_t{index.physical().header.numrec} + 1, index.header.nodesize),
-                     visit_bound(kUnmeasuredNodes * index.header.nodesize, index.header.nodesize))),
+      extent_(std::uint64_t{index.physical().header.numrec} + 1),
+      node_size_(index.header.nodesize),
+      left_(visit_bound(0, node_size_)),
       fatal_(fatal) {}
 
 void VisitBudget::spend() {
   ++spent_;
   if (spent_ <= left_) return;
+  // Most operations end well below the least bound; the divisions wait until one does not.
+  if (!bounded_) {
+    bounded_ = true;
+    left_ = std::min(visit_bound(extent_, node_size_), visit_bound(kUnmeasuredNodes * node_size_, node_size_));
+    if (spent_ <= left_) return;
+  }
   if (!measured_) {
     measured_ = true;
     const FileControlBlock& host = index_.physical();

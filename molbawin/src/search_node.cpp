@@ -1,9 +1,9 @@
 #include "search_node.h"
 
-#include <array>
 #include <vector>
 
 #include "errors.h"
+#include "key_bytes.h"
 
 namespace molbawin {
 namespace {
@@ -28,39 +28,62 @@ int scan_keys(IndexNode& node, SearchRegisters& r, const std::uint8_t* target, i
   return 0;
 }
 
-// Entry offsets of the non-leaf nodes searched lately, by image version: every descent
-// searches the upper levels again, and they seldom change.
-struct OffsetTable {
-  std::uint64_t version = 0;
-  std::vector<std::size_t> offsets;
-};
-constexpr std::size_t kOffsetTables = 1024;
-
-// Offsets of entries 1 .. count (count = entry_count) in [1 .. count].
-const std::size_t* offsets_of(const IndexNode& node, int count) {
-  const std::size_t size = static_cast<std::size_t>(count) + 1;
-  if (node.image_version == 0 || node.header.is_leaf()) {
-    static std::vector<std::size_t> scratch;
-    scratch.resize(size);
-    entry_offsets(node, count, scratch.data());
-    return scratch.data();
-  }
-  static std::array<OffsetTable, kOffsetTables> tables;
-  OffsetTable& table = tables[(node.image_version * 0x9E3779B97F4A7C15ull >> 32) % kOffsetTables];
-  if (table.version == node.image_version && table.offsets.size() == size) return table.offsets.data();
-  table.version = 0;
-  table.offsets.resize(size);
-  entry_offsets(node, count, table.offsets.data());
-  table.version = node.image_version;
-  return table.offsets.data();
+// Offsets of entries 1 .. count (count = entry_count) in [1 .. count]: the view's map, else
+// found for this search.
+const std::uint16_t* offsets_of(const IndexNode& node, int count) {
+  if (node.entry_starts != nullptr) return node.entry_starts;
+  static std::vector<std::uint16_t> scratch;
+  scratch.resize(static_cast<std::size_t>(count) + 1);
+  entry_offsets(node, count, scratch.data());
+  return scratch.data();
 }
 
-// The same for entries that stand on their own: their offsets are found first, and a binary
-// search over them compares entries as stored, leaving the registers and the cursor as the
-// linear scan over sorted keys would. Only the entry the search stops at is rebuilt.
+// Where the parts of an entry that stands on its own lie (compressed, no leading
+// compression: pointer?, pad count, stored key bytes, suffix?), taken once per search.
+struct StoredLayout {
+  const std::uint8_t* entries;
+  std::size_t pad_at;
+  std::size_t width;
+  std::size_t suffix;
+  std::uint8_t pad_byte;
+};
+
+StoredLayout stored_layout(const IndexNode& node) {
+  const IndexGeometry& g = *node.geometry;
+  return {node.entries(), node.has_pointer() ? 4u : 0u, g.compressible(), g.suffix(), g.pad_byte};
+}
+
+// compare_keys(target, full key) for the entry at offset, taken from the entry as stored,
+// and its pad count. The offset comes from a walk over the entries, which checked that the
+// entry lies inside the node and its pad count inside the key.
+std::int16_t compare_with_stored(const StoredLayout& layout, std::size_t offset, const std::uint8_t* target,
+                                 std::size_t& pad) {
+  const std::uint8_t* entry = layout.entries + offset + layout.pad_at;
+  pad = entry[0];
+  const std::uint8_t* stored = entry + 1;
+  const std::size_t width = layout.width;
+  const std::size_t kept = width - pad;
+  if (const std::size_t i = first_difference(target, stored, kept); i < kept) {
+    return difference_at(i, target[i], stored[i]);
+  }
+  if (const std::size_t i = kept + first_unlike(target + kept, layout.pad_byte, width - kept); i < width) {
+    return difference_at(i, target[i], layout.pad_byte);
+  }
+  const std::size_t suffix = layout.suffix;
+  if (const std::size_t i = first_difference(target + width, stored + kept, suffix); i < suffix) {
+    return difference_at(width + i, target[width + i], stored[kept + i]);
+  }
+  return 0;
+}
+
+// scan_keys over all slots for entries that stand on their own: their offsets are found
+// first, and a binary search over them compares entries as stored, leaving the registers
+// and the cursor as the linear scan over sorted keys would. Only the entry the search stops
+// at is rebuilt.
 int scan_stored(IndexNode& node, SearchRegisters& r, const std::uint8_t* target, int top) {
   if (top < 1) return 0;
-  const std::size_t* offsets = offsets_of(node, top);
+  const std::uint16_t* offsets = offsets_of(node, top);
+  const StoredLayout layout = stored_layout(node);
   struct Compared {
     int slot = 0;
     std::int16_t cmp = 0;
@@ -68,8 +91,7 @@ int scan_stored(IndexNode& node, SearchRegisters& r, const std::uint8_t* target,
   };
   const auto compare = [&](int slot) {
     Compared c{slot};
-    std::size_t size = 0;
-    c.cmp = compare_with_stored(node, offsets[static_cast<std::size_t>(slot)], target, size, c.pad);
+    c.cmp = compare_with_stored(layout, offsets[static_cast<std::size_t>(slot)], target, c.pad);
     return c;
   };
   // The bisection's last answers on either side are those of the neighbours of its result.

@@ -31,9 +31,11 @@ class IndexLockingTest : public file_layer_test::FileLayerTest {
   }
 
   // Creates an index and opens it shared in the fixture's instance as file_number.
-  void create_shared(int file_number, const std::string& name) {
+  void create_shared(int file_number, const std::string& name, int key_type = 12) {
     const std::string file = path(name);
-    ASSERT_EQ(LOCCREIDX(static_cast<int16_t>(file_number), file.c_str(), kKeyLength, 12, 0, 0, 1024, 0), 0);
+    ASSERT_EQ(LOCCREIDX(static_cast<int16_t>(file_number), file.c_str(), kKeyLength, static_cast<int16_t>(key_type),
+                        0, 0, 1024, 0),
+              0);
     ASSERT_EQ(LOCCLSFIL(static_cast<int16_t>(file_number), 0), 0);
     ASSERT_EQ(LOCOPNFIL(static_cast<int16_t>(file_number), file.c_str(), 3), 0);
   }
@@ -73,6 +75,34 @@ TEST_F(IndexLockingTest, TwoInstancesInsertAndDeleteInOneSharedIndex) {
     }
     char report[1024];
     EXPECT_EQ(LOCCHKFIL(0, report, sizeof report), 0) << report;
+  }
+}
+
+// The first instance keeps what it derived from the nodes it searched (where their entries
+// start, its place in a leaf) only while they stay unchanged: after the second instance
+// has put keys between them, every key and the list of all keys are found as they now stand.
+TEST_F(IndexLockingTest, NodesChangedByAnotherInstanceAreSearchedAsTheyNowStand) {
+  for (const int key_type : {0, 8, 12}) {
+    SCOPED_TRACE(key_type);
+    const std::string name = "changed" + std::to_string(key_type) + ".idx";
+    create_shared(0, name, key_type);
+    open_second(name);
+    const int keys = 400;
+    for (int n = 0; n < keys; n += 2) ASSERT_EQ(LOCADDKEY(0, key_of(n).data(), static_cast<uint32_t>(n + 1), 0), 0);
+    for (int n = 0; n < keys; n += 2) ASSERT_EQ(LOCEQLKEY(0, key_of(n).data()), static_cast<uint32_t>(n + 1));
+    char found[kKeyLength];
+    ASSERT_EQ(LOCFRSKEY(0, found), 1u);
+    SETMOLBAGV(second_);
+    for (int n = 1; n < keys; n += 2) ASSERT_EQ(LOCADDKEY(0, key_of(n).data(), static_cast<uint32_t>(n + 1), 0), 0);
+    SETMOLBAGV(first_);
+    for (int n = 1; n < keys; ++n) ASSERT_EQ(LOCNXTKEY(0, found), static_cast<uint32_t>(n + 1)) << n;
+    for (int n = 0; n < keys; ++n) ASSERT_EQ(LOCEQLKEY(0, key_of(n).data()), static_cast<uint32_t>(n + 1)) << n;
+    SETMOLBAGV(second_);
+    ASSERT_EQ(LOCCLSFIL(0, 0), 0);
+    ASSERT_EQ(UNRMOLBA("IDXLOCK2"), 0);
+    second_ = nullptr;
+    SETMOLBAGV(first_);
+    ASSERT_EQ(LOCCLSFIL(0, 0), 0);
   }
 }
 

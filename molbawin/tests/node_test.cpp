@@ -240,6 +240,64 @@ INSTANTIATE_TEST_SUITE_P(Layouts, EntryCodecModel,
                                            CodecCase{10, 12, true, false}, CodecCase{6, 12, false, false},
                                            CodecCase{40, 12, false, true}, CodecCase{40, 4, true, false}));
 
+// A node whose entries were mapped while it was judged is searched through the map; every
+// answer, register and the cursor must be those of a search that finds the entries itself.
+TEST_P(EntryCodecModel, MappedSearchesAnswerAsUnmappedOnes) {
+  const CodecCase c = GetParam();
+  std::mt19937 rng(c.key_length * 17 + c.keytyp * 5 + c.duplicates * 11 + c.leaf);
+  NodeFixture f(c.key_length, c.keytyp, c.duplicates, c.leaf);
+  std::vector<std::uint16_t> starts(f.node.max_count + 1);
+  struct Answer {
+    int result;
+    SearchRegisters registers;
+    std::uint16_t cursor_index;
+    std::size_t cursor_offset;
+    std::string key;
+  };
+  const auto search = [&](const std::string& target, NodeSearchMode mode) {
+    rewind_cursor(f.node);
+    Answer a{};
+    a.result = search_in_node(f.node, a.registers, NodeFixture::bytes(target), mode);
+    a.cursor_index = f.node.cursor.index;
+    a.cursor_offset = f.node.cursor.offset;
+    if (f.node.cursor.index >= 1) {
+      a.key.assign(reinterpret_cast<const char*>(entry_key(f.node, f.node.cursor.index)), c.key_length);
+    }
+    return a;
+  };
+  for (int step = 0; step < 120; ++step) {
+    if (f.node.header.bytes_used + c.key_length + 6u <= f.node.max_bytes) {
+      f.insert(random_key(rng, c.key_length, c.duplicates), static_cast<std::uint32_t>(step + 1));
+    }
+    ASSERT_TRUE(entries_are_well_formed(f.node, starts.data()));
+    if (f.geometry.compressed()) {
+      std::vector<std::uint16_t> found(f.node.header.entry_count + 1u);
+      entry_offsets(f.node, f.node.header.entry_count, found.data());
+      ASSERT_TRUE(std::equal(found.begin() + 1, found.end(), starts.begin() + 1)) << "step " << step;
+    }
+    const std::vector<std::string> stored = f.keys();
+    std::vector<std::string> targets{random_key(rng, c.key_length, c.duplicates)};
+    if (!stored.empty()) targets.push_back(stored[rng() % stored.size()]);
+    for (const std::string& target : targets) {
+      for (const NodeSearchMode mode : {NodeSearchMode::equal, NodeSearchMode::successor, NodeSearchMode::locate}) {
+        f.node.entry_starts = nullptr;
+        const Answer unmapped = search(target, mode);
+        f.node.entry_starts = starts.data();
+        const Answer mapped = search(target, mode);
+        f.node.entry_starts = nullptr;
+        ASSERT_EQ(mapped.result, unmapped.result) << "step " << step;
+        ASSERT_EQ(mapped.registers.search_slot, unmapped.registers.search_slot) << "step " << step;
+        ASSERT_EQ(mapped.registers.search_cmp, unmapped.registers.search_cmp) << "step " << step;
+        ASSERT_EQ(mapped.registers.prev_cmp, unmapped.registers.prev_cmp) << "step " << step;
+        ASSERT_EQ(mapped.registers.prev_pad, unmapped.registers.prev_pad) << "step " << step;
+        ASSERT_EQ(mapped.cursor_index, unmapped.cursor_index) << "step " << step;
+        ASSERT_EQ(mapped.cursor_offset, unmapped.cursor_offset) << "step " << step;
+        ASSERT_EQ(mapped.key, unmapped.key) << "step " << step;
+      }
+    }
+  }
+}
+
 TEST(SearchInNode, RegistersDescribeTheInsertionPoint) {
   NodeFixture f(4, 0, false, true);
   for (const char* k : {"bbbb", "dddd", "ffff", "hhhh", "jjjj"}) ASSERT_TRUE(f.insert(k, 1));
