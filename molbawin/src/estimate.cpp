@@ -5,6 +5,7 @@
 
 #include "errors.h"
 #include "file_io.h"
+#include "node_cache.h"
 #include "node_io.h"
 
 namespace molbawin {
@@ -98,6 +99,7 @@ std::uint32_t fraction_key(FileControlBlock& index, std::uint8_t* found_key, std
 }
 
 std::uint32_t estimate_keys(FileControlBlock& index, const std::uint8_t* key1, const std::uint8_t* key2) {
+  const SharedReadOnce one_view;
   const std::uint32_t c = index_entries(index);
   if (c == 0) return 0;
   const int p1 = locate_percent(index, key1);

@@ -59,6 +59,9 @@ struct IsamInstance {
   std::map<std::uint32_t, int> held_locks;
   std::uint32_t node_requests = 0;
   std::uint32_t node_hits = 0;
+  // While nonzero, the search reads of one operation (node_cache.h, SharedReadOnce).
+  std::uint64_t read_once_scope = 0;
+  std::uint64_t read_once_scopes = 0;
   std::uint32_t read_calls = 0;
   std::uint32_t bytes_read = 0;
   std::uint32_t write_calls = 0;

@@ -62,7 +62,9 @@ NodeBuffer* node_lookup(int mode, std::uint32_t position, FileControlBlock& inde
     __builtin_prefetch(&buffer.node.cursor);
     __builtin_prefetch(buffer.lru.prev);
     __builtin_prefetch(buffer.lru.next);
-    if (index.is_shared() && node_reread(buffer, index) != kOk) return nullptr;
+    const bool read_in_scope = mode == kLookupSearch && instance.read_once_scope != 0 &&
+                               buffer.read_in_scope == instance.read_once_scope;
+    if (index.is_shared() && !read_in_scope && node_reread(buffer, index) != kOk) return nullptr;
     ring_insert_before(instance.node_lru, buffer.lru);
     return &buffer;
   }
@@ -71,6 +73,13 @@ NodeBuffer* node_lookup(int mode, std::uint32_t position, FileControlBlock& inde
   if (victim == nullptr || node_load(*victim, position, index) != kOk) return nullptr;
   return victim;
 }
+
+SharedReadOnce::SharedReadOnce() {
+  IsamInstance& instance = current();
+  instance.read_once_scope = ++instance.read_once_scopes;
+}
+
+SharedReadOnce::~SharedReadOnce() { current().read_once_scope = 0; }
 
 NodeBuffer* node_victim() {
   IsamInstance& instance = current();
@@ -124,6 +133,7 @@ std::int16_t read_image(NodeBuffer& buffer, FileControlBlock& index, std::uint8_
 // when a second read agrees with it and no other program held the lock between the two.
 // After about a second of waiting the latest read is taken, and the node's checks judge it.
 std::int16_t read_shared_image(NodeBuffer& buffer, FileControlBlock& index) {
+  buffer.read_in_scope = current().read_once_scope;
   static std::vector<std::uint8_t> first;
   static std::vector<std::uint8_t> second;
   const std::size_t length = prefix_of(index) + index.header.nodesize;
@@ -182,6 +192,7 @@ std::int16_t node_flush(NodeBuffer& buffer) {
 
 void node_release(NodeBuffer& buffer) {
   buffer.status = kBufferClean;
+  buffer.read_in_scope = 0;
   buffer.viewed = false;
   buffer.position = 0;
   buffer.file_number = -1;

@@ -26,8 +26,10 @@ inline constexpr std::uint32_t kNodePrefixRoom = 18;
 inline constexpr std::size_t kMappedEntries = 384;
 
 enum BufferStatus : char { kBufferClean = 'n', kBufferModified = 'y' };
-// Access mode of node_lookup that only probes the cache.
+// Access mode of node_lookup that only probes the cache, and the one of searches
+// (node_io.h's kAccessSearch).
 inline constexpr int kLookupProbe = 3;
+inline constexpr int kLookupSearch = 0;
 
 struct NodeBuffer {
   NodeBuffer* next = nullptr;       // the instance's buffer_list
@@ -46,8 +48,22 @@ struct NodeBuffer {
   IndexNode node;                   // the index layer's view of the image
   // Where node.entry_starts points while the view has them.
   std::array<std::uint16_t, kMappedEntries + 1> entry_starts;
+  // The read-once scope in which a shared node was last read (0: none).
+  std::uint64_t read_in_scope = 0;
 
   std::uint8_t* image() const { return data + kNodePrefixRoom; }
+};
+
+// For the span of one operation that only searches, such as an estimate's ten walks from the
+// root: a node of a shared file read once by its searches is not read again by them. Each
+// walk then sees the node as the first did, as if the walks were one. Reads for changes,
+// which come after a lock, always go to the file.
+class SharedReadOnce {
+ public:
+  SharedReadOnce();
+  ~SharedReadOnce();
+  SharedReadOnce(const SharedReadOnce&) = delete;
+  SharedReadOnce& operator=(const SharedReadOnce&) = delete;
 };
 
 // The bucket of a position.

@@ -10,6 +10,9 @@
 #include "platform/kernel/file_services.h"
 
 namespace molbawin {
+
+static_assert(kAccessSearch == kLookupSearch, "searches read once within a SharedReadOnce");
+
 namespace {
 
 constexpr std::uint16_t kSuperfileMember = 2;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "molbawin.h"
@@ -92,6 +93,31 @@ TEST_F(SharedNodeReadTest, ATornImageIsNotTakenWhileAnotherProgramHoldsTheNode) 
     EXPECT_EQ(LOCEQLKEY(0, wanted.data()), 107u);
   }
   EXPECT_EQ(host.close(writer), 0);
+}
+
+// Reads of whole nodes, by position.
+class NodeReadCounts final : public platform::InstalledForwardingFileServices {
+ public:
+  platform::IoResult read_at(platform::FileHandle handle, std::uint32_t position, void* buffer,
+                             std::size_t length) override {
+    if (length == 1536) ++reads[position];
+    return ForwardingFileServices::read_at(handle, position, buffer, length);
+  }
+  std::map<std::uint32_t, int> reads;
+};
+
+// An estimate walks from the root ten times; within the one call each node is taken from
+// the file once (two agreeing reads), not once per walk.
+TEST_F(SharedNodeReadTest, AnEstimateReadsEachNodeOnce) {
+  for (int n = 20; n < 600; ++n) ASSERT_EQ(LOCADDKEY(0, key_of(n).data(), static_cast<uint32_t>(100 + n), 0), 0);
+  NodeReadCounts counts;
+  EXPECT_NEAR(LOCESTKEY(0, key_of(100).data(), key_of(500).data()), 400, 60);
+  ASSERT_FALSE(counts.reads.empty());
+  for (const auto& [position, reads] : counts.reads) EXPECT_EQ(reads, 2) << "node at " << position;
+  // The next call reads afresh.
+  counts.reads.clear();
+  EXPECT_EQ(LOCEQLKEY(0, key_of(7).data()), 107u);
+  EXPECT_FALSE(counts.reads.empty());
 }
 
 }  // namespace
