@@ -64,11 +64,7 @@ std::int16_t delete_key_unannounced(FileControlBlock& index, const std::uint8_t*
 
 std::int16_t delete_key(FileControlBlock& index, const std::uint8_t* key, std::uint32_t recbyt,
                         std::uint16_t delete_mode) {
-  SharedChange change(index);
-  if (change.error() != MOLBA_OK) return set_error(change.error());
-  const std::int16_t result = delete_key_unannounced(index, key, recbyt, delete_mode);
-  const std::int16_t finished = change.finish();
-  return result != MOLBA_OK || finished == MOLBA_OK ? result : set_error(finished);
+  return as_shared_change(index, [&] { return delete_key_unannounced(index, key, recbyt, delete_mode); });
 }
 
 }  // namespace molbawin

@@ -44,6 +44,15 @@ std::uint32_t extend_file(FileControlBlock& member_or_file, std::uint32_t bytes,
     }
   }
   const std::uint32_t old_numrec = header.numrec;
+  const std::uint32_t old_physend_field = header.physend;
+  // Space the disk cannot hold is given back: the image keeps its old ends, so no header
+  // written later claims bytes the file does not have. The error (and sysiocod) stay.
+  const auto give_back = [&](std::int16_t error) {
+    header.numrec = old_numrec;
+    header.physend = old_physend_field;
+    set_error(error);
+    return std::uint32_t{0};
+  };
   header.numrec += bytes + gap;
   if (header.numrec < old_numrec || bytes + gap < bytes) {
     header.numrec = old_numrec;
@@ -55,7 +64,11 @@ std::uint32_t extend_file(FileControlBlock& member_or_file, std::uint32_t bytes,
   const std::uint32_t old_physend = std::max(header.physend, start - 1);
   if (bytes >= header.extsize) {
     header.physend = header.numrec;
-    if (header.extsize == 0) return start;
+    // Without steps the new space is still written once, so that a full disk shows now.
+    if (header.extsize == 0) {
+      const std::int16_t filled = fill_with_ff(file, old_physend + 1, header.numrec - old_physend);
+      return filled == MOLBA_OK ? start : give_back(filled);
+    }
   }
   if (header.physend >= static_cast<std::uint32_t>(header.extsize) - 1) {
     header.physend += header.extsize;
@@ -66,16 +79,11 @@ std::uint32_t extend_file(FileControlBlock& member_or_file, std::uint32_t bytes,
     header.physend = header.numrec;
     return start;
   }
-  // Unfilled space still works; it only lacks the 0xFF marking.
-  if (fill_with_ff(file, old_physend + 1, header.physend - old_physend) != MOLBA_OK) {
-    clear_error();
-    header.physend = header.numrec;
-    return start;
+  if (const std::int16_t filled = fill_with_ff(file, old_physend + 1, header.physend - old_physend);
+      filled != MOLBA_OK) {
+    return give_back(filled);
   }
-  if ((header.filmod & MOLBA_TRANSACTION2) == 0 && commit_file(file) != MOLBA_OK) {
-    set_error(MOLBA_ERR_COMMIT);
-    return 0;
-  }
+  if ((header.filmod & MOLBA_TRANSACTION2) == 0 && commit_file(file) != MOLBA_OK) return give_back(MOLBA_ERR_COMMIT);
   return start;
 }
 

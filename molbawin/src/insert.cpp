@@ -196,11 +196,7 @@ std::int16_t insert_key_unannounced(FileControlBlock& index, const std::uint8_t*
 
 std::int16_t insert_key(FileControlBlock& index, const std::uint8_t* key, std::uint32_t recbyt,
                         std::uint16_t add_mode) {
-  SharedChange change(index);
-  if (change.error() != MOLBA_OK) return set_error(change.error());
-  const std::int16_t result = insert_key_unannounced(index, key, recbyt, add_mode);
-  const std::int16_t finished = change.finish();
-  return result != MOLBA_OK || finished == MOLBA_OK ? result : set_error(finished);
+  return as_shared_change(index, [&] { return insert_key_unannounced(index, key, recbyt, add_mode); });
 }
 
 }  // namespace molbawin

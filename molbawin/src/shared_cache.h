@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "errors.h"
 #include "file_control_block.h"
 #include "node_cache.h"
 
@@ -43,5 +44,16 @@ class SharedChange {
   bool active_ = false;
   std::int16_t error_ = 0;
 };
+
+// Runs body (returning MOLBA_OK or an error) as one SharedChange of the index: the change's
+// own failure is the result when body succeeded.
+template <class Body>
+std::int16_t as_shared_change(FileControlBlock& index, Body&& body) {
+  SharedChange change(index);
+  if (change.error() != MOLBA_OK) return set_error(change.error());
+  const std::int16_t result = body();
+  const std::int16_t finished = change.finish();
+  return result != MOLBA_OK || finished == MOLBA_OK ? result : set_error(finished);
+}
 
 }  // namespace molbawin

@@ -189,12 +189,19 @@ TEST_F(FileIoTest, ExtendFileGrowsAheadInFilledCommittedSteps) {
 TEST_F(FileIoTest, ExtendFileFailures) {
   ASSERT_EQ(LOCCREDAT(3, path("grow.dat").c_str(), 30, 1024, 0x0800 | 0x0004), 0);
   FileControlBlock& file = slot(3);
-  // A full disk only costs the pre-fill: the space is used unfilled.
+  // A full disk refuses the space: the ends stay where they were, the platform's cause is
+  // kept, and the same request succeeds once there is room.
   faults_.disk_space = 100;
-  EXPECT_EQ(molbawin::extend_file(file, 31, 0), 512u);
+  EXPECT_EQ(molbawin::extend_file(file, 31, 0), 0u);
+  EXPECT_EQ(ERRMOLBA(), 37);
+  EXPECT_EQ(SIOMOLBA(), platform::kDosDiskFull);
+  EXPECT_EQ(file.header.numrec, 511u);
+  EXPECT_EQ(file.header.physend, 511u);
   faults_.disk_space.reset();
+  EXPECT_EQ(molbawin::extend_file(file, 31, 0), 512u);
   EXPECT_EQ(ERRMOLBA(), 0);
-  EXPECT_EQ(file.header.physend, 542u);
+  EXPECT_EQ(file.header.physend, 1023u);
+  file.header.numrec = file.header.physend = 542;
   // A failed commit refuses the space.
   faults_.commit_failure.times = 1;
   EXPECT_EQ(molbawin::extend_file(file, 100, 0), 0u);

@@ -113,8 +113,9 @@ TEST_F(OpenCreateTest, FixedLengthAnchorTakesWholeRecords) {
   ASSERT_EQ(LOCCREDAT(1, path("fixed.dat").c_str(), 30, 0, 0), 0);
   ASSERT_EQ(LOCCLSFIL(1, 0), 0);
   const Bytes bytes = read_file(path("fixed.dat"));
-  // Extension size 0: no space runs ahead; the file ends with the anchor's 31 bytes.
-  ASSERT_EQ(bytes.size(), 181u);
+  // Extension size 0: no space runs ahead; the file ends at numrec, the anchor's record
+  // written whole (its room is written once when it is taken, so that a full disk shows).
+  ASSERT_EQ(bytes.size(), 210u);
   EXPECT_EQ(get32(bytes, 12), 150u);
   EXPECT_EQ(get32(bytes, 8), 209u);
   EXPECT_EQ(get16(bytes, 150), 0xFEFE);
