@@ -1,7 +1,8 @@
 // MOLBAWIN against SQLite, LMDB and Berkeley DB on the same keys in one run: bulk build in
 // ascending order, random exact lookups, list fills (greater-or-equal and 12 next steps),
 // random insertions into the built index, and the size on disk. Like is paired with like:
-// MOLBAWIN opened shared (header and nodes re-read on every use) against SQLite with one
+// MOLBAWIN opened shared (the header read on every call; cached nodes re-read only when it
+// changed or another program is changing the index) against SQLite with one
 // implicit transaction per statement; MOLBAWIN opened exclusively with a node cache that
 // holds the whole index against SQLite inside one transaction, LMDB, and Berkeley DB with a
 // 64 MB cache. Ratios are MOLBAWIN's speed over the peer's (above 1: MOLBAWIN is faster).
