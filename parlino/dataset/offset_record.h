@@ -21,19 +21,21 @@
 #include <cstdint>
 #include <span>
 
-namespace parlino::engine {
+namespace parlino::dataset {
 
 inline constexpr std::size_t kOffsetRecordSize = 28;
 
-inline constexpr std::uint8_t kStateShipped = 'N';
-inline constexpr std::uint8_t kStateEdited = 'E';
-inline constexpr std::uint8_t kStateAdded = 'A';
+// The state byte as stored; a damaged file may hold any other value.
+enum class EntryState : std::uint8_t { shipped = 'N', edited = 'E', added = 'A' };
+
+// Whether the entry has a text of the user's (changed or added).
+constexpr bool IsUserEntry(EntryState state) { return state == EntryState::edited || state == EntryState::added; }
 
 struct OffsetRecord {
   std::uint32_t rec = 0;
   std::uint32_t block = 0;
   std::uint32_t dim = 0;
-  std::uint8_t state = 0;
+  EntryState state{};
   std::uint8_t reserved = 0;
   std::uint16_t lookupCount = 0;
   std::uint16_t buildTag = 0;
@@ -55,4 +57,4 @@ constexpr std::uint64_t OffsetRecordPosition(std::uint32_t recordNumber) {
   return (static_cast<std::uint64_t>(recordNumber) - 1) * kOffsetRecordSize;
 }
 
-}  // namespace parlino::engine
+}  // namespace parlino::dataset

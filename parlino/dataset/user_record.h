@@ -1,6 +1,6 @@
 // A user record of the user record file: the uncompressed mark "$+$" NUL, then an entry
 // codec stream (type 3) of the 72-byte UserRecordHeader followed by the user's text
-// (no terminating NUL). At most 4 + the stream of 72 + 30999 bytes.
+// (no terminating NUL). At most 4 + the stream of 72 + kMaxUserText bytes.
 //
 // UserRecordHeader
 // | Offset | Size     | Content                                                  |
@@ -20,13 +20,19 @@
 #include <string_view>
 #include <vector>
 
-namespace parlino::engine {
+#include "parlino/dataset/block_frame.h"
+
+namespace parlino::dataset {
 
 inline constexpr std::array<std::uint8_t, 4> kUserRecordMark = {'$', '+', '$', 0};
 inline constexpr std::size_t kUserRecordHeaderSize = 72;
 inline constexpr std::size_t kUserHeaderKeySize = 50;
-// Expanded header and text together never exceed this (72 + 30999 < 31072).
-inline constexpr std::int32_t kMaxExpandedUserRecord = 72 + 31000;
+// The longest text a user record stores.
+inline constexpr std::size_t kMaxUserText = kBlockLimit - 1;
+// Expanded header and text together stay below this.
+inline constexpr std::int32_t kMaxExpandedUserRecord = static_cast<std::int32_t>(kUserRecordHeaderSize) + kBlockLimit;
+// The longest record a reader takes from the user record file.
+inline constexpr std::size_t kMaxUserRecordSize = 32000;
 
 struct UserRecordHeader {
   std::array<char, kUserHeaderKeySize> key{};  // zero-filled after a NUL
@@ -46,6 +52,11 @@ std::array<char, kUserHeaderKeySize> HeaderKeyFrom(std::span<const char> foundKe
 // stopped at its capacity), so that no record is ever stored that cannot be read again.
 std::optional<std::vector<std::uint8_t>> BuildUserRecord(const UserRecordHeader& header, std::string_view text);
 
+// Compresses length bytes at buffer in place with the densest codec type, capped at
+// kBlockLimit bytes of stream. The stream's length; length when the bytes did not shrink;
+// 0 when the codec refused them or its memory was out.
+std::int32_t CompressUserStream(std::uint8_t* buffer, std::int32_t length);
+
 enum class UserRecordStatus { ok, defective, damaged };
 
 struct ExpandedUserRecord {
@@ -59,4 +70,4 @@ struct ExpandedUserRecord {
 // header, or too long to be one of ours).
 ExpandedUserRecord ExpandUserRecord(std::span<const std::uint8_t> record);
 
-}  // namespace parlino::engine
+}  // namespace parlino::dataset

@@ -1,10 +1,10 @@
-#include "parlino/engine/user_record.h"
+#include "parlino/dataset/user_record.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-namespace parlino::engine {
+namespace parlino::dataset {
 namespace {
 
 TEST(UserRecord, HeaderFieldsLandAtTheirOffsets) {
@@ -54,4 +54,4 @@ TEST(UserRecord, ARecordStartsWithItsMarkAndExpandsBackExactly) {
 }
 
 }  // namespace
-}  // namespace parlino::engine
+}  // namespace parlino::dataset

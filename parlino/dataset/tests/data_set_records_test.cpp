@@ -3,10 +3,11 @@
 #include <cstring>
 #include <vector>
 
-#include "parlino/engine/data_set_files.h"
-#include "parlino/engine/offset_record.h"
+#include "parlino/dataset/block_frame.h"
+#include "parlino/dataset/file_names.h"
+#include "parlino/dataset/offset_record.h"
 
-namespace parlino::engine {
+namespace parlino::dataset {
 namespace {
 
 TEST(OffsetRecord, FieldsLandAtTheirOffsetsLittleEndian) {
@@ -14,7 +15,7 @@ TEST(OffsetRecord, FieldsLandAtTheirOffsetsLittleEndian) {
   record.rec = 0x04030201;
   record.block = 0x08070605;
   record.dim = 0x0C0B0A09;
-  record.state = kStateShipped;
+  record.state = EntryState::shipped;
   record.reserved = 0x7F;
   record.lookupCount = 0x0F0E;
   record.buildTag = 0x1110;
@@ -111,4 +112,4 @@ TEST(BlockFrame, RefusesBadLengthsAndShortReads) {
 }
 
 }  // namespace
-}  // namespace parlino::engine
+}  // namespace parlino::dataset

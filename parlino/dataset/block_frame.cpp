@@ -1,21 +1,8 @@
-#include "parlino/engine/data_set_files.h"
+#include "parlino/dataset/block_frame.h"
 
 #include <cassert>
 
-namespace parlino::engine {
-
-DataSetFileNames FileNamesOf(Direction direction) {
-  if (direction == Direction::englishGerman) {
-    return {"\\engdeu.idx", "\\atxoffe.dat", "\\engdeu.atx", "\\engdeu.dic"};
-  }
-  return {"\\deueng.idx", "\\atxoffd.dat", "\\deueng.atx", "\\deueng.dic"};
-}
-
-std::string DataSetPath(std::string_view directory, std::string_view fileName) {
-  std::string path(directory);
-  path += fileName;
-  return path;
-}
+namespace parlino::dataset {
 
 std::int32_t ParseBlockLength(std::span<const std::uint8_t, kBlockLengthFieldSize> field) {
   std::size_t i = 0;
@@ -53,4 +40,4 @@ BlockFrameStatus ReadBlockFrame(std::span<const std::uint8_t> bytes, std::span<c
   return BlockFrameStatus::ok;
 }
 
-}  // namespace parlino::engine
+}  // namespace parlino::dataset

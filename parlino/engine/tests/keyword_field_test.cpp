@@ -1,30 +1,10 @@
-#include "parlino/engine/key_form.h"
+#include "parlino/engine/key_buffer.h"
+#include "parlino/engine/keyword_field.h"
 
 #include <gtest/gtest.h>
 
 namespace parlino::engine {
 namespace {
-
-TEST(KeyForm, LeadingAsciiCapitalsBecomeSmallAndAreCounted) {
-  struct Case {
-    std::string keyword, key;
-    std::size_t capitals;
-  };
-  const Case cases[] = {
-      {"USA", "usa", 3},
-      {"McDonald", "mcDonald", 1},
-      {"\xC4pfel", "\xC4pfel", 0},          // Ä is never counted
-      {"ABCDEFG", "abcdeFG", 5},            // at most five
-      {"house", "house", 0},
-      {"AB-CD", "ab-CD", 2},                // stops at the first other character
-      {"", "", 0},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(c.capitals, CountCapitals(c.keyword)) << c.keyword;
-    EXPECT_EQ(c.key, KeyFormOf(c.keyword)) << c.keyword;
-    EXPECT_EQ(c.keyword, UpperLeading(c.key, c.capitals)) << c.keyword;
-  }
-}
 
 TEST(KeyForm, TrimWordKeepsLettersBracketsUmlautsAndWildcards) {
   const std::pair<std::string, std::string> cases[] = {

@@ -1,49 +1,43 @@
 // The engine's resources and the opening and closing of a data set.
+#include "parlino/engine/data_set_session.h"
+
 #include "molbawin/include/molbawin.h"
-#include "parlino/engine/dictionary_engine.h"
+#include "parlino/codec/codec.h"
 #include "platform/kernel/cp1252.h"
 #include "platform/kernel/dos_error.h"
 
 namespace parlino::engine {
-namespace {
 
-constexpr std::uint16_t kIndexSharedPermanent = 3;
-
-}  // namespace
-
-DictionaryEngine::DictionaryEngine(EngineUser& user, UiLanguage language) : user_(user), language_(language) {}
-
-DictionaryEngine::~DictionaryEngine() {
-  if (open_) CloseDictionarySet();
-  if (acquired_) ReleaseEngine();
+DataSetSession::~DataSetSession() {
+  if (open_) Close();
+  if (acquired_) Release();
 }
 
-void DictionaryEngine::SwitchToInstance() const { SWTMOLBA(kInstanceName.data()); }
+void DataSetSession::SwitchToInstance() const { SWTMOLBA(kInstanceName.data()); }
 
-void DictionaryEngine::ShowIsamErrorInDebug() const {
+void DataSetSession::ShowIsamErrorInDebug() const {
   if (debug_) VIEWMOLBAERROR(ownerWindow_);
 }
 
-void DictionaryEngine::Notice(MessageId id, std::string_view insert) const {
+void DataSetSession::Notice(MessageId id, std::string_view insert) const {
   user_.ShowNotice(MessageText(id, language_, insert));
 }
 
-bool DictionaryEngine::Ask(MessageId id, std::string_view insert) const {
+bool DataSetSession::Ask(MessageId id, std::string_view insert) const {
   return user_.AskYesNo(MessageText(id, language_, insert));
 }
 
-void DictionaryEngine::ReadDebugFlag() {
+void DataSetSession::ReadDebugFlag() {
   if (ReadDebugSetting()) debug_ = true;
 }
 
-bool DictionaryEngine::AcquireEngine() {
+bool DataSetSession::Acquire() {
   if (acquired_) return true;
-  if (!blockBuffer_.Allocate(kBlockBufferSize) ||
-      !recordBuffer_.Allocate(kRecordBufferSize) || !textBuffer_.Allocate(kTextBufferSize)) {
+  if (!blockBuffer_.allocate(kBlockBufferSize) || !recordBuffer_.allocate(kRecordBufferSize) ||
+      !textBuffer_.allocate(codec::kWorkAreaSize)) {
     FreeBuffers();
     return false;
   }
-  rows_ = {};
   // A failed registration or sizing releases what was obtained, so that the next command
   // does not find the name taken.
   if (REGMOLBA(kInstanceName.data()) != 0) {
@@ -60,34 +54,31 @@ bool DictionaryEngine::AcquireEngine() {
     return false;
   }
   acquired_ = true;
-  ForgetCachedBlock();
   return true;
 }
 
-void DictionaryEngine::FreeBuffers() {
-  blockBuffer_.Release();
-  recordBuffer_.Release();
-  textBuffer_.Release();
+void DataSetSession::FreeBuffers() {
+  blockBuffer_.release();
+  recordBuffer_.release();
+  textBuffer_.release();
 }
 
-void DictionaryEngine::ReleaseEngine() {
+void DataSetSession::Release() {
   FreeBuffers();
-  rows_ = {};
-  rowCount_ = 0;
   if (acquired_) UNRMOLBA(kInstanceName.data());
   instanceState_ = nullptr;
   acquired_ = false;
 }
 
-void DictionaryEngine::ReportNoMemory(Direction direction) {
+void DataSetSession::ReportNoMemory(Direction direction) {
   Notice(direction == Direction::englishGerman ? MessageId::notEnoughMemoryEnglishCommand
                                                : MessageId::notEnoughMemoryGermanCommand);
 }
 
-std::int16_t DictionaryEngine::OpenDictionarySet(Direction direction) {
+std::int16_t DataSetSession::Open(Direction direction) {
   if (!acquired_) return kOpenInstallationIncomplete;
   direction_ = direction;
-  names_ = FileNamesOf(direction);
+  names_ = dataset::FileNamesOf(direction);
   for (;;) {
     directory_ = directoryOverride_.empty() ? ReadDictionaryDirectory(kPathLimit) : directoryOverride_;
     if (directory_.empty()) {
@@ -118,44 +109,41 @@ std::int16_t DictionaryEngine::OpenDictionarySet(Direction direction) {
   }
 }
 
-std::int16_t DictionaryEngine::OpenKeywordIndex(const std::string& indexPath) {
+std::int16_t DataSetSession::OpenKeywordIndex(const std::string& indexPath) {
   SwitchToInstance();
-  const std::int16_t opened = LOCOPNFIL(0, indexPath.c_str(), kIndexSharedPermanent);
+  const std::int16_t opened = LOCOPNFIL(kKeywordIndexFile, indexPath.c_str(), kIndexSharedPermanent);
   if (opened != 0) {
     ShowIsamErrorInDebug();
     return opened;
   }
-  entryCount_ = LOCIDXENT(0);
+  entryCount_ = LOCIDXENT(kKeywordIndexFile);
   const std::string offsetPath = DataFilePath(names_.offsetFile);
   if (platform::files().open(offsetPath, platform::Access::read_write, platform::Share::deny_none, offsetFile_) != 0) {
     offsetFile_ = platform::kNoFile;
     SwitchToInstance();
-    LOCCLSFIL(0, 0);
+    LOCCLSFIL(kKeywordIndexFile, 0);
     return kOpenInstallationIncomplete;
   }
   open_ = true;
-  ForgetCachedBlock();
-  rowCount_ = 0;
-  selectedRow_.reset();
   return kOpenOk;
 }
 
-std::int16_t DictionaryEngine::CloseDictionarySet() {
+std::int16_t DataSetSession::Close() {
   if (!open_) return 0;
   platform::files().close(offsetFile_);
   offsetFile_ = platform::kNoFile;
   open_ = false;
   SwitchToInstance();
-  const std::int16_t closed = LOCCLSFIL(0, 0);
+  const std::int16_t closed = LOCCLSFIL(kKeywordIndexFile, 0);
   if (closed != 0) {
     ShowIsamErrorInDebug();
     return closed;
   }
-  ReleaseEngine();
+  Release();
   return 0;
 }
 
-void DictionaryEngine::ReportFailedOpen(std::int16_t result) {
+void DataSetSession::ReportFailedOpen(std::int16_t result) {
   switch (result) {
     case kOpenOk:
     case kOpenReported:

@@ -1,41 +1,48 @@
-#include "parlino/engine/user_record.h"
+#include "parlino/dataset/user_record.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
 #include "parlino/codec/codec.h"
-#include "parlino/engine/dictionary_engine.h"
+#include "platform/kernel/byte_order.h"
+#include "platform/kernel/movable_block.h"
 
-namespace parlino::engine {
+namespace parlino::dataset {
 namespace {
 
 constexpr std::size_t kBuildTagOffset = 50;
 constexpr std::size_t kCapitalCountOffset = 68;
-constexpr std::int32_t kWorkAreaSize = 65500;
-
-void Put16(std::uint8_t* at, std::uint16_t value) {
-  at[0] = static_cast<std::uint8_t>(value);
-  at[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-std::uint16_t Get16(const std::uint8_t* at) { return static_cast<std::uint16_t>(at[0] | (at[1] << 8)); }
+using codec::kWorkAreaSize;
 
 }  // namespace
+
+std::int32_t CompressUserStream(std::uint8_t* buffer, std::int32_t length) {
+  // The codec may pass its capacity by kCompressOverrun bytes.
+  constexpr std::int32_t kOutputSize = kBlockLimit + 300;
+  platform::MovableBlock work;
+  platform::MovableBlock output;
+  if (!work.allocate(kWorkAreaSize) || !output.allocate(kOutputSize)) return 0;
+  const std::int32_t c =
+      codec::CompressBlock(codec::kTypeModelled, output.get(), kBlockLimit, buffer, length, work.get(), kWorkAreaSize);
+  if (c <= 0) return 0;
+  std::memcpy(buffer, output.get(), static_cast<std::size_t>(c));
+  return c;
+}
 
 std::array<std::uint8_t, kUserRecordHeaderSize> EncodeUserRecordHeader(const UserRecordHeader& header) {
   std::array<std::uint8_t, kUserRecordHeaderSize> image{};
   std::memcpy(image.data(), header.key.data(), header.key.size());
-  Put16(image.data() + kBuildTagOffset, header.buildTag);
-  Put16(image.data() + kCapitalCountOffset, header.capitalCount);
+  platform::store_le16(image.data() + kBuildTagOffset, header.buildTag);
+  platform::store_le16(image.data() + kCapitalCountOffset, header.capitalCount);
   return image;
 }
 
 UserRecordHeader DecodeUserRecordHeader(std::span<const std::uint8_t, kUserRecordHeaderSize> image) {
   UserRecordHeader header;
   std::memcpy(header.key.data(), image.data(), header.key.size());
-  header.buildTag = Get16(image.data() + kBuildTagOffset);
-  header.capitalCount = Get16(image.data() + kCapitalCountOffset);
+  header.buildTag = platform::load_le16(image.data() + kBuildTagOffset);
+  header.capitalCount = platform::load_le16(image.data() + kCapitalCountOffset);
   return header;
 }
 
@@ -46,7 +53,7 @@ std::array<char, kUserHeaderKeySize> HeaderKeyFrom(std::span<const char> foundKe
 }
 
 std::optional<std::vector<std::uint8_t>> BuildUserRecord(const UserRecordHeader& header, std::string_view text) {
-  if (text.size() > kMaxPaneText) return std::nullopt;
+  if (text.size() > kMaxUserText) return std::nullopt;
   std::vector<std::uint8_t> record(kUserRecordMark.begin(), kUserRecordMark.end());
   const auto headerImage = EncodeUserRecordHeader(header);
   record.insert(record.end(), headerImage.begin(), headerImage.end());
@@ -54,7 +61,7 @@ std::optional<std::vector<std::uint8_t>> BuildUserRecord(const UserRecordHeader&
   const std::vector<std::uint8_t> plain(record.begin() + kUserRecordMark.size(), record.end());
 
   const auto length = static_cast<std::int32_t>(plain.size());
-  const std::int32_t compressed = DictionaryEngine::CompressInPlace(record.data() + kUserRecordMark.size(), length);
+  const std::int32_t compressed = CompressUserStream(record.data() + kUserRecordMark.size(), length);
   if (compressed <= 0 || compressed >= length) return std::nullopt;
   record.resize(kUserRecordMark.size() + static_cast<std::size_t>(compressed));
 
@@ -71,7 +78,7 @@ std::optional<std::vector<std::uint8_t>> BuildUserRecord(const UserRecordHeader&
 
 ExpandedUserRecord ExpandUserRecord(std::span<const std::uint8_t> record) {
   ExpandedUserRecord result;
-  if (record.size() <= kUserRecordMark.size() || record.size() > kRecordBufferSize) return result;
+  if (record.size() <= kUserRecordMark.size() || record.size() > kMaxUserRecordSize) return result;
   auto work = std::make_unique<std::uint8_t[]>(kWorkAreaSize);
   std::vector<std::uint8_t> expanded(kMaxExpandedUserRecord);
   const std::int32_t length = codec::ExpandBlock(
@@ -91,4 +98,4 @@ ExpandedUserRecord ExpandUserRecord(std::span<const std::uint8_t> record) {
   return result;
 }
 
-}  // namespace parlino::engine
+}  // namespace parlino::dataset
