@@ -18,8 +18,9 @@ class DocumentBackend {
   virtual bool has_document() const = 0;
   virtual void insert_text(const QString& text) = 0;
   virtual void paste() = 0;
-  // Moves the insertion point count steps; a selection first collapses towards the move,
-  // which counts as one step. True when it moved at all.
+  // Moves the insertion point count steps: word moves from word start to word start, line
+  // moves keeping the column. A selection first collapses: to its end for a move down, else
+  // to its start, which for a move left counts as one step. True when it moved at all.
   virtual bool move(DocumentMove move, int count) = 0;
   virtual void select_word() = 0;
   virtual QString selected_text() const = 0;

@@ -36,11 +36,20 @@ int previous_word_start(const QString& text, int position) {
 }
 
 TextSpan word_selection_at(const QString& text, int position) {
-  int start = is_word_start(text, position) ? position : previous_word_start(text, position);
-  if (start < 0) start = next_word_start(text, position);
+  int start = -1;
+  if (is_word_character(text, position) || is_word_character(text, position - 1)) {
+    start = is_word_start(text, position) ? position : previous_word_start(text, position);
+  } else {
+    int next = next_word_start(text, position);
+    bool same_line = next >= 0 && !text.mid(position, next - position).contains(u'\n');
+    start = same_line ? next : previous_word_start(text, position);
+    if (start < 0) start = next;
+  }
   if (start < 0) return {position, position};
-  int next = next_word_start(text, start);
-  return {start, next < 0 ? static_cast<int>(text.size()) : next};
+  int end = start;
+  while (is_word_character(text, end)) ++end;
+  while (end < text.size() && (text[end] == u' ' || text[end] == u'\t')) ++end;
+  return {start, end};
 }
 
 }  // namespace wordhost

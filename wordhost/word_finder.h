@@ -1,7 +1,6 @@
 // Words of a document as the host's commands see them: runs of letters and digits, joined
 // by a hyphen or apostrophe between two of them ("E-Mail-Adresse", "don't"); punctuation and
-// quotes of any language are not part of a word. A word's span reaches from its start to the
-// start of the next word (or the end of the text), as a word selection does.
+// quotes of any language are not part of a word. Selecting a word takes its trailing blanks.
 #pragma once
 
 #include <QString>
@@ -19,8 +18,9 @@ bool is_word_character(const QString& text, int index);
 int next_word_start(const QString& text, int position);
 // The start of the last word before position, or -1.
 int previous_word_start(const QString& text, int position);
-// The word whose span holds position, else the first word after it, with its trailing span;
-// empty at position when the text has no word there or later.
+// The word at position, or ending there; between words the next word when it is on the same
+// line, else the word before; with its trailing blanks. Empty at position when the text has
+// no word.
 TextSpan word_selection_at(const QString& text, int position);
 
 }  // namespace wordhost

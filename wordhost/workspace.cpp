@@ -69,12 +69,17 @@ bool Workspace::move(DocumentMove move, int count) {
   QTextCursor cursor = document->textCursor();
   bool moved = false;
   bool forward = move == DocumentMove::word_right || move == DocumentMove::line_down;
+  const bool by_lines = move == DocumentMove::line_up || move == DocumentMove::line_down;
   if (cursor.hasSelection()) {
-    cursor.setPosition(forward ? cursor.selectionEnd() : cursor.selectionStart());
-    moved = true;
-    --count;
+    // A word move right starts from the selected word itself; leaving the selection to the
+    // left is a step of its own, as is its end for a line move.
+    cursor.setPosition(forward && by_lines ? cursor.selectionEnd() : cursor.selectionStart());
+    if (move == DocumentMove::word_left) {
+      moved = true;
+      --count;
+    }
   }
-  if (move == DocumentMove::line_up || move == DocumentMove::line_down) {
+  if (by_lines) {
     for (; count > 0; --count) {
       if (!cursor.movePosition(forward ? QTextCursor::Down : QTextCursor::Up)) break;
       moved = true;

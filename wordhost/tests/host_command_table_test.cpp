@@ -263,9 +263,13 @@ TEST_F(HostCommandTable, EveryCommandAnswersAGoodCallAndRefusesEachWrongOperand)
     HostCallBlock block;
     good.build(block, buffers);
     EXPECT_EQ(parlino::DispatchHostCall(block, good.command, good.options, good.result), kHostOk);
-    if (good.command == 33088) EXPECT_STREQ(buffers.string.data(), "Endnotes");
-    if (good.command == 32913 || good.command == 32912) EXPECT_GT(block.result().short_value(), 0);
-    if (good.command == 32830) EXPECT_EQ(block.result().short_value(), -1);
+    if (good.command == 33088) {
+      EXPECT_STREQ(buffers.string.data(), "Endnotes");
+    } else if (good.command == 32913 || good.command == 32912) {
+      EXPECT_GT(block.result().short_value(), 0);
+    } else if (good.command == 32830) {
+      EXPECT_EQ(block.result().short_value(), -1);
+    }
   }
   EXPECT_EQ(platform::registered_far_segments(), 0u);
 }
