@@ -41,6 +41,11 @@ HostSession::~HostSession() {
   commands_->uninstall();
 }
 
+void HostSession::unload_addins() {
+  addins_.unload_all();
+  window_->refresh_addin_actions();
+}
+
 std::vector<QString> HostSession::load_addins() {
   std::vector<QString> failures = addins_.load_directory(options_.startup_directory);
   window_->refresh_addin_actions();

@@ -31,7 +31,8 @@ class HostSession {
 
   // Loads every add-in of the start-up directory; the failures, one text each.
   std::vector<QString> load_addins();
-  void unload_addins() { addins_.unload_all(); }
+  // Their menu items and buttons stay, disabled.
+  void unload_addins();
 
   MainWindow& window() { return *window_; }
   AddinRegistry& addins() { return addins_; }

@@ -85,11 +85,18 @@ std::vector<std::string> WordForms::wildcard(const std::string& pattern, std::si
   std::string folded = fold_case(pattern);
   std::string prefix = folded.substr(0, folded.find_first_of("?*"));
   auto first = std::lower_bound(folded_.begin(), folded_.end(), prefix);
-  std::vector<std::string> matches;
+  std::vector<std::size_t> found;
   for (auto it = first; it != folded_.end() && it->compare(0, prefix.size(), prefix) == 0; ++it) {
-    if (matches.size() >= limit) break;
-    if (wildcard_match(folded, *it)) matches.push_back(forms_[static_cast<std::size_t>(it - folded_.begin())]);
+    if (wildcard_match(folded, *it)) found.push_back(static_cast<std::size_t>(it - folded_.begin()));
   }
+  // The shortest forms first: the ones nearest to what was typed.
+  std::size_t kept = std::min(limit, found.size());
+  std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(kept), found.end(),
+                    [this](std::size_t a, std::size_t b) {
+                      return forms_[a].size() != forms_[b].size() ? forms_[a].size() < forms_[b].size() : a < b;
+                    });
+  std::vector<std::string> matches;
+  for (std::size_t i = 0; i < kept; ++i) matches.push_back(forms_[found[i]]);
   return matches;
 }
 

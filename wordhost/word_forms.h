@@ -20,7 +20,7 @@ class WordForms {
 
   std::size_t size() const { return forms_.size(); }
   // Forms matching pattern without regard to case: '?' one character, '*' any run. At most
-  // limit, in alphabetical order.
+  // limit, the shortest first, then in alphabetical order.
   std::vector<std::string> wildcard(const std::string& pattern, std::size_t limit) const;
   // Forms of the same letters as word (case-folded), other than word itself; at most limit.
   std::vector<std::string> anagrams(const std::string& word, std::size_t limit) const;
