@@ -27,3 +27,13 @@ int create_directory(std::string_view path) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+bool directory_exists(std::string_view path) {
+  if (path.find('\0') != std::string_view::npos) return false;
+  struct stat info {};
+  return ::stat(resolve_path(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace platform

@@ -11,3 +11,10 @@ namespace platform {
 int create_directory(std::string_view path);
 
 }  // namespace platform
+
+namespace platform {
+
+// Whether a DOS-style path names an existing directory.
+bool directory_exists(std::string_view path);
+
+}  // namespace platform
