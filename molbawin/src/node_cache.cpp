@@ -37,9 +37,9 @@ std::int16_t node_reread(NodeBuffer& buffer, FileControlBlock& index);
 
 }  // namespace
 
-// The whole position is hashed: taking only its low 16 bits, as the original did, leaves
-// 64 buckets in use with 1536-byte nodes however large the cache, and large caches then
-// search long rings. Small caches (the add-in's three buckets) hash as before.
+// The whole position is hashed: its low 16 bits alone reach only 64 buckets with 1536-byte
+// nodes whatever the cache size, so a large cache would search long rings. The bucket a
+// node lands in decides only how long a lookup searches, never what it finds.
 int node_bucket(std::uint32_t position) {
   const IsamInstance& instance = current();
   return static_cast<int>((position >> instance.hash_shift) % static_cast<std::uint32_t>(instance.hash_buckets));
