@@ -28,7 +28,7 @@ bool DataSetSession::Ask(MessageId id, std::string_view insert) const {
 }
 
 void DataSetSession::ReadDebugFlag() {
-  if (ReadDebugSetting()) debug_ = true;
+  if (settings::ReadDebugSetting()) debug_ = true;
 }
 
 bool DataSetSession::Acquire() {
@@ -80,7 +80,7 @@ std::int16_t DataSetSession::Open(Direction direction) {
   direction_ = direction;
   names_ = dataset::FileNamesOf(direction);
   for (;;) {
-    directory_ = directoryOverride_.empty() ? ReadDictionaryDirectory(kPathLimit) : directoryOverride_;
+    directory_ = directoryOverride_.empty() ? settings::ReadDictionaryDirectory(settings::kPathLimit) : directoryOverride_;
     if (directory_.empty()) {
       if (user_.AskDictionaryDirectory()) continue;
       return kOpenReported;

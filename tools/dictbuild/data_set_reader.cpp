@@ -9,10 +9,10 @@
 #include "parlino/codec/codec.h"
 #include "parlino/dataset/block_frame.h"
 #include "parlino/dataset/key_form.h"
+#include "parlino/dataset/user_file_blocks.h"
 #include "tools/dictbuild/build_error.h"
 #include "tools/dictbuild/data_set_build.h"
 #include "tools/dictbuild/index_writer.h"
-#include "tools/dictbuild/user_file_blocks.h"
 
 namespace parlino::dictbuild {
 namespace {
@@ -164,7 +164,7 @@ bool DataSetReader::UserRecordReadable(std::uint32_t position) {
 
 std::vector<std::uint32_t> DataSetReader::UserRecords() const {
   if (!userFileOpen_) return {};
-  return ActiveUserRecords(ReadAll(userPath_));
+  return dataset::ActiveUserRecords(ReadAll(userPath_));
 }
 
 }  // namespace parlino::dictbuild

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "molbawin/include/molbawin.h"
@@ -95,46 +93,19 @@ void WriteDataSet(const std::string& directory, Direction direction, const std::
     const auto frame = CompressedFrame(block);
     texts.insert(texts.end(), frame.begin(), frame.end());
   }
-  WriteWholeFile(HostPath(directory, names.offsetFile), offsets);
-  WriteWholeFile(HostPath(directory, names.entryTextFile), texts);
+  WriteImage(HostPath(directory, names.offsetFile), offsets);
+  WriteImage(HostPath(directory, names.entryTextFile), texts);
   WriteIndex(HostPath(directory, names.keywordIndex), keys);
 }
 
 std::vector<OffsetRecord> ReadOffsetFile(const std::string& directory, Direction direction) {
-  const auto bytes = ReadWholeFile(HostPath(directory, dataset::FileNamesOf(direction).offsetFile));
+  const auto bytes = ReadImage(HostPath(directory, dataset::FileNamesOf(direction).offsetFile));
   std::vector<OffsetRecord> records;
   for (std::size_t at = 0; at + dataset::kOffsetRecordSize <= bytes.size(); at += dataset::kOffsetRecordSize) {
     records.push_back(dataset::DecodeOffsetRecord(std::span<const std::uint8_t, dataset::kOffsetRecordSize>(bytes.data() + at,
                                                                                            dataset::kOffsetRecordSize)));
   }
   return records;
-}
-
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  Check(static_cast<bool>(out), "write " + path);
-}
-
-TemporaryWindowsDirectory::TemporaryWindowsDirectory() {
-  if (const char* previous = std::getenv("PARLINO_WINDIR")) {
-    previous_ = previous;
-    hadPrevious_ = true;
-  }
-  setenv("PARLINO_WINDIR", directory_.path().c_str(), 1);
-}
-
-TemporaryWindowsDirectory::~TemporaryWindowsDirectory() {
-  if (hadPrevious_) {
-    setenv("PARLINO_WINDIR", previous_.c_str(), 1);
-  } else {
-    unsetenv("PARLINO_WINDIR");
-  }
 }
 
 }  // namespace parlino::engine::testing

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace platform::testing {
+namespace parlino::testing {
 
 // One end of the conversation: whole ints, in order.
 class Channel {
@@ -28,8 +28,11 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
+  // wait() reports a child ended by a signal as kKilledBy + the signal's number.
+  static constexpr int kKilledBy = 128;
+
   Channel& channel() { return channel_; }
-  // Waits for the child; its exit status (0 when its body returned).
+  // Waits for the child; its exit status (0 when its body returned, 2 when it threw).
   int wait();
 
  private:
@@ -39,4 +42,4 @@ class ChildProcess {
   Channel channel_{-1, -1};
 };
 
-}  // namespace platform::testing
+}  // namespace parlino::testing

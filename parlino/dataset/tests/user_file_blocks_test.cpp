@@ -2,34 +2,36 @@
 // index nodes passed over, and the walk ending where the chain stops being blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "tools/dictbuild/user_file_blocks.h"
+#include "parlino/dataset/user_file_blocks.h"
+#include "testing/file_bytes.h"
 
-namespace parlino::dictbuild {
+namespace parlino::dataset {
 namespace {
 
 constexpr std::uint16_t kHeaderArea = 64;
+constexpr std::size_t kBlockHeaderSize = 10;
 
-void Put(std::string& image, std::size_t at, std::uint32_t value, int width) {
-  for (int i = 0; i < width; ++i) image[at + i] = static_cast<char>(value >> (8 * i));
-}
+using parlino::testing::PatchLittleEndian;
 
 // A file image: a header area of 64 bytes, then the blocks given as (mark, total length);
 // numrec is the last byte of the last block unless numrecShift moves it.
 std::string FileOf(const std::vector<std::pair<std::uint16_t, std::uint32_t>>& blocks, int numrecShift = 0) {
   std::string image(kHeaderArea, '\0');
-  Put(image, 42, kHeaderArea, 2);
+  PatchLittleEndian(image, 42, kHeaderArea, 2);
   for (const auto& [mark, total] : blocks) {
-    const std::size_t at = image.size();
-    image.resize(at + total, 'd');
-    Put(image, at, mark, 2);
-    Put(image, at + 2, total, 4);
-    Put(image, at + 6, 0, 4);
+    // A block shorter than its header keeps what of the header fits.
+    std::string block(std::max<std::size_t>(total, kBlockHeaderSize), 'd');
+    PatchLittleEndian(block, 0, mark, 2);
+    PatchLittleEndian(block, 2, total, 4);
+    PatchLittleEndian(block, 6, 0, 4);
+    image += block.substr(0, total);
   }
-  Put(image, 8, static_cast<std::uint32_t>(static_cast<int>(image.size()) - 1 + numrecShift), 4);
+  PatchLittleEndian(image, 8, static_cast<std::uint32_t>(static_cast<int>(image.size()) - 1 + numrecShift), 4);
   return image;
 }
 
@@ -55,4 +57,4 @@ TEST(UserFileBlocksTest, ActiveRecordsAreFoundUntilTheChainStops) {
 }
 
 }  // namespace
-}  // namespace parlino::dictbuild
+}  // namespace parlino::dataset

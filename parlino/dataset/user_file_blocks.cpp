@@ -1,10 +1,10 @@
-#include "tools/dictbuild/user_file_blocks.h"
+#include "parlino/dataset/user_file_blocks.h"
 
 #include <algorithm>
 
 #include "platform/kernel/byte_order.h"
 
-namespace parlino::dictbuild {
+namespace parlino::dataset {
 namespace {
 
 constexpr std::size_t kNumrecAt = 8;
@@ -35,4 +35,4 @@ std::vector<std::uint32_t> ActiveUserRecords(std::string_view image) {
   return records;
 }
 
-}  // namespace parlino::dictbuild
+}  // namespace parlino::dataset

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-namespace parlino::dictbuild {
+namespace parlino::dataset {
 
 // Positions of the active records in the image of a user record file, in file order.
 std::vector<std::uint32_t> ActiveUserRecords(std::string_view image);
 
-}  // namespace parlino::dictbuild
+}  // namespace parlino::dataset

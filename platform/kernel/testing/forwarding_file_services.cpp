@@ -1,4 +1,4 @@
-#include "platform/kernel/forwarding_file_services.h"
+#include "platform/kernel/testing/forwarding_file_services.h"
 
 namespace platform {
 

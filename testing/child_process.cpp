@@ -1,4 +1,4 @@
-#include "support/child_process.h"
+#include "testing/child_process.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <stdexcept>
 
-namespace platform::testing {
+namespace parlino::testing {
 
 void Channel::send(int value) {
   if (::write(write_fd_, &value, sizeof value) != static_cast<ssize_t>(sizeof value)) {
@@ -56,9 +56,9 @@ int ChildProcess::wait() {
   }
   pid_ = -1;
   ::close(from_child_);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : kKilledBy + WTERMSIG(status);
 }
 
 ChildProcess::~ChildProcess() { wait(); }
 
-}  // namespace platform::testing
+}  // namespace parlino::testing

@@ -1,4 +1,4 @@
-#include "platform/kernel/recording_message_box.h"
+#include "platform/kernel/testing/recording_message_box.h"
 
 namespace platform {
 
