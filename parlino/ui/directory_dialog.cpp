@@ -1,5 +1,6 @@
 #include "parlino/ui/directory_dialog.h"
 
+#include "parlino/ui/dialog_placement.h"
 #include "platform/ui/ctl3d.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialog_template.h"
@@ -51,15 +52,6 @@ std::string ProposedDirectory() {
   return hostDirectory + "\\PARLINO";
 }
 
-void CentreOnScreenTopmost(Window dialog) {
-  const Size screen = screen_size();
-  const Rect client = client_rect(dialog);
-  const int left = screen.width / 2 - client.width() / 2;
-  const int top = screen.height / 2 - client.height() / 2;
-  move_window(dialog, Rect{left, top, left + client.width(), top + client.height()});
-  set_topmost(dialog, true);
-}
-
 }  // namespace
 
 void RegisterDirectoryTemplates() {
@@ -75,7 +67,8 @@ LResult SETUP(Window dialog, Message message, WParam word, LParam) {
   switch (message) {
     case kWmInitDialog:
       subclass_dialog_3d(dialog);
-      CentreOnScreenTopmost(dialog);
+      CentreOnScreen(dialog);
+      set_topmost(dialog, true);
       set_dialog_item_text(dialog, kDirectoryEditId, ProposedDirectory());
       set_focus(dialog_item(dialog, kDirectoryEditId));
       return 0;

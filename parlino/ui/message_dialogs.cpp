@@ -1,5 +1,6 @@
 #include "parlino/ui/message_dialogs.h"
 
+#include "parlino/ui/dialog_placement.h"
 #include "platform/ui/ctl3d.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/messages.h"
@@ -11,11 +12,6 @@ namespace {
 
 using namespace platform::ui;
 
-struct MessageRequest {
-  std::string text;
-  int helpId = kNoHelp;
-};
-
 std::string& helpFile() {
   static std::string path;
   return path;
@@ -25,14 +21,6 @@ std::int16_t RunMessageDialog(std::string_view templateName, Window owner, std::
   RegisterMessageTemplates();
   MessageRequest request{std::string(text), helpId};
   return static_cast<std::int16_t>(dialog_box(templateName, owner, MSGHILFEBOX, reinterpret_cast<LParam>(&request)));
-}
-
-void CentreOnScreen(Window dialog) {
-  const Size screen = screen_size();
-  const Rect client = client_rect(dialog);
-  const int left = screen.width / 2 - client.width() / 2;
-  const int top = screen.height / 2 - client.height() / 2;
-  move_window(dialog, Rect{left, top, left + client.width(), top + client.height()});
 }
 
 }  // namespace

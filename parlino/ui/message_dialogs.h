@@ -30,7 +30,13 @@ std::int16_t ShowNotice(engine::UiLanguage language, platform::ui::Window owner,
 // 1 for Yes, 0 for No or Escape; -1 when the dialog cannot be made.
 std::int16_t AskYesNo(engine::UiLanguage language, platform::ui::Window owner, std::string_view text, int helpId);
 
-// The dialog procedure of both; the long parameter of the initialisation is the request.
+// What the dialog shows: the long parameter of its initialisation points to one.
+struct MessageRequest {
+  std::string text;  // cp1252
+  int helpId = kNoHelp;
+};
+
+// The dialog procedure of both.
 platform::ui::LResult MSGHILFEBOX(platform::ui::Window dialog, platform::ui::Message message, platform::ui::WParam word,
                                   platform::ui::LParam value);
 

@@ -56,6 +56,20 @@ TEST(MessageDialogs, HelpIsDisabledFor999AndEnabledOtherwise) {
   }
 }
 
+TEST(MessageDialogs, AreCentredOnTheScreenByTheirClientSize) {
+  platform::ui::Rect placed;
+  platform::ui::Rect client;
+  pt::when_dialog_runs([&](Window dialog) {
+    placed = platform::ui::window_rect(dialog);
+    client = platform::ui::client_rect(dialog);
+    platform::ui::end_dialog(dialog, 1);
+  });
+  EXPECT_EQ(ShowNotice(UiLanguage::german, Window::none, "Mitte", 999), 1);
+  const platform::ui::Size screen = platform::ui::screen_size();
+  EXPECT_EQ(placed.left, screen.width / 2 - client.width() / 2);
+  EXPECT_EQ(placed.top, screen.height / 2 - client.height() / 2);
+}
+
 TEST(MessageDialogs, HelpFor100OpensThePopupTopic) {
   parlino::testing::TempDir directory;
   const std::string help = directory.path() + "/parlinoe.hlp";
