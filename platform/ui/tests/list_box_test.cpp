@@ -162,6 +162,10 @@ TEST_F(ListBoxes, OwnerDrawnRowsCarryTheSystemsRequest) {
   send_message(list_, kLbSetCurSel, 1);
   g_rows_drawn.clear();
   const std::string shot = testing::save_shot(dialog_, "owner_drawn_list");
+  const QImage rows = static_cast<QListWidget*>(testing::widget(list_))->viewport()->grab().toImage();
+  EXPECT_EQ(rows.pixelColor(1, 15 + 1), QColor(0, 0, 0xFF)) << "the selected row is filled with its background";
+  EXPECT_EQ(rows.pixelColor(rows.width() - 2, 1), QColor(0xFF, 0xFF, 0xFF));
+  EXPECT_TRUE(rows.copy(0, 15, 40, 15).allGray() == false);
   ASSERT_GE(g_rows_drawn.size(), 5u);
   for (const DrawItemRequest& row : g_rows_drawn) {
     EXPECT_EQ(row.control_type, kOdtListBox);
