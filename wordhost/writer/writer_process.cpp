@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,8 +21,8 @@ constexpr int kMaxRestarts = 3;
 
 std::string soffice_program() { return std::string(PARLINO_LO_PROGRAM) + "/soffice.bin"; }
 
-WriterProcess::WriterProcess(std::vector<std::string> arguments, std::string log_path)
-    : arguments_(std::move(arguments)), log_path_(std::move(log_path)) {
+WriterProcess::WriterProcess(std::vector<std::string> arguments, std::string log_path, bool ends_with_us)
+    : arguments_(std::move(arguments)), log_path_(std::move(log_path)), ends_with_us_(ends_with_us) {
   spawn();
 }
 
@@ -37,9 +38,11 @@ void WriterProcess::spawn() {
   argv.push_back(nullptr);
   const int log = ::open(log_path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   const int null_input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::setsid();
+    if (ends_with_us_ && (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)) ::_exit(126);
     ::dup2(null_input, 0);
     ::dup2(log >= 0 ? log : null_input, 1);
     ::dup2(log >= 0 ? log : null_input, 2);

@@ -22,7 +22,8 @@ class WriterProcess {
   };
 
   // Starts soffice.bin with the arguments (after the program name); output goes to log_path.
-  WriterProcess(std::vector<std::string> arguments, std::string log_path);
+  // With ends_with_us the kernel kills it when the thread that started it ends.
+  WriterProcess(std::vector<std::string> arguments, std::string log_path, bool ends_with_us = false);
   ~WriterProcess();  // stops the process when it still runs
   WriterProcess(const WriterProcess&) = delete;
   WriterProcess& operator=(const WriterProcess&) = delete;
@@ -42,6 +43,7 @@ class WriterProcess {
   void spawn();
   std::vector<std::string> arguments_;
   std::string log_path_;
+  bool ends_with_us_ = false;
   pid_t pid_ = -1;
   int restarts_ = 0;
   State state_ = State::failed;

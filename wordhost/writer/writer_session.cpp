@@ -99,7 +99,8 @@ std::unique_ptr<WriterSession> WriterSession::reach(const std::string& profile, 
   fs::create_directories(profile, ignored);
   ::chmod(profile.c_str(), 0700);
   auto process = std::make_unique<WriterProcess>(
-      writer_arguments(profile, session->pipe_name_, options.headless), profile + "/parlino-writer.log");
+      writer_arguments(profile, session->pipe_name_, options.headless), profile + "/parlino-writer.log",
+      options.ends_with_us);
   const auto deadline = Clock::now() + options.start_timeout;
   while (Clock::now() < deadline) {
     const WriterProcess::State state = process->poll();

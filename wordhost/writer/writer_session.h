@@ -19,6 +19,9 @@ struct WriterOptions {
   // The profile our own Writer runs on when none runs on the user's.
   std::string private_profile;
   bool headless = false;
+  // The Writer we start is killed when our process ends, however it ends: for tests and
+  // benchmarks, never for a user's Writer (which must outlive us with its documents).
+  bool ends_with_us = false;
   std::chrono::milliseconds start_timeout{90000};
 };
 

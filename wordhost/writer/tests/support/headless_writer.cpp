@@ -35,6 +35,7 @@ WriterOptions HeadlessWriter::options() const {
   WriterOptions options;
   options.private_profile = dir_.file("profile");
   options.headless = true;
+  options.ends_with_us = true;
   options.start_timeout = std::chrono::seconds(90);
   return options;
 }
