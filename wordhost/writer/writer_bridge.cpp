@@ -5,25 +5,15 @@
 #include <com/sun/star/connection/Connector.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/lang/XEventListener.hpp>
-#include <cppuhelper/bootstrap.hxx>
 #include <cppuhelper/implbase1.hxx>
-#include <rtl/bootstrap.hxx>
 
+#include "wordhost/writer/uno_runtime.h"
 #include "wordhost/writer/uno_text.h"
 
 namespace wordhost::writer {
 namespace {
 
 namespace uno = css::uno;
-
-// Our own process's UNO runtime: the types and the bridge services, from the installed URE.
-uno::Reference<uno::XComponentContext> local_context() {
-  static const uno::Reference<uno::XComponentContext> context = [] {
-    rtl::Bootstrap::set(rtl::OUString("URE_BOOTSTRAP"), rtl::OUString("vnd.sun.star.pathname:" PARLINO_LO_PROGRAM "/fundamentalrc"));
-    return cppu::defaultBootstrap_InitialComponentContext(rtl::OUString("file://" PARLINO_LO_PROGRAM "/unorc"));
-  }();
-  return context;
-}
 
 class BridgeEndListener : public cppu::WeakImplHelper1<css::lang::XEventListener> {
  public:
@@ -40,7 +30,7 @@ std::string pipe_address(const std::string& pipe_name) { return "pipe,name=" + p
 
 std::unique_ptr<WriterBridge> WriterBridge::connect(const std::string& pipe_name, std::string& error) {
   try {
-    const uno::Reference<uno::XComponentContext> local = local_context();
+    const uno::Reference<uno::XComponentContext> local = local_uno_context();
     const rtl::OUString address = from_utf8(pipe_address(pipe_name));
     uno::Reference<css::connection::XConnection> connection =
         css::connection::Connector::create(local)->connect(address);
