@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/kernel/cp1252.h"
+#include "platform/kernel/utf8.h"
 #include "wordhost/writer/uno_text.h"
 #include "wordhost/writer/word_selection.h"
 
