@@ -1,5 +1,6 @@
 #include "platform/kernel/cp1252.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/kernel/utf8.h"
