@@ -17,8 +17,8 @@
 namespace parlino::dictbuild {
 namespace {
 
-constexpr std::uint16_t kReadOnlyPermanent = 0x0008 | 0x0002;
-constexpr std::uint16_t kReadOnlyVariable = 0x0008 | 0x0004 | 0x0002;
+constexpr std::uint16_t kReadOnlyPermanent = MOLBA_READONLY | MOLBA_PERMANENT;
+constexpr std::uint16_t kReadOnlyVariable = MOLBA_READONLY | MOLBA_VARIABLE | MOLBA_PERMANENT;
 constexpr std::size_t kKeyBuffer = 1024;
 
 std::string ReadAll(const std::filesystem::path& path) {

@@ -32,7 +32,7 @@ class BuilderInstance {
 
 void WriteKeywordIndex(const std::string& path, const std::vector<const std::string*>& keys) {
   BuilderInstance instance;
-  if (const int error = LOCCREIDX(0, path.c_str(), kKeyLength, kKeyType, 0, 0, kExtensionSize, 0)) {
+  if (const int error = LOCCREIDX(0, path.c_str(), kKeyLength, kKeyType, MOLBA_UNIQUE_KEYS, 0, kExtensionSize, MOLBA_EXCLUSIVE)) {
     Fail("LOCCREIDX", error);
   }
   for (std::size_t i = 0; i < keys.size(); ++i) {
