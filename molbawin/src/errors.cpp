@@ -26,8 +26,9 @@ std::int16_t current_sysiocod() {
 
 int trace_error(std::string_view /*text*/, int number) { return number; }
 
-// Both fatal paths used to shut every program down; they now end only the current call,
-// so the user's work elsewhere survives and the other files stay usable.
+// Both fatal paths end only the current call: InternalError reaches the exported entry
+// point, which returns its number as the call's error. The process and every other program
+// go on, so the user's work elsewhere survives and the other open files stay usable.
 void internal_error(int number) {
   char text[64];
   std::snprintf(text, sizeof text, "Unexpected internal Molba(R) error #%d", number);
@@ -42,7 +43,7 @@ void abandoned_insertion(std::int16_t file_number, std::uint32_t position) {
   std::snprintf(text, sizeof text, "\nmbcatend: M%d L%d F%d P%lxx  ErrorCode=%d", 0, 57, file_number,
                 static_cast<unsigned long>(position), error_code);
   show_molba_box(nullptr, nullptr, text, BoxIcon::none);
-  throw InternalError(error_code != 0 ? error_code : kAbandonedInsertion);
+  throw InternalError(error_code != 0 ? error_code : MOLBA_ERR_REPEATS_EXHAUSTED);
 }
 
 }  // namespace molbawin

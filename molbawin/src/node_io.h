@@ -19,8 +19,9 @@ namespace molbawin {
 // of a variable-length data file).
 IndexGeometry index_geometry(const FileControlBlock& index);
 
-// Whether key operations can work on the file: 0, or with error_code set 48 for a
-// fixed-length data file (it has no index) and 20 for index parameters that cannot describe
+// Whether key operations can work on the file: MOLBA_OK, or with error_code set
+// MOLBA_ERR_WRONG_FILE_TYPE for a fixed-length data file (it has no index) and
+// MOLBA_ERR_KEY_TOO_LARGE for index parameters that cannot describe
 // workable nodes (a damaged header), which would otherwise lead searches out of the nodes.
 std::int16_t check_index_usable(const FileControlBlock& file);
 
@@ -44,10 +45,11 @@ class HeldNode : public IndexNode {
 // Access modes of read_node: 0 search, 1 neighbour update, 2 update.
 enum NodeAccess : int { kAccessSearch = 0, kAccessNeighbour = 1, kAccessUpdate = 2 };
 
-// Reads the node at position into node: 0, or the error (519 beyond the logical end, 69 a
-// node of another member, read errors). Position 0 is internal error 237; a node whose
-// counts or entries cannot be right is internal error 232 (a shared file's node is read
-// again first, in case another program was writing it).
+// Reads the node at position into node: MOLBA_OK, or the error (MOLBA_ERR_BEYOND_INDEX_END beyond
+// the logical end, MOLBA_ERR_FOREIGN_NODE a node of another member, read errors). Position 0
+// is internal error 237; a node whose counts or entries cannot be right is internal error
+// 232 (a shared file's node is read again first, in case another program
+// was writing it).
 std::int16_t read_node(int mode, std::uint32_t position, FileControlBlock& index, const IndexGeometry& geometry,
                        HeldNode& node);
 

@@ -17,7 +17,7 @@ constexpr int kPredecessorRetries = 10;
 // The root position, from a fresh header for a shared file; 0 for an empty index or when
 // the header cannot be read (error_code tells).
 std::uint32_t root_of(FileControlBlock& index) {
-  if (index.is_shared() && read_header(index) != kOk) return 0;
+  if (index.is_shared() && read_header(index) != MOLBA_OK) return 0;
   return index.header.rootnode;
 }
 
@@ -52,8 +52,29 @@ enum class Walk { found, restart, failed };
 Walk step_to(std::uint32_t position, FileControlBlock& index, const IndexGeometry& g, IndexNode*& node,
              VisitBudget& budget) {
   budget.spend();
-  if (view_node(kAccessSearch, position, index, g, node) != kOk) return Walk::failed;
+  if (view_node(kAccessSearch, position, index, g, node) != MOLBA_OK) return Walk::failed;
   return node->header.is_free() ? Walk::restart : Walk::found;
+}
+
+// From the search slot of a leaf, one entry on along the leaf level (direction 1 right,
+// -1 left): slot becomes that entry's, or kPastTheEnd at the end of the level.
+Walk step_along_leaves(FileControlBlock& index, const IndexGeometry& g, int direction, IndexNode*& node, int& slot,
+                       VisitBudget& budget) {
+  SearchRegisters& r = current().search;
+  int s = r.search_slot + direction;
+  while (direction > 0 ? s > node->header.entry_count : s < 1) {
+    r.search_node = direction > 0 ? node->header.right_link : node->header.left_link;
+    if (r.search_node == 0) {
+      slot = kPastTheEnd;
+      return Walk::found;
+    }
+    const Walk walk = step_to(r.search_node, index, g, node, budget);
+    if (walk != Walk::found) return walk;
+    s = direction > 0 ? 1 : node->header.entry_count;
+  }
+  slot = s;
+  r.search_slot = static_cast<std::int16_t>(s);
+  return Walk::found;
 }
 
 // Descends from the root to the leaf where target belongs and searches it in mode: the
@@ -65,12 +86,12 @@ Walk descend(FileControlBlock& index, const IndexGeometry& g, const std::uint8_t
   if (p == 0) {
     r.search_slot = 0;
     slot = kPastTheEnd;
-    return current().error_code == kOk ? Walk::found : Walk::failed;
+    return current().error_code == MOLBA_OK ? Walk::found : Walk::failed;
   }
   for (;;) {
     budget.spend();
     r.search_node = p;
-    if (view_node(kAccessSearch, p, index, g, node) != kOk) return Walk::failed;
+    if (view_node(kAccessSearch, p, index, g, node) != MOLBA_OK) return Walk::failed;
     rewind_cursor(*node);
     if (node->header.is_leaf() && !node->header.is_free()) break;
     const int result = search_in_node(*node, r, target, NodeSearchMode::locate);
@@ -84,7 +105,7 @@ Walk descend(FileControlBlock& index, const IndexGeometry& g, const std::uint8_t
     r.search_node = node->header.right_link;
     if (r.search_node == 0) internal_error(215);
     budget.spend();
-    if (view_node(kAccessSearch, r.search_node, index, g, node) != kOk) return Walk::failed;
+    if (view_node(kAccessSearch, r.search_node, index, g, node) != MOLBA_OK) return Walk::failed;
     rewind_cursor(*node);
     result = search_in_node(*node, r, target, leaf_mode(mode));
   }
@@ -92,91 +113,74 @@ Walk descend(FileControlBlock& index, const IndexGeometry& g, const std::uint8_t
   slot = result;
 
   if (mode == DescentMode::greater && result >= 1 && r.search_cmp == 0) {
-    int s = r.search_slot + 1;
-    while (s > node->header.entry_count) {
-      r.search_node = node->header.right_link;
-      if (r.search_node == 0) {
-        s = kPastTheEnd;
-        break;
-      }
-      const Walk walk = step_to(r.search_node, index, g, node, budget);
-      if (walk != Walk::found) return walk;
-      s = 1;
-    }
-    slot = s;
-    if (s != kPastTheEnd) r.search_slot = static_cast<std::int16_t>(s);
+    return step_along_leaves(index, g, 1, node, slot, budget);
   }
   if (mode == DescentMode::less || (mode == DescentMode::less_equal && result == kNotHere)) {
-    int s = r.search_slot - 1;
-    while (s < 1) {
-      r.search_node = node->header.left_link;
-      if (r.search_node == 0) {
-        s = kPastTheEnd;
-        break;
-      }
-      const Walk walk = step_to(r.search_node, index, g, node, budget);
-      if (walk != Walk::found) return walk;
-      s = node->header.entry_count;
-    }
-    slot = s;
-    if (s != kPastTheEnd) r.search_slot = static_cast<std::int16_t>(s);
+    return step_along_leaves(index, g, -1, node, slot, budget);
   }
   return Walk::found;
 }
 
-// Walks down the first (or, with `last`, the last) edge of the tree to a non-empty leaf.
+// From a leaf, on to the nearest leaf in the walk's direction that holds keys; node keeps
+// the last leaf read when none does.
+Walk skip_empty_leaves(FileControlBlock& index, const IndexGeometry& g, bool last, IndexNode*& node,
+                       VisitBudget& budget) {
+  while (node->header.entry_count == 0) {
+    const std::uint32_t p = last ? node->header.left_link : node->header.right_link;
+    if (p == 0) return Walk::found;
+    const Walk walk = step_to(p, index, g, node, budget);
+    if (walk != Walk::found) return walk;
+  }
+  return Walk::found;
+}
+
+// Walks from the root down the first (or, with `last`, the last) edge of the tree to the
+// nearest leaf that holds keys; Walk::failed also for an empty index (error_code tells the
+// two apart).
+Walk descend_edge(FileControlBlock& index, const IndexGeometry& g, bool last, IndexNode*& node, VisitBudget& budget) {
+  const int fatal = last ? 213 : 212;
+  for (std::uint32_t p = root_of(index); p != 0;) {
+    const Walk walk = step_to(p, index, g, node, budget);
+    if (walk != Walk::found) return walk;
+    // A split whose separator has not reached the parent yet left the last keys further right.
+    if (last && node->header.right_link != 0) {
+      p = node->header.right_link;
+      continue;
+    }
+    if (node->header.is_leaf()) return skip_empty_leaves(index, g, last, node, budget);
+    if (node->header.entry_count == 0) internal_error(fatal);
+    p = child_pointer(*node, last ? node->header.entry_count : 1);
+    if (p == 0) internal_error(fatal);
+  }
+  return Walk::failed;
+}
+
+// The first (or, with `last`, the last) key of the index becomes the current key.
 std::uint32_t end_key(FileControlBlock& index, std::uint8_t* found_key, bool last) {
   const IndexGeometry g = index_geometry(index);
   VisitBudget budget(index, last ? 213 : 212);
   IndexNode* node = nullptr;
-  for (;;) {
-    std::uint32_t p = root_of(index);
-    Walk walk = Walk::failed;
-    while (p != 0) {
-      walk = step_to(p, index, g, node, budget);
-      if (walk != Walk::found) break;
-      // A leaf split whose separator has not reached the parent yet lies further right.
-      if (node->header.is_leaf() && (!last || node->header.right_link == 0)) break;
-      if (last && node->header.right_link != 0) {
-        p = node->header.right_link;
-      } else {
-        if (node->header.entry_count == 0) internal_error(last ? 213 : 212);
-        p = child_pointer(*node, last ? node->header.entry_count : 1);
-        if (p == 0) internal_error(last ? 213 : 212);
-      }
-    }
-    if (walk == Walk::found) {
-      while (node->header.entry_count == 0) {
-        p = last ? node->header.left_link : node->header.right_link;
-        if (p == 0) break;
-        walk = step_to(p, index, g, node, budget);
-        if (walk != Walk::found) break;
-      }
-    }
-    if (walk == Walk::restart) {
-      budget.restart();
-      continue;
-    }
-    if (walk == Walk::found && node->header.entry_count > 0) {
-      return take_current(index, *node, last ? node->header.entry_count : 1, found_key);
-    }
-    index.current_node = 0;
-    index.current_slot = 0;
-    return 0;
+  Walk walk;
+  while ((walk = descend_edge(index, g, last, node, budget)) == Walk::restart) budget.restart();
+  if (walk == Walk::found && node->header.entry_count > 0) {
+    return take_current(index, *node, last ? node->header.entry_count : 1, found_key);
   }
+  index.current_node = 0;
+  index.current_slot = 0;
+  return 0;
 }
 
 // Whether the current position still designates current_key; node then holds its leaf.
-// The position is stale when the leaf went to another index (69), was freed or changed.
+// The position is stale when the leaf went to another index (MOLBA_ERR_FOREIGN_NODE), was freed or changed.
 enum class Position { valid, stale, failed };
 
 Position read_position(FileControlBlock& index, const IndexGeometry& g, IndexNode*& node) {
   const std::int16_t error = view_node(kAccessSearch, index.current_node, index, g, node);
-  if (error == kErrForeignNode) {
+  if (error == MOLBA_ERR_FOREIGN_NODE) {
     clear_error();
     return Position::stale;
   }
-  if (error != kOk) return Position::failed;
+  if (error != MOLBA_OK) return Position::failed;
   if (node->header.is_free() || index.current_slot < 1 || index.current_slot > node->header.entry_count) {
     return Position::stale;
   }
@@ -191,7 +195,7 @@ std::uint32_t search_index(FileControlBlock& index, const std::uint8_t* target, 
   SearchRegisters& r = current().search;
   r.search_node = 0;
   r.found_node = 0;
-  if (check_index_usable(index) != kOk) return 0;
+  if (check_index_usable(index) != MOLBA_OK) return 0;
   const IndexGeometry g = index_geometry(index);
   VisitBudget budget(index, 215);
   IndexNode* node = nullptr;
@@ -249,7 +253,7 @@ std::uint32_t next_key(FileControlBlock& index, std::uint8_t* found_key) {
         return 0;
       }
       budget.spend();
-      if (view_node(kAccessSearch, index.current_node, index, g, node) != kOk) return 0;
+      if (view_node(kAccessSearch, index.current_node, index, g, node) != MOLBA_OK) return 0;
       if (node->header.is_free()) break;
       s = 1;
     }
@@ -285,7 +289,7 @@ std::uint32_t previous_key(FileControlBlock& index, std::uint8_t* found_key) {
         return 0;
       }
       budget.spend();
-      if (view_node(kAccessSearch, index.current_node, index, g, node) != kOk) return 0;
+      if (view_node(kAccessSearch, index.current_node, index, g, node) != MOLBA_OK) return 0;
       if (node->header.is_free()) {
         budget.restart();
         again = true;
@@ -298,7 +302,7 @@ std::uint32_t previous_key(FileControlBlock& index, std::uint8_t* found_key) {
         --retries;
         index.current_node = came_from;
         budget.spend();
-        if (view_node(kAccessSearch, came_from, index, g, node) != kOk) return 0;
+        if (view_node(kAccessSearch, came_from, index, g, node) != MOLBA_OK) return 0;
         again = node->header.is_free();
       } else {
         index.current_slot = static_cast<std::int16_t>(node->header.entry_count + 1);

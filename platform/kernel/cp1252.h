@@ -2,6 +2,7 @@
 // happen where its text meets the host (file names, terminal output).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,10 @@ std::string ansi_upper(std::string_view text);
 char32_t cp1252_to_unicode(unsigned char byte);
 std::string cp1252_to_utf8(std::string_view text);
 
-bool is_valid_utf8(std::string_view text);
+// The cp1252 byte of a code point; nullopt when cp1252 has none.
+std::optional<unsigned char> cp1252_byte_of(char32_t code_point);
+// nullopt when the text is not valid UTF-8 or holds a character cp1252 cannot represent.
+std::optional<std::string> utf8_to_cp1252(std::string_view utf8);
 
 // A host or system name as code points: its UTF-8 reading when it is valid UTF-8, else its
 // cp1252 reading. Lets a cp1252 name find its UTF-8 spelling on disk and vice versa.

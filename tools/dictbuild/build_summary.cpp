@@ -7,14 +7,14 @@
 
 namespace parlino::dictbuild {
 
-using engine::Direction;
+using dataset::Direction;
 
 std::string DirectionName(Direction direction) {
   return direction == Direction::englishGerman ? "English-German" : "German-English";
 }
 
 std::string FormatSummary(const BuildSummary& summary, Direction direction) {
-  const engine::DataSetFileNames names = engine::FileNamesOf(direction);
+  const dataset::DataSetFileNames names = dataset::FileNamesOf(direction);
   std::string text = DirectionName(direction) + ": " + std::to_string(summary.keywords) + " keywords from " +
                      std::to_string(summary.definitions) + " definitions\n";
   text += "  " + std::string(HostFileName(names.keywordIndex)) + "  " + std::to_string(summary.indexBytes) + " bytes\n";

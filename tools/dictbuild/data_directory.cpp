@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "parlino/engine/settings.h"
+#include "parlino/settings/shared_settings.h"
 #include "tools/dictbuild/build_error.h"
 
 namespace parlino::dictbuild {
@@ -16,8 +16,8 @@ std::filesystem::path DefaultDataDirectory() {
 }
 
 bool PointSettingAtWhenUnset(const std::filesystem::path& directory) {
-  if (!engine::ReadDictionaryDirectory().empty()) return false;
-  engine::WriteDictionaryDirectory(std::filesystem::absolute(directory).lexically_normal().string());
+  if (!settings::ReadDictionaryDirectory().empty()) return false;
+  settings::WriteDictionaryDirectory(std::filesystem::absolute(directory).lexically_normal().string());
   return true;
 }
 

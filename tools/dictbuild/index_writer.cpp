@@ -2,7 +2,7 @@
 
 #include "molbawin/include/molbawin.h"
 #include "tools/dictbuild/build_error.h"
-#include "tools/dictbuild/key_form.h"
+#include "parlino/dataset/key_form.h"
 
 namespace parlino::dictbuild {
 namespace {
@@ -36,7 +36,7 @@ void WriteKeywordIndex(const std::string& path, const std::vector<const std::str
     Fail("LOCCREIDX", error);
   }
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    const std::string key = PadKey(*keys[i], kKeyLength);
+    const std::string key = dataset::PadKey(*keys[i], kKeyLength);
     if (const int error = LOCADDKEY(0, key.data(), static_cast<std::uint32_t>(i + 1), kAscendingSplitRule)) {
       LOCCLSFIL(0, 0);
       Fail("LOCADDKEY of key " + std::to_string(i + 1), error);

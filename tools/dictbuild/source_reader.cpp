@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace parlino::dictbuild {
 namespace {
 
-using engine::Direction;
+using dataset::Direction;
 
 std::string ReadTextFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
@@ -58,7 +58,7 @@ std::string NormalisedSpelling(std::string_view written) {
 // One definition's spellings, read ahead of its text: the keys are known, and the index
 // can be written, before any text is rendered.
 struct Spellings {
-  std::vector<KeyForm> accepted;
+  std::vector<dataset::KeyForm> accepted;
   std::size_t tooLong = 0;
   std::size_t unencodable = 0;
   std::size_t empty = 0;
@@ -74,7 +74,7 @@ void AcceptSpelling(std::string_view utf8, Spellings& spellings) {
   } else if (spelling.size() > static_cast<std::size_t>(kKeyLength)) {
     ++spellings.tooLong;
   } else {
-    spellings.accepted.push_back(MakeKeyForm(spelling));
+    spellings.accepted.push_back(dataset::MakeKeyForm(spelling));
   }
 }
 
@@ -117,7 +117,7 @@ SourceTexts ReadKeywords(const DictdSource& source, Direction direction, Keyword
     if (spellings[i].accepted.empty()) continue;
     ++summary.definitions;
     const std::uint32_t sense = table.AddSense({});
-    for (KeyForm& form : spellings[i].accepted) all.push_back({std::move(form), sense});
+    for (dataset::KeyForm& form : spellings[i].accepted) all.push_back({std::move(form), sense});
     kept.texts.push_back(std::move(texts[i]));
   }
   summary.merged += table.SetSpellings(std::move(all));

@@ -9,7 +9,7 @@
 
 #include "command.h"
 #include "direction_option.h"
-#include "parlino/engine/settings.h"
+#include "parlino/settings/shared_settings.h"
 #include "platform/kernel/file_services.h"
 #include "tools/dictbuild/data_set_build.h"
 #include "tools/dictbuild/data_set_check.h"
@@ -18,7 +18,7 @@ namespace parlino::cli {
 namespace {
 
 namespace fs = std::filesystem;
-using engine::Direction;
+using dataset::Direction;
 
 const char kUsage[] =
     "usage: parlino check [--dir DIR] [--direction en-de|de-en|both]\n"
@@ -63,7 +63,7 @@ int RunCheckCommand(std::span<char* const> args) {
     }
   }
   if (!dir) {
-    const std::string setting = engine::ReadDictionaryDirectory();
+    const std::string setting = settings::ReadDictionaryDirectory();
     if (setting.empty()) return UsageError("no --dir given and \"PARLINO-ED\" is unset");
     dir = fs::path(platform::resolve_path(setting));  // the setting may be DOS-style
   }

@@ -91,7 +91,7 @@ int RunInteractiveCommand(std::span<char* const> args) {
     }
     const auto field = KeywordArgument(line, options->raw);
     if (!field) continue;
-    session.engine().FillListForward(engine::SearchTextFromField(*field), 2);
+    session.engine().FillListForward(engine::SearchTextFromField(*field), engine::FillMode::typed);
     if (session.engine().rowCount() > 0) ShowRow(session, 0);
   }
   std::printf("\n");

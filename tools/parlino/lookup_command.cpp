@@ -36,7 +36,7 @@ int RunLookupCommand(std::span<char* const> args) {
     session.PrintEntry(stdout);
     return session.user().notices() == notices ? kExitOk : kExitFailure;
   }
-  session.engine().FillListForward(engine::SearchTextFromField(*word), 2);
+  session.engine().FillListForward(engine::SearchTextFromField(*word), engine::FillMode::typed);
   session.PrintRows(stdout);
   return kExitNoKeyword;
 }

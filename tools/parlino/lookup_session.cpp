@@ -29,10 +29,8 @@ bool ParsePercent(const char* text, int& percent) {
   return true;
 }
 
-char StateLetter(std::uint8_t state) {
-  return state == engine::kStateShipped || state == engine::kStateEdited || state == engine::kStateAdded
-             ? static_cast<char>(state)
-             : '-';
+char StateLetter(dataset::EntryState state) {
+  return state == dataset::EntryState::shipped || dataset::IsUserEntry(state) ? static_cast<char>(state) : '-';
 }
 
 void PrintMessage(const std::string& cp1252) { std::fprintf(stderr, "%s\n", KeywordToUtf8(cp1252).c_str()); }
@@ -74,9 +72,9 @@ std::optional<LookupOptions> ParseLookupOptions(std::span<char* const> args, std
       options.directory = value;
     } else if (name == "direction") {
       if (std::strcmp(value, "en-de") == 0) {
-        options.direction = engine::Direction::englishGerman;
+        options.direction = dataset::Direction::englishGerman;
       } else if (std::strcmp(value, "de-en") == 0) {
-        options.direction = engine::Direction::germanEnglish;
+        options.direction = dataset::Direction::germanEnglish;
       } else {
         UsageError(usage, "--direction takes en-de or de-en");
         return std::nullopt;
@@ -179,8 +177,8 @@ bool TerminalUser::AskDictionaryDirectory() {
 
 LookupSession::LookupSession(const LookupOptions& options)
     : options_(options),
-      user_(options.language.value_or(engine::ReadUiLanguage()), options.yes),
-      engine_(user_, options.language.value_or(engine::ReadUiLanguage())) {}
+      user_(options.language.value_or(settings::ReadUiLanguage()), options.yes),
+      engine_(user_, options.language.value_or(settings::ReadUiLanguage())) {}
 
 int LookupSession::Open() {
   engine_.ReadDebugFlag();
@@ -200,10 +198,10 @@ int LookupSession::Open() {
 }
 
 bool LookupSession::SelectKeyword(std::string_view keyword) {
-  const std::string key = engine::KeyFormOf(keyword);
-  if (engine_.FillListForward(key, 0) == 0 || engine_.rowCount() == 0) return false;
+  const std::string key = dataset::KeyFormOf(keyword);
+  if (engine_.FillListForward(key, engine::FillMode::atOrAfter) == 0 || engine_.rowCount() == 0) return false;
   const engine::KeywordRow& row = engine_.rows()[0];
-  if (engine::LowerLeading(row.text, row.capitalCount) != key) return false;
+  if (dataset::LowerLeading(row.text, row.capitalCount) != key) return false;
   engine_.SelectRow(0);
   return true;
 }
@@ -213,7 +211,7 @@ void LookupSession::PrintRows(std::FILE* out, bool numbered) const {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const engine::KeywordRow& row = rows[i];
     const std::string text = options_.raw ? row.text : KeywordToUtf8(row.text);
-    const char* mark = row.state == engine::kStateAdded ? "+ " : row.state == engine::kStateEdited ? "* " : "  ";
+    const char* mark = row.state == dataset::EntryState::added ? "+ " : row.state == dataset::EntryState::edited ? "* " : "  ";
     if (options_.tsv) {
       std::fprintf(out, "%s\t%c\t%u\n", text.c_str(), StateLetter(row.state), row.recordNumber);
     } else if (numbered) {
