@@ -93,6 +93,24 @@ TEST_F(AdoptedWindow, ActivationArrivesAsTheActivateMessage) {
   EXPECT_EQ(seen(), (std::vector<Seen>{{"subclass", kWmActivate, kWaActive}, {"subclass", kWmActivate, kWaInactive}}));
 }
 
+TEST_F(AdoptedWindow, RequestsOfTheApplicationReachItUnlessASubclassKeepsThem) {
+  for (const bool refuse : {false, true}) {
+    g_refuse = refuse;
+    seen().clear();
+    EXPECT_EQ(reaches_application(window_, ApplicationRequest::close), !refuse);
+    EXPECT_EQ(reaches_application(window_, ApplicationRequest::system_close), !refuse);
+    EXPECT_EQ(reaches_application(window_, ApplicationRequest::end_session), !refuse);
+    EXPECT_TRUE(main_->isVisible()) << "the application acts itself";
+    const std::vector<Seen> kept{{"subclass", kWmClose, 0}, {"subclass", kWmSysCommand, kScClose},
+                                 {"subclass", kWmQueryEndSession, 0}};
+    const std::vector<Seen> passed{{"subclass", kWmClose, 0},
+                                   {"subclass", kWmSysCommand, kScClose},
+                                   {"subclass", kWmClose, 0},
+                                   {"subclass", kWmQueryEndSession, 0}};
+    EXPECT_EQ(seen(), refuse ? kept : passed);
+  }
+}
+
 TEST_F(AdoptedWindow, TheWindowGoesWithItsWidget) {
   delete main_.data();
   EXPECT_FALSE(is_window(window_));
