@@ -30,12 +30,12 @@ void write_string(platform::FarPointer pointer, std::uint16_t buffer_size, const
 
 void write_array(const platform::HostOperand& operand, const std::vector<std::string>& values) {
   std::span<const std::uint8_t> shape = platform::resolve_far_read(operand.pointer(), 4);
-  if (shape.empty() || platform::read_le16(shape.data()) != 1) return;
-  std::size_t extent = platform::read_le16(shape.data() + 2);
+  if (shape.empty() || platform::load_le16(shape.data()) != 1) return;
+  std::size_t extent = platform::load_le16(shape.data() + 2);
   std::span<const std::uint8_t> table = platform::resolve_far_read(operand.second_pointer(), extent * 4);
   if (table.empty()) return;
   for (std::size_t i = 0; i < std::min(extent, values.size()); ++i) {
-    write_string(platform::read_le32(table.data() + 4 * i), operand.buffer_size, values[i]);
+    write_string(platform::load_le32(table.data() + 4 * i), operand.buffer_size, values[i]);
   }
 }
 

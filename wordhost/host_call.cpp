@@ -87,8 +87,8 @@ StringArray HostCall::string_array_arg(std::size_t index) const {
   if (found.flags != (platform::kHostString | platform::kArrayFlag)) refuse(kWrongOperandType);
   std::span<const std::uint8_t> shape = platform::resolve_far_read(found.pointer(), 4);
   if (shape.data() == nullptr) refuse(kBadFarPointer);
-  std::int16_t dimensions = static_cast<std::int16_t>(platform::read_le16(shape.data()));
-  std::int16_t extent = static_cast<std::int16_t>(platform::read_le16(shape.data() + 2));
+  std::int16_t dimensions = static_cast<std::int16_t>(platform::load_le16(shape.data()));
+  std::int16_t extent = static_cast<std::int16_t>(platform::load_le16(shape.data() + 2));
   if (dimensions != 1 || extent <= 0) refuse(kBadValue);
   if (found.buffer_size == 0) refuse(kBufferTooSmall);
   std::size_t elements = static_cast<std::size_t>(extent);
@@ -97,7 +97,7 @@ StringArray HostCall::string_array_arg(std::size_t index) const {
   StringArray array;
   array.element_size = found.buffer_size;
   for (std::size_t i = 0; i < elements; ++i) {
-    platform::FarPointer element = platform::read_le32(table.data() + 4 * i);
+    platform::FarPointer element = platform::load_le32(table.data() + 4 * i);
     if (platform::resolve_far_write(element, found.buffer_size).empty()) refuse(kBadFarPointer);
     array.elements.push_back(element);
   }
@@ -141,7 +141,7 @@ void HostCall::set_short_result(std::int16_t value) {
   expect_short_result();
   std::span<std::uint8_t> bytes = platform::resolve_far_write(result_pointer_, platform::kHostOperandSize);
   if (bytes.data() == nullptr) refuse(kBadFarPointer);
-  platform::write_le16(bytes.data(), static_cast<std::uint16_t>(value));
+  platform::store_le16(bytes.data(), static_cast<std::uint16_t>(value));
 }
 
 void HostCall::set_string_result(const std::string& text, std::int16_t too_long) {
