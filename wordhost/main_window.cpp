@@ -17,6 +17,7 @@
 #include "platform/ui/qt/adopt.h"
 #include "platform/ui/window.h"
 #include "wordhost/document_window.h"
+#include "wordhost/word_finder.h"
 #include "wordhost/workspace.h"
 
 namespace wordhost {
@@ -207,8 +208,9 @@ void MainWindow::insert_endnote() {
 void MainWindow::show_word_count() {
   DocumentWindow* document = workspace_->active_document();
   if (document == nullptr) return;
-  static const QRegularExpression words(QStringLiteral("[\\w]+(?:[-'’][\\w]+)*"));
-  int count = static_cast<int>(document->toPlainText().count(words));
+  const QString content = document->toPlainText();
+  int count = 0;
+  for (int start = next_word_start(content, -1); start >= 0; start = next_word_start(content, start)) ++count;
   statusBar()->showMessage(text("%1 Wörter", "%1 words").arg(count), 10000);
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -70,6 +71,16 @@ TEST_F(EditorKeys, TypingMovingUndoingCuttingAndPasting) {
   EXPECT_EQ(document_->textCursor().selectedText().size(), document_->toPlainText().size());
   QTest::keyClick(document_, Qt::Key_Delete);
   EXPECT_TRUE(document_->toPlainText().isEmpty());
+}
+
+TEST_F(EditorKeys, WordCountCountsTheHostsWords) {
+  type(document_, QString::fromUtf8("Die „E-Mail-Adresse“ (neu!) don't\nstimmt."));
+  QMenu* tools = host_.window().menu_titled(QStringLiteral("Tools"));
+  ASSERT_NE(tools, nullptr);
+  for (QAction* action : tools->actions()) {
+    if (action->text() == QStringLiteral("&Word Count")) action->trigger();
+  }
+  EXPECT_EQ(host_.window().statusBar()->currentMessage(), QStringLiteral("5 words"));
 }
 
 TEST_F(EditorKeys, FindMovesToTheNextMatchRoundTheEnd) {
