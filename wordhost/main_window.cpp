@@ -59,6 +59,7 @@ MainWindow::MainWindow(HostLanguage language, QString configuration_path, AddinR
   for (const Toolbar& toolbar : configuration_.toolbars) rebuild_toolbar(toolbar);
   rebuild_menu_items();
   connect(workspace_, &Workspace::insertion_point_changed, this, &MainWindow::update_status);
+  connect(workspace_, &Workspace::document_added, this, [this](QMdiSubWindow* window) { window->installEventFilter(this); });
   platform_window_ = adopt(this);
   resize(900, 650);
   update_status();
@@ -231,17 +232,32 @@ void MainWindow::report_unreadable_file(const QString& path) {
                            10000);
 }
 
+bool MainWindow::document_may_close(DocumentWindow* document) {
+  if (document == nullptr || !document->document()->isModified()) return true;
+  for (QMdiSubWindow* window : workspace_->subWindowList()) {
+    if (window->widget() == document) workspace_->setActiveSubWindow(window);
+  }
+  auto answer = QMessageBox::question(
+      this, windowTitle(), text("Änderungen in %1 speichern?", "Save the changes to %1?").arg(document->title()),
+      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+  return answer == QMessageBox::Discard || (answer == QMessageBox::Save && save_active(false));
+}
+
 bool MainWindow::documents_may_close() {
   for (QMdiSubWindow* window : workspace_->subWindowList()) {
-    auto* document = qobject_cast<DocumentWindow*>(window->widget());
-    if (document == nullptr || !document->document()->isModified()) continue;
-    workspace_->setActiveSubWindow(window);
-    auto answer = QMessageBox::question(
-        this, windowTitle(), text("Änderungen in %1 speichern?", "Save the changes to %1?").arg(document->title()),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-    if (answer == QMessageBox::Cancel || (answer == QMessageBox::Save && !save_active(false))) return false;
+    if (!document_may_close(qobject_cast<DocumentWindow*>(window->widget()))) return false;
   }
   return true;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  auto* window = qobject_cast<QMdiSubWindow*>(watched);
+  if (event->type() == QEvent::Close && window != nullptr &&
+      !document_may_close(qobject_cast<DocumentWindow*>(window->widget()))) {
+    event->ignore();
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 }  // namespace wordhost

@@ -23,6 +23,7 @@ class QAction;
 namespace wordhost {
 
 class AddinRegistry;
+class DocumentWindow;
 class Workspace;
 
 class MainWindow : public QMainWindow, public HostShell {
@@ -38,6 +39,7 @@ class MainWindow : public QMainWindow, public HostShell {
   QLineEdit* find_field() const { return find_field_; }
   // Offers to save each changed document; false when the user cancels.
   bool documents_may_close();
+
   // Enables the add-ins' buttons and menu items whose commands are registered now.
   void refresh_addin_actions();
 
@@ -50,6 +52,10 @@ class MainWindow : public QMainWindow, public HostShell {
   HostError add_button(const QString& toolbar, int position, const QString& command, const QString& text) override;
   HostError paste_button_face(const QString& toolbar, int position) override;
   void report_unreadable_file(const QString& path) override;
+
+ protected:
+  // A document window's close first offers to save its changes.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QString text(const char* german, const char* english) const { return localized(language_, german, english); }
@@ -67,6 +73,7 @@ class MainWindow : public QMainWindow, public HostShell {
   void insert_endnote();
   void show_word_count();
   void update_status();
+  bool document_may_close(DocumentWindow* document);
   void save_configuration();
   void rebuild_toolbar(const Toolbar& toolbar);
   void rebuild_menu_items();

@@ -40,6 +40,7 @@ DocumentWindow* Workspace::add_document() {
   else window->show();
   setActiveSubWindow(window);
   document->setFocus();
+  emit document_added(window);
   return document;
 }
 
