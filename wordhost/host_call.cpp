@@ -17,23 +17,15 @@ platform::HostOperand operand_at(std::span<const std::uint8_t> bytes, std::size_
       bytes.data() + index * platform::kHostOperandSize, platform::kHostOperandSize));
 }
 
+
+// A string the host reads; refused when it does not resolve.
+std::string string_at(platform::FarPointer pointer) {
+  std::optional<std::string> text = platform::read_far_string(pointer);
+  if (!text) refuse(kBadFarPointer);
+  return *text;
+}
+
 }  // namespace
-
-std::string read_far_string(platform::FarPointer pointer) {
-  std::span<const std::uint8_t> rest = platform::resolve_far_rest(pointer);
-  auto end = std::find(rest.begin(), rest.end(), 0);
-  if (rest.data() == nullptr || end == rest.end()) refuse(kBadFarPointer);
-  return std::string(rest.begin(), end);
-}
-
-bool write_far_string(platform::FarPointer pointer, std::uint16_t size, const std::string& text) {
-  if (text.size() > size) return false;
-  std::span<std::uint8_t> buffer = platform::resolve_far_write(pointer, size);
-  if (buffer.data() == nullptr) return false;
-  std::memcpy(buffer.data(), text.data(), text.size());
-  if (text.size() < buffer.size()) buffer[text.size()] = 0;
-  return true;
-}
 
 HostCall::HostCall(std::uint16_t command, std::uint16_t dialog_options, std::uint16_t operand_count,
                    platform::FarPointer operands, platform::FarPointer result)
@@ -79,7 +71,7 @@ std::int16_t HostCall::short_arg(std::size_t index) const {
 std::string HostCall::string_arg(std::size_t index) const {
   const platform::HostOperand& found = operand(index);
   if (found.flags != platform::kHostString) refuse(kWrongOperandType);
-  return read_far_string(found.pointer());
+  return string_at(found.pointer());
 }
 
 StringArray HostCall::string_array_arg(std::size_t index) const {
@@ -128,7 +120,7 @@ std::int16_t HostCall::short_field(std::uint16_t field_id) const {
 }
 
 std::string HostCall::string_field(std::uint16_t field_id) const {
-  return read_far_string(field(field_id, platform::kHostString).pointer());
+  return string_at(field(field_id, platform::kHostString).pointer());
 }
 
 void HostCall::expect_short_result() const {
@@ -149,7 +141,7 @@ void HostCall::set_string_result(const std::string& text, std::int16_t too_long)
   if (result_.buffer_size == 0) refuse(kBufferTooSmall);
   if (platform::resolve_far_write(result_.pointer(), result_.buffer_size).empty()) refuse(kBadFarPointer);
   if (text.size() > result_.buffer_size) refuse(too_long);
-  write_far_string(result_.pointer(), result_.buffer_size, text);
+  platform::write_far_string(result_.pointer(), result_.buffer_size, text);
 }
 
 void HostCall::answer_passed_result() {
