@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "parlino/engine/folded_index.h"
 #include "parlino/engine/offset_record.h"
 #include "tools/dictbuild/block_writer.h"
 #include "tools/dictbuild/build_error.h"
@@ -161,6 +162,7 @@ BuildSummary BuildDataSet(const BuildOptions& options, ProgressBar& progress) {
   const fs::path textPath = DataSetFile(temporary.Path(), names.entryTextFile);
   const fs::path offsetPath = DataSetFile(temporary.Path(), names.offsetFile);
   const fs::path indexPath = DataSetFile(temporary.Path(), names.keywordIndex);
+  const fs::path foldedPath = DataSetFile(temporary.Path(), engine::FoldedIndexNameOf(options.direction));
   // The index needs only the keys: it is written while the texts are rendered, laid out
   // and compressed.
   std::vector<const std::string*> keys;
@@ -170,6 +172,7 @@ BuildSummary BuildDataSet(const BuildOptions& options, ProgressBar& progress) {
   std::thread indexWriter([&] {
     try {
       WriteKeywordIndex(indexPath.string(), keys);
+      WriteFoldedIndex(foldedPath.string(), keys);
     } catch (...) {
       indexFailure = std::current_exception();
     }
@@ -184,8 +187,10 @@ BuildSummary BuildDataSet(const BuildOptions& options, ProgressBar& progress) {
   indexWriter.join();
   if (indexFailure) std::rethrow_exception(indexFailure);
   summary.indexBytes = fs::file_size(indexPath, error);
+  summary.foldedIndexBytes = fs::file_size(foldedPath, error);
 
-  for (std::string_view name : {names.entryTextFile, names.offsetFile, names.keywordIndex}) {
+  for (std::string_view name :
+       {names.entryTextFile, names.offsetFile, engine::FoldedIndexNameOf(options.direction), names.keywordIndex}) {
     fs::rename(DataSetFile(temporary.Path(), name), DataSetFile(options.outDir, name), error);
     if (error) throw BuildError("cannot move " + std::string(HostFileName(name)) + " into " + options.outDir.string());
   }
