@@ -35,7 +35,7 @@ char StateLetter(std::uint8_t state) {
              : '-';
 }
 
-void PrintMessage(const std::string& cp1252) { std::fprintf(stderr, "%s\n", KeywordToUtf8(cp1252).c_str()); }
+void PrintMessage(const std::string& cp1252) { std::fprintf(stderr, "%s\n", ShownKeyword(cp1252).c_str()); }
 
 }  // namespace
 
@@ -169,7 +169,7 @@ bool TerminalUser::AskYesNo(const engine::Message& message) {
 
 void TerminalUser::ShowSystemStop(std::string_view caption, std::string_view text) {
   ++notices_;
-  std::fprintf(stderr, "%s: %s\n", KeywordToUtf8(caption).c_str(), KeywordToUtf8(text).c_str());
+  std::fprintf(stderr, "%s: %s\n", ShownKeyword(caption).c_str(), ShownKeyword(text).c_str());
 }
 
 bool TerminalUser::AskDictionaryDirectory() {
@@ -196,11 +196,13 @@ int LookupSession::Open() {
     return kExitNoDataSet;
   }
   engine_.ForgetCachedBlock();
+  folded_.Open(engine_.DataFilePath(engine::FoldedIndexNameOf(options_.direction)));
   return kExitOk;
 }
 
-bool LookupSession::SelectKeyword(std::string_view keyword) {
-  const std::string key = engine::KeyFormOf(keyword);
+bool LookupSession::SelectKeyword(std::string_view keyword) { return SelectKey(engine::KeyFormOf(keyword)); }
+
+bool LookupSession::SelectKey(std::string_view key) {
   if (engine_.FillListForward(key, 0) == 0 || engine_.rowCount() == 0) return false;
   const engine::KeywordRow& row = engine_.rows()[0];
   if (engine::LowerLeading(row.text, row.capitalCount) != key) return false;

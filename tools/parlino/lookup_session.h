@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "parlino/engine/dictionary_engine.h"
+#include "parlino/engine/folded_index.h"
 
 namespace parlino::cli {
 
@@ -90,6 +91,11 @@ class LookupSession {
   // Lists from the keyword and selects the row whose key is the keyword's; false when the
   // index does not hold it.
   bool SelectKeyword(std::string_view keyword);
+  // As SelectKeyword, for a keyword in key form.
+  bool SelectKey(std::string_view key);
+  // The key forms of the keywords that fold like typed (case, punctuation and spacing
+  // aside); none when the data set has no folded-form index.
+  std::vector<std::string> KeysFoldingLike(std::string_view typed) const { return folded_.KeysFoldingLike(typed); }
 
   // numbered: each row with its index, the selected one marked '>'.
   void PrintRows(std::FILE* out, bool numbered = false) const;
@@ -99,7 +105,13 @@ class LookupSession {
   LookupOptions options_;
   TerminalUser user_;
   engine::DictionaryEngine engine_;
+  engine::FoldedIndexReader folded_;
 };
+
+// Shows the entry of word (cp1252) as typed; else of each keyword that folds like it; else of
+// the keyword the keyword field's trimming makes of it, saying so. Otherwise reports that
+// it is no keyword and prints the rows where it would stand. Exit code (kExitNoKeyword then).
+int LookUp(LookupSession& session, std::string_view word, const LookupOptions& options);
 
 // A command-line argument as cp1252 keyword text; prints the error and returns nullopt.
 std::optional<std::string> KeywordArgument(std::string_view utf8, bool raw);
