@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "argument_parser.h"
 #include "command.h"
 #include "terminal_text.h"
 
@@ -21,14 +22,6 @@ bool Allowed(std::span<const std::string_view> allowed, std::string_view name) {
   return false;
 }
 
-bool ParsePercent(const char* text, int& percent) {
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || value < 0 || value > 100) return false;
-  percent = static_cast<int>(value);
-  return true;
-}
-
 char StateLetter(std::uint8_t state) {
   return state == engine::kStateShipped || state == engine::kStateEdited || state == engine::kStateAdded
              ? static_cast<char>(state)
@@ -41,91 +34,54 @@ void PrintMessage(const std::string& cp1252) { std::fprintf(stderr, "%s\n", Show
 
 std::optional<LookupOptions> ParseLookupOptions(std::span<char* const> args, std::span<const std::string_view> allowed,
                                                 std::string_view usage, void (*printHelp)(), int& exitCode) {
-  exitCode = kExitUsage;
   LookupOptions options;
-  bool help = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (arg == "--") {
-      for (++i; i < args.size(); ++i) options.positional.emplace_back(args[i]);
-      break;
+  CLI::App app{"", "parlino"};
+  PrepareParser(app);
+  const auto offered = [&](std::string_view name) { return Allowed(allowed, name); };
+  std::string direction, language;
+  std::vector<int> percents;
+  if (offered("dir")) app.add_option("--dir", options.directory)->allow_extra_args(false);
+  if (offered("direction")) {
+    app.add_option("--direction", direction)->check(OneOf({"en-de", "de-en"}, "--direction takes en-de or de-en"));
+  }
+  if (offered("lang")) app.add_option("--lang", language)->check(OneOf({"de", "en"}, "--lang takes de or en"));
+  if (offered("text")) app.add_option("--text", options.text);
+  if (offered("file")) app.add_option("--file", options.file);
+  if (offered("out")) app.add_option("--out", options.out);
+  if (offered("percent")) {
+    app.add_option("--percent", percents)->check(CLI::Range(0, 100).description(""))->take_all()->allow_extra_args(false);
+  }
+  if (offered("raw")) app.add_flag("--raw", options.raw)->disable_flag_override();
+  if (offered("tsv")) app.add_flag("--tsv", options.tsv)->disable_flag_override();
+  if (offered("yes")) app.add_flag("--yes", options.yes)->disable_flag_override();
+  if (offered("no-count")) app.add_flag("--no-count", options.noCount)->disable_flag_override();
+  static constexpr std::pair<const char*, ListMove::Kind> kMoves[] = {
+      {"--down", ListMove::lineDown}, {"--up", ListMove::lineUp}, {"--page-down", ListMove::pageDown},
+      {"--page-up", ListMove::pageUp}};
+  std::vector<std::pair<CLI::Option*, ListMove::Kind>> moveFlags;
+  for (const auto& [name, kind] : kMoves) {
+    if (offered(std::string_view(name).substr(2))) moveFlags.emplace_back(app.add_flag(name)->disable_flag_override(), kind);
+  }
+  app.add_option("words", options.positional);
+  if (const auto done = ParseArguments(app, args, usage, printHelp)) {
+    exitCode = *done;
+    return std::nullopt;
+  }
+  if (!direction.empty()) {
+    options.direction = direction == "en-de" ? engine::Direction::englishGerman : engine::Direction::germanEnglish;
+  }
+  if (!language.empty()) options.language = language == "de" ? UiLanguage::german : UiLanguage::english;
+  // The list moves in the order given.
+  std::size_t percent = 0;
+  for (const CLI::Option* option : app.parse_order()) {
+    if (option->get_name() == "--percent" && percent < percents.size()) {
+      options.moves.push_back({ListMove::toPercent, percents[percent++]});
     }
-    if (!arg.starts_with("--") || arg.size() == 2) {
-      options.positional.emplace_back(arg);
-      continue;
-    }
-    const std::string_view name = arg.substr(2);
-    if (name == "help") {
-      help = true;
-      continue;
-    }
-    if (!Allowed(allowed, name)) {
-      UsageError(usage, "unknown option " + std::string(arg));
-      return std::nullopt;
-    }
-    static constexpr std::string_view kWithValue[] = {"dir", "direction", "lang", "text", "file", "out", "percent"};
-    const bool takesValue = Allowed(kWithValue, name);
-    if (takesValue && i + 1 >= args.size()) {
-      UsageError(usage, "option " + std::string(arg) + " needs a value");
-      return std::nullopt;
-    }
-    const char* value = takesValue ? args[++i] : nullptr;
-    if (name == "dir") {
-      options.directory = value;
-    } else if (name == "direction") {
-      if (std::strcmp(value, "en-de") == 0) {
-        options.direction = engine::Direction::englishGerman;
-      } else if (std::strcmp(value, "de-en") == 0) {
-        options.direction = engine::Direction::germanEnglish;
-      } else {
-        UsageError(usage, "--direction takes en-de or de-en");
-        return std::nullopt;
-      }
-    } else if (name == "lang") {
-      if (std::strcmp(value, "de") == 0) {
-        options.language = UiLanguage::german;
-      } else if (std::strcmp(value, "en") == 0) {
-        options.language = UiLanguage::english;
-      } else {
-        UsageError(usage, "--lang takes de or en");
-        return std::nullopt;
-      }
-    } else if (name == "text") {
-      options.text = value;
-    } else if (name == "file") {
-      options.file = value;
-    } else if (name == "out") {
-      options.out = value;
-    } else if (name == "percent") {
-      int percent = 0;
-      if (!ParsePercent(value, percent)) {
-        UsageError(usage, "--percent takes 0 to 100");
-        return std::nullopt;
-      }
-      options.moves.push_back({ListMove::toPercent, percent});
-    } else if (name == "raw") {
-      options.raw = true;
-    } else if (name == "tsv") {
-      options.tsv = true;
-    } else if (name == "yes") {
-      options.yes = true;
-    } else if (name == "no-count") {
-      options.noCount = true;
-    } else if (name == "down") {
-      options.moves.push_back({ListMove::lineDown});
-    } else if (name == "up") {
-      options.moves.push_back({ListMove::lineUp});
-    } else if (name == "page-down") {
-      options.moves.push_back({ListMove::pageDown});
-    } else if (name == "page-up") {
-      options.moves.push_back({ListMove::pageUp});
+    for (const auto& [flag, kind] : moveFlags) {
+      if (flag == option) options.moves.push_back({kind});
     }
   }
   exitCode = kExitOk;
-  if (help) {
-    printHelp();
-    return std::nullopt;
-  }
   return options;
 }
 
