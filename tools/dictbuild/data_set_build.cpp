@@ -7,6 +7,8 @@
 #include <exception>
 #include <memory>
 #include <thread>
+#include <cerrno>
+#include <csignal>
 #include <vector>
 
 #include "parlino/engine/folded_index.h"
@@ -102,6 +104,21 @@ std::vector<CompiledKeyword> LayOutTexts(const KeywordTable& table, BuildSummary
 
 
 // Removes the temporary directory unless the build got through.
+// Removes the working directories of builds into directory that were interrupted: those
+// named for the index with the id of a process that no longer runs.
+void RemoveInterruptedBuilds(const fs::path& directory, const std::string& prefix) {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    const std::string id = name.substr(prefix.size());
+    if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos || id.size() > 9) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(id));
+    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    fs::remove_all(entry.path(), error);
+  }
+}
+
 class TemporaryDirectory {
  public:
   explicit TemporaryDirectory(fs::path path) : path_(std::move(path)) {
@@ -154,8 +171,9 @@ BuildSummary BuildDataSet(const BuildOptions& options, ProgressBar& progress) {
     throw BuildError("a " + DirectionName(options.direction) + " data set exists in " + options.outDir.string() +
                      " (--replace overwrites it)");
   }
-  TemporaryDirectory temporary(options.outDir / (".dictbuild-" + std::string(HostFileName(names.keywordIndex)) + "-" +
-                                                 std::to_string(::getpid())));
+  const std::string workPrefix = ".dictbuild-" + std::string(HostFileName(names.keywordIndex)) + "-";
+  RemoveInterruptedBuilds(options.outDir, workPrefix);
+  TemporaryDirectory temporary(options.outDir / (workPrefix + std::to_string(::getpid())));
   BuildSummary summary;
   KeywordTable table;
   SourceTexts texts = ReadKeywords(options.source, options.direction, table, summary, progress);

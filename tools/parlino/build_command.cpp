@@ -13,6 +13,7 @@
 #include "argument_parser.h"
 #include "command.h"
 #include "direction_option.h"
+#include "parlino/engine/settings.h"
 #include "tools/dictbuild/data_directory.h"
 #include "tools/dictbuild/data_set_build.h"
 
@@ -71,7 +72,17 @@ int Build(const Options& options) {
     const dictbuild::BuildSummary summary = dictbuild::BuildDataSet(build, progress);
     std::fputs(dictbuild::FormatSummary(summary, direction).c_str(), stdout);
   }
-  if (dictbuild::PointSettingAtWhenUnset(out)) std::printf("PARLINO-ED set to %s\n", fs::absolute(out).c_str());
+  switch (dictbuild::PointSettingAtWhenUnset(out)) {
+    case dictbuild::SettingWrite::alreadySet:
+      break;
+    case dictbuild::SettingWrite::written:
+      std::printf("PARLINO-ED set to %s\n", fs::absolute(out).c_str());
+      break;
+    case dictbuild::SettingWrite::failed:
+      std::fprintf(stderr, "parlino build: cannot write the setting \"PARLINO-ED\" to %s\n",
+                   engine::SettingsFilePath().c_str());
+      return kExitFailure;
+  }
   return kExitOk;
 }
 

@@ -4,14 +4,19 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 #include "argument_parser.h"
 #include "command.h"
+#include "parlino/engine/settings.h"
+#include "platform/kernel/file_services.h"
 #include "terminal_text.h"
 
 namespace parlino::cli {
 namespace {
+
+namespace fs = std::filesystem;
 
 using engine::UiLanguage;
 
@@ -129,7 +134,24 @@ void TerminalUser::ShowSystemStop(std::string_view caption, std::string_view tex
 }
 
 bool TerminalUser::AskDictionaryDirectory() {
-  ShowNotice(engine::MessageText(engine::MessageId::dictionaryDirectoryMissing, language_));
+  if (directory_.empty()) {
+    ShowNotice(engine::MessageText(engine::MessageId::dictionaryDirectoryMissing, language_));
+    return false;
+  }
+  ++notices_;
+  const bool german = language_ == UiLanguage::german;
+  const std::string shown = EscapedForTerminal(directory_);
+  const fs::path host = platform::resolve_path(directory_);
+  std::error_code error;
+  const fs::file_status status = fs::status(host, error);
+  if (!fs::exists(status)) {
+    std::fprintf(stderr, german ? "Verzeichnis nicht gefunden: %s\n" : "no such directory: %s\n", shown.c_str());
+  } else if (!fs::is_directory(status)) {
+    std::fprintf(stderr, german ? "kein Verzeichnis: %s\n" : "not a directory: %s\n", shown.c_str());
+  } else {
+    std::fprintf(stderr, german ? "kein Datenbestand in %s (%s fehlt)\n" : "not a data-set directory: %s (%s missing)\n",
+                 shown.c_str(), indexFile_.c_str());
+  }
   return false;
 }
 
@@ -145,6 +167,8 @@ int LookupSession::Open() {
     return kExitFailure;
   }
   if (!options_.directory.empty()) engine_.SetDirectoryOverride(options_.directory);
+  user_.SetDataSetPlace(options_.directory.empty() ? engine::ReadDictionaryDirectory() : options_.directory,
+                        engine::FileNamesOf(options_.direction).keywordIndex.substr(1));
   const std::int16_t result = engine_.OpenDictionarySet(options_.direction);
   if (result != engine::kOpenOk) {
     engine_.ReportFailedOpen(result);

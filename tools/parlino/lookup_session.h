@@ -70,6 +70,12 @@ class TerminalUser final : public engine::EngineUser {
   bool AskYesNo(const engine::Message& message) override;
   void ShowSystemStop(std::string_view caption, std::string_view text) override;
   bool AskDictionaryDirectory() override;
+  // The directory the data set is looked for in (empty when none is set) and the file
+  // that marks it as one, for saying which is missing.
+  void SetDataSetPlace(std::string directory, std::string_view indexFile) {
+    directory_ = std::move(directory);
+    indexFile_ = indexFile;
+  }
   // Whether a question went unanswered (no --yes and no terminal) or was answered no.
   bool declined() const { return declined_; }
   int notices() const { return notices_; }
@@ -79,6 +85,8 @@ class TerminalUser final : public engine::EngineUser {
   bool yes_;
   bool declined_ = false;
   int notices_ = 0;
+  std::string directory_;
+  std::string indexFile_;
 };
 
 class LookupSession {

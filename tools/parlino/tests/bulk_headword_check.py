@@ -9,7 +9,9 @@ exactly as the index writes it, and counts the answers:
   missing   exit 4: not found
   failed    any other exit code
 
-usage: bulk_headword_check.py PARLINO DATA-SET-DIR [en-de|de-en ...] [--jobs N] [--show N]
+usage: bulk_headword_check.py PARLINO DATA-SET-DIR [en-de|de-en ...] [--jobs N] [--show N] [--every N]
+
+--every N takes every Nth headword only (a sample in the order of the sorted headwords).
 """
 import argparse
 import concurrent.futures
@@ -65,17 +67,20 @@ def main():
     parser.add_argument("directions", nargs="*", default=["en-de", "de-en"])
     parser.add_argument("--jobs", type=int, default=6)
     parser.add_argument("--show", type=int, default=20)
+    parser.add_argument("--every", type=int, default=1)
     args = parser.parse_args()
     for direction in args.directions:
-        words = headwords(direction)
+        words = headwords(direction)[::args.every]
         counts = {"found": 0, "folded": 0, "other": 0, "missing": 0, "failed": 0}
         examples = {kind: [] for kind in counts}
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-            for word, kind in zip(words, pool.map(lambda w: classify(args.parlino, args.directory, direction, w), words,
-                                                  chunksize=64)):
-                counts[kind] += 1
-                if len(examples[kind]) < args.show:
-                    examples[kind].append(word)
+            for start in range(0, len(words), 4096):
+                batch = words[start:start + 4096]
+                kinds = pool.map(lambda w: classify(args.parlino, args.directory, direction, w), batch)
+                for word, kind in zip(batch, kinds):
+                    counts[kind] += 1
+                    if len(examples[kind]) < args.show:
+                        examples[kind].append(word)
         print(f"{direction}: {len(words)} headwords: " + ", ".join(f"{k} {v}" for k, v in counts.items()))
         for kind in ("folded", "other", "missing", "failed"):
             if examples[kind]:
