@@ -13,10 +13,8 @@ namespace {
 constexpr std::int16_t kIndex = 0;
 constexpr std::int16_t kNodeSectors = 12;  // 1536-byte nodes, as the dictionary's index
 constexpr std::uint16_t kExtensionSize = 32 * 1536;
-constexpr std::int16_t kUniqueKeys = 0;
-constexpr std::int16_t kAscendingSplit = 1;
-constexpr std::uint16_t kModeExclusive = 0;
-constexpr std::uint16_t kModeShared = 3;  // shared and permanent, as the add-in opens its index
+// Shared and permanent, as the add-in opens its index.
+constexpr std::uint16_t kSharedMode = MOLBA_SHARED | MOLBA_PERMANENT;
 
 class MolbawinEngine final : public Engine {
  public:
@@ -43,10 +41,10 @@ class MolbawinEngine final : public Engine {
   void bulk_build(const std::vector<std::string>& keys) override {
     SETMOLBAGV(instance_);
     if (LOCCREIDX(kIndex, path_.c_str(), static_cast<std::int16_t>(kKeyLength),
-                  static_cast<std::int16_t>(key_type_), kUniqueKeys, 0, kExtensionSize, 0) != 0)
+                  static_cast<std::int16_t>(key_type_), MOLBA_UNIQUE_KEYS, 0, kExtensionSize, 0) != 0)
       fail("LOCCREIDX", ERRMOLBA());
     for (std::size_t i = 0; i < keys.size(); ++i)
-      if (LOCADDKEY(kIndex, keys[i].data(), static_cast<std::uint32_t>(i + 1), kAscendingSplit) != 0)
+      if (LOCADDKEY(kIndex, keys[i].data(), static_cast<std::uint32_t>(i + 1), MOLBA_ADD_ASCENDING) != 0)
         fail("LOCADDKEY", ERRMOLBA());
     if (LOCCLSFIL(kIndex, 0) != 0) fail("LOCCLSFIL", ERRMOLBA());
   }
@@ -72,7 +70,7 @@ class MolbawinEngine final : public Engine {
 
   void insert(const std::string& key, std::uint32_t record) override {
     ensure_open();
-    if (LOCADDKEY(kIndex, key.data(), record, 0) != 0) fail("LOCADDKEY", ERRMOLBA());
+    if (LOCADDKEY(kIndex, key.data(), record, MOLBA_ADD_HALVES) != 0) fail("LOCADDKEY", ERRMOLBA());
   }
 
   std::uint64_t file_size() override { return size_of_path(path_); }
@@ -81,7 +79,7 @@ class MolbawinEngine final : public Engine {
   void ensure_open() {
     SETMOLBAGV(instance_);
     if (open_) return;
-    if (LOCOPNFIL(kIndex, path_.c_str(), shared_ ? kModeShared : kModeExclusive) != 0)
+    if (LOCOPNFIL(kIndex, path_.c_str(), shared_ ? kSharedMode : MOLBA_EXCLUSIVE) != 0)
       fail("LOCOPNFIL", ERRMOLBA());
     open_ = true;
   }

@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (file == nullptr) return 0;
   std::fwrite(data + kControlBytes, 1, size - kControlBytes, file);
   std::fclose(file);
-  const std::uint16_t mode = (data[0] & 1) != 0 ? 0x4008 : 0x4000;
+  const std::uint16_t mode = (data[0] & 1) != 0 ? MOLBA_OPEN_CORRUPT | MOLBA_READONLY : MOLBA_OPEN_CORRUPT;
   if (LOCOPNFIL(0, session.path.c_str(), mode) == 0) {
     Keys keys(data + kControlBytes, size - kControlBytes);
     run_operations(data, keys);

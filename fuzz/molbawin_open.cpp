@@ -20,7 +20,18 @@
 
 namespace {
 
-constexpr std::uint16_t kModes[] = {0, 1, 3, 7, 8, 15, 0x4000, 0x2000, 0x4008, 0x0006, 0x0800};
+constexpr std::uint16_t kModes[] = {
+    MOLBA_EXCLUSIVE,
+    MOLBA_SHARED,
+    MOLBA_SHARED | MOLBA_PERMANENT,
+    MOLBA_SHARED | MOLBA_PERMANENT | MOLBA_VARIABLE,
+    MOLBA_READONLY,
+    MOLBA_SHARED | MOLBA_PERMANENT | MOLBA_VARIABLE | MOLBA_READONLY,
+    MOLBA_OPEN_CORRUPT,
+    MOLBA_WITHOUT_MIRROR,
+    MOLBA_OPEN_CORRUPT | MOLBA_READONLY,
+    MOLBA_PERMANENT | MOLBA_VARIABLE,
+    MOLBA_NO_RESOURCES};
 
 // One directory and one instance for the whole run.
 struct Setting {
@@ -33,8 +44,8 @@ struct Setting {
     subject = directory + "/subject";
     platform::install_message_box_backend(&boxes);
     if (REGMOLBA("FUZZ") != 0 || LOCINTREEX(6, 8, 12, 0, 0, 0, 0, 0, 0, 0, 0) != 0) std::abort();
-    if (LOCCREDAT(0, lock_file.c_str(), 30, 0, 0) != 0 || LOCCLSFIL(0, 0) != 0) std::abort();
-    if (LOCOPNFIL(0, lock_file.c_str(), 3) != 0) std::abort();
+    if (LOCCREDAT(0, lock_file.c_str(), 30, 0, MOLBA_EXCLUSIVE) != 0 || LOCCLSFIL(0, 0) != 0) std::abort();
+    if (LOCOPNFIL(0, lock_file.c_str(), MOLBA_SHARED | MOLBA_PERMANENT) != 0) std::abort();
   }
   ~Setting() {
     std::error_code ignored;
@@ -53,18 +64,18 @@ void write_subject(const std::string& name, const std::uint8_t* data, std::size_
 
 // Touches what an opened file offers: locks, a record-lock round, a few node loads.
 void use(std::int16_t number) {
-  LOCLOKREC(number, 2, 1);
-  LOCLOKREC(number, 2, 0xFFFFFFF0u);
-  LOCLOKREC(number, 18, 0);
+  LOCLOKREC(number, MOLBA_LOCK_WRITE, 1);
+  LOCLOKREC(number, MOLBA_LOCK_WRITE, 0xFFFFFFF0u);
+  LOCLOKREC(number, MOLBA_LOCK_FREE_ALL, 0);
   LOCENARES(number);
   molbawin::guard_code([number] {
     molbawin::FileControlBlock* file = molbawin::resolve_file(number);
-    if (file == nullptr || file->is_fixed()) return molbawin::kOk;
+    if (file == nullptr || file->is_fixed()) return MOLBA_OK;
     const std::uint32_t node = file->header.nodesize;
     for (std::uint32_t position : {node, 2 * node, file->header.rootnode, 700u}) {
       if (position != 0) molbawin::node_lookup(0, position, *file);
     }
-    return molbawin::kOk;
+    return MOLBA_OK;
   });
 }
 

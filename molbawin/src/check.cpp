@@ -17,13 +17,6 @@
 namespace molbawin {
 namespace {
 
-constexpr std::int16_t kErrOrder = 207;
-constexpr std::int16_t kErrShape = 214;
-constexpr std::int16_t kErrChildRange = 218;
-constexpr std::int16_t kErrCounts = 232;
-constexpr std::int16_t kErrEntries = 233;
-constexpr std::int16_t kErrZeroPosition = 28;
-constexpr std::int16_t kErrKeyCount = 4;
 constexpr int kMostLevels = 11;
 
 using Key = std::string;
@@ -51,7 +44,7 @@ class IndexChecker {
 
  private:
   void problem(std::int16_t code, std::uint32_t position, const std::string& text) {
-    if (first_ == kOk) first_ = code;
+    if (first_ == MOLBA_OK) first_ = code;
     char line[96];
     std::snprintf(line, sizeof line, "index node 0x%lx: ", static_cast<unsigned long>(position));
     report_ += line + text + "\n";
@@ -72,7 +65,7 @@ class IndexChecker {
   FileControlBlock& index_;
   const IndexGeometry geometry_;
   std::string& report_;
-  std::int16_t first_ = kOk;
+  std::int16_t first_ = MOLBA_OK;
   std::set<std::uint32_t> seen_;
   std::map<std::uint32_t, NodeSummary> summaries_;
   std::uint64_t keys_found_ = 0;
@@ -82,30 +75,30 @@ bool IndexChecker::check_node(HeldNode& node, std::uint32_t left_neighbour, Key&
                               std::vector<ChildEntry>& children) {
   const std::uint32_t at = node.position;
   if (node.header.is_free()) {
-    problem(kErrShape, at, "node is marked free but still linked");
+    problem(MOLBA_ERR_TREE_SHAPE, at, "node is marked free but still linked");
     return false;
   }
   if (!node_counts_are_sound(node)) {
-    problem(kErrCounts, at, "entry count " + std::to_string(node.header.entry_count) + " and bytes_used " +
+    problem(MOLBA_ERR_NODE_COUNTS, at, "entry count " + std::to_string(node.header.entry_count) + " and bytes_used " +
                                 std::to_string(node.header.bytes_used) + " do not fit the node");
     return false;
   }
   if (!entries_are_well_formed(node)) {
-    problem(kErrEntries, at, "compressed entries do not decode");
+    problem(MOLBA_ERR_NODE_ENTRIES, at, "compressed entries do not decode");
     return false;
   }
   const bool leaf = node.header.is_leaf();
   const std::uint32_t expected_left = leaf ? left_neighbour : 0;
-  if (node.header.left_link != expected_left) problem(kErrShape, at, "left link does not name the left neighbour");
+  if (node.header.left_link != expected_left) problem(MOLBA_ERR_TREE_SHAPE, at, "left link does not name the left neighbour");
   NodeSummary summary;
   summary.count = node.header.entry_count;
   const Key high = leaf ? Key(reinterpret_cast<const char*>(high_key(node)), geometry_.key_length) : Key();
   for (int slot = 1; slot <= node.header.entry_count; ++slot) {
     const Key key = key_of(node, slot);
     const std::uint32_t pointer = entry_pointer(node, slot);
-    if (!previous.empty() && key <= previous) problem(kErrOrder, at, "key of slot " + std::to_string(slot) + " out of order");
-    if (leaf && key > high) problem(kErrOrder, at, "key of slot " + std::to_string(slot) + " above the high key");
-    if (pointer == 0) problem(kErrZeroPosition, at, "slot " + std::to_string(slot) + " points to position 0");
+    if (!previous.empty() && key <= previous) problem(MOLBA_ERR_KEY_ORDER, at, "key of slot " + std::to_string(slot) + " out of order");
+    if (leaf && key > high) problem(MOLBA_ERR_KEY_ORDER, at, "key of slot " + std::to_string(slot) + " above the high key");
+    if (pointer == 0) problem(MOLBA_ERR_ZERO_KEY_POSITION, at, "slot " + std::to_string(slot) + " points to position 0");
     if (!leaf) {
       ChildEntry child;
       child.child = pointer;
@@ -120,11 +113,11 @@ bool IndexChecker::check_node(HeldNode& node, std::uint32_t left_neighbour, Key&
   }
   if (leaf) {
     keys_found_ += node.header.entry_count;
-    if (!previous.empty() && high < previous) problem(kErrOrder, at, "high key below the last key");
+    if (!previous.empty() && high < previous) problem(MOLBA_ERR_KEY_ORDER, at, "high key below the last key");
     previous = std::max(previous, high);
-    if (node.header.right_link == 0 && !all_ones(high)) problem(kErrOrder, at, "last leaf's high key is not all 0xFF");
+    if (node.header.right_link == 0 && !all_ones(high)) problem(MOLBA_ERR_KEY_ORDER, at, "last leaf's high key is not all 0xFF");
   } else if (node.header.right_link == 0 && (summary.count == 0 || !all_ones(summary.last))) {
-    problem(kErrOrder, at, "last entry of the level is not all 0xFF");
+    problem(MOLBA_ERR_KEY_ORDER, at, "last entry of the level is not all 0xFF");
   }
   summaries_[at] = summary;
   return true;
@@ -139,18 +132,18 @@ bool IndexChecker::check_level(std::uint32_t leftmost, bool& leaf_level, std::ve
   bool first = true;
   while (position != 0) {
     if (!seen_.insert(position).second) {
-      problem(kErrShape, position, "node met twice");
+      problem(MOLBA_ERR_TREE_SHAPE, position, "node met twice");
       return false;
     }
     const std::int16_t error = read_node_as_stored(position, index_, geometry_, node);
-    if (error != kOk) {
+    if (error != MOLBA_OK) {
       problem(error, position, "cannot be read (error " + std::to_string(error) + ")");
       return false;
     }
     if (first) {
       leaf_level = node.header.is_leaf();
     } else if (node.header.is_leaf() != leaf_level) {
-      problem(kErrShape, position, "leaf and non-leaf nodes on one level");
+      problem(MOLBA_ERR_TREE_SHAPE, position, "leaf and non-leaf nodes on one level");
       return false;
     }
     first = false;
@@ -167,23 +160,23 @@ void IndexChecker::check_children(const std::vector<ChildEntry>& children, const
   for (const ChildEntry& entry : children) {
     while (next < level.size() && level[next] != entry.child) ++next;
     if (next == level.size()) {
-      problem(kErrShape, entry.child, "child not on the level below, or out of its order");
+      problem(MOLBA_ERR_TREE_SHAPE, entry.child, "child not on the level below, or out of its order");
       return;
     }
     const NodeSummary& child = summaries_[entry.child];
     if (child.count == 0) continue;
     if ((entry.has_low && child.first <= entry.low) || child.last > entry.high) {
-      problem(kErrChildRange, entry.child, "keys outside the range of the parent entry");
+      problem(MOLBA_ERR_CHILD_RANGE, entry.child, "keys outside the range of the parent entry");
     }
   }
 }
 
 std::int16_t IndexChecker::run() {
   if (!geometry_is_sound(geometry_)) {
-    problem(kErrKeyTooLarge, 0, "index parameters cannot describe nodes");
+    problem(MOLBA_ERR_KEY_TOO_LARGE, 0, "index parameters cannot describe nodes");
     return first_;
   }
-  if (index_.is_shared() && read_header(index_) != kOk) {
+  if (index_.is_shared() && read_header(index_) != MOLBA_OK) {
     problem(current().error_code, 0, "header cannot be read");
     return first_;
   }
@@ -191,7 +184,7 @@ std::int16_t IndexChecker::run() {
   std::vector<ChildEntry> parents;
   for (int depth = 1; leftmost != 0; ++depth) {
     if (depth > kMostLevels) {
-      problem(kErrShape, leftmost, "more levels than a descent can record");
+      problem(MOLBA_ERR_TREE_SHAPE, leftmost, "more levels than a descent can record");
       return first_;
     }
     bool leaf_level = false;
@@ -201,7 +194,7 @@ std::int16_t IndexChecker::run() {
     if (!parents.empty()) check_children(parents, level);
     if (leaf_level) break;
     if (children.empty()) {
-      problem(kErrShape, leftmost, "non-leaf level without children");
+      problem(MOLBA_ERR_TREE_SHAPE, leftmost, "non-leaf level without children");
       return first_;
     }
     leftmost = children.front().child;
@@ -211,7 +204,7 @@ std::int16_t IndexChecker::run() {
   if (!leftover.empty()) {
     report_ += leftover;
   } else if (keys_found_ != index_.header.keycount) {
-    problem(kErrKeyCount, index_.header.rootnode,
+    problem(MOLBA_ERR_KEY_NOT_FOUND, index_.header.rootnode,
             "keycount " + std::to_string(index_.header.keycount) + " but " + std::to_string(keys_found_) +
                 " keys found");
   }
@@ -226,7 +219,7 @@ std::int16_t check_index(FileControlBlock& index, std::string& report) { return 
 
 extern "C" int16_t LOCCHKFIL(int16_t filno, char* report, uint32_t report_size) {
   using namespace molbawin;
-  if (current_instance() == nullptr) return kErrNoInstance;
+  if (current_instance() == nullptr) return MOLBA_ERR_NO_INSTANCE;
   std::string text;
   const std::int16_t result = guard_code([&]() -> std::int16_t {
     clear_error();
@@ -234,14 +227,14 @@ extern "C" int16_t LOCCHKFIL(int16_t filno, char* report, uint32_t report_size) 
     if (file == nullptr) return current().error_code;
     if (file->is_fixed()) {
       text = "fixed-length data file: nothing to check\n";
-      return set_error(kErrWrongFileType);
+      return set_error(MOLBA_ERR_WRONG_FILE_TYPE);
     }
     std::int16_t first = check_index(*file, text);
     if (file->is_variable()) {
       const std::int16_t blocks = check_variable_file(*file, text);
-      if (first == kOk) first = blocks;
+      if (first == MOLBA_OK) first = blocks;
     }
-    if (first == kOk) text += "no problems found\n";
+    if (first == MOLBA_OK) text += "no problems found\n";
     return set_error(first);
   });
   if (report != nullptr && report_size > 0) {

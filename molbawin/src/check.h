@@ -9,11 +9,14 @@
 // node met twice, no record position 0, and keycount against the keys found. A
 // variable-length file's blocks are then checked by check_variable_file.
 //
-// The first problem decides the result: 20 index parameters that cannot describe nodes,
-// 519 a node beyond numrec, 69 a node of another member, 232 counts that overrun the node,
-// 233 entries that do not decode, 207 keys out of order or above a high key, 214 links or
-// levels that do not fit together, 218 a child outside its parent entry's range, 28 a
-// record position 0, 4 a keycount that differs from the keys found, or a read error.
+// The first problem decides the result: MOLBA_ERR_KEY_TOO_LARGE index parameters that
+// cannot describe nodes, MOLBA_ERR_BEYOND_INDEX_END a node beyond numrec,
+// MOLBA_ERR_FOREIGN_NODE a node of another member, MOLBA_ERR_NODE_COUNTS counts that overrun
+// the node, MOLBA_ERR_NODE_ENTRIES entries that do not decode, MOLBA_ERR_KEY_ORDER keys out of
+// order or above a high key, MOLBA_ERR_TREE_SHAPE links or levels that do not fit together,
+// MOLBA_ERR_CHILD_RANGE a child outside its parent entry's range, MOLBA_ERR_ZERO_KEY_POSITION
+// a record position 0, MOLBA_ERR_KEY_NOT_FOUND a keycount that differs from the keys found,
+// or a read error.
 #pragma once
 
 #include <cstdint>

@@ -23,7 +23,7 @@ class Findings {
   explicit Findings(std::string& report) : report_(report) {}
 
   __attribute__((format(printf, 3, 4))) void add(std::int16_t code, const char* format, ...) {
-    if (first_ == kOk) first_ = code;
+    if (first_ == MOLBA_OK) first_ = code;
     va_list arguments;
     va_start(arguments, format);
     append(format, arguments);
@@ -53,7 +53,7 @@ class Findings {
 
   static constexpr int kMostLines = 1000;
   std::string& report_;
-  std::int16_t first_ = kOk;
+  std::int16_t first_ = MOLBA_OK;
   int lines_ = 0;
 };
 
@@ -64,7 +64,7 @@ std::uint64_t end_of_unwritten_room(FileControlBlock& file, std::uint64_t positi
   std::uint64_t at = position;
   while (at < end) {
     const auto piece = static_cast<std::int32_t>(std::min<std::uint64_t>(sizeof bytes, end - at));
-    if (read_at(&file, static_cast<std::uint32_t>(at), bytes, piece) != kOk) {
+    if (read_at(&file, static_cast<std::uint32_t>(at), bytes, piece) != MOLBA_OK) {
       clear_error();
       return position;
     }
@@ -85,11 +85,11 @@ BlockChain walk_blocks(FileControlBlock& file, Findings& findings) {
   BlockChain chain;
   const std::uint64_t end = std::uint64_t{file.header.numrec} + 1;
   std::uint64_t position = file.header.nodesize;
-  if (position == 0) findings.add(kErrBadMark, "header: node size 0 leaves no header area");
+  if (position == 0) findings.add(MOLBA_ERR_BAD_MARK, "header: node size 0 leaves no header area");
   while (position != 0 && position < end) {
     const auto at = static_cast<std::uint32_t>(position);
     if (position + kBlockHeaderSize > end) {
-      findings.add(kErrBadMark, "block at %" PRIu32 ": header runs past numrec %" PRIu32, at, file.header.numrec);
+      findings.add(MOLBA_ERR_BAD_MARK, "block at %" PRIu32 ": header runs past numrec %" PRIu32, at, file.header.numrec);
       break;
     }
     BlockHeader block;
@@ -109,23 +109,23 @@ BlockChain walk_blocks(FileControlBlock& file, Findings& findings) {
       }
     }
     if (!is_valid_mark(block.mark)) {
-      findings.add(kErrBadMark, "block at %" PRIu32 ": bad mark 0x%04X", at, block.mark);
+      findings.add(MOLBA_ERR_BAD_MARK, "block at %" PRIu32 ": bad mark 0x%04X", at, block.mark);
       break;
     }
     if (block.total < kBlockHeaderSize || position + block.total > end) {
-      findings.add(kErrBadMark, "block at %" PRIu32 ": total length %" PRIu32 " does not fit before numrec %" PRIu32,
+      findings.add(MOLBA_ERR_BAD_MARK, "block at %" PRIu32 ": total length %" PRIu32 " does not fit before numrec %" PRIu32,
                    at, block.total, file.header.numrec);
       break;
     }
     if (block.used > block.total - kBlockHeaderSize)
-      findings.add(kErrBadMark, "block at %" PRIu32 ": used length %" PRIu32 " exceeds total length %" PRIu32, at,
+      findings.add(MOLBA_ERR_BAD_MARK, "block at %" PRIu32 ": used length %" PRIu32 " exceeds total length %" PRIu32, at,
                    block.used, block.total);
     if (block.is_free()) {
-      if (block.used != 0) findings.add(kErrBadMark, "free block at %" PRIu32 ": used length %" PRIu32, at, block.used);
+      if (block.used != 0) findings.add(MOLBA_ERR_BAD_MARK, "free block at %" PRIu32 ": used length %" PRIu32, at, block.used);
       chain.free_blocks.emplace(at, block.total);
     } else if (block.mark == kMarkFreeSpaceNode) {
       if (block.used != file.header.nodesize || block.total != file.header.nodesize + kBlockHeaderSize)
-        findings.add(kErrBadMark, "index node block at %" PRIu32 ": lengths %" PRIu32 "/%" PRIu32 " for node size %u",
+        findings.add(MOLBA_ERR_BAD_MARK, "index node block at %" PRIu32 ": lengths %" PRIu32 "/%" PRIu32 " for node size %u",
                      at, block.total, block.used, unsigned{file.header.nodesize});
       chain.node_blocks.insert(at);
     }
@@ -150,11 +150,11 @@ void check_listing(FileControlBlock& file, const BlockChain& chain, Findings& fi
   for (std::uint32_t at = search_index(file, target.data(), DescentMode::greater_equal, found.data()); at != 0;
        at = search_index(file, target.data(), DescentMode::greater, found.data())) {
     if (++keys > most_keys) {
-      findings.add(kErrFreeSpaceUpdate, "free-space index: more keys than free blocks and keycount together");
+      findings.add(MOLBA_ERR_FREE_SPACE_UPDATE, "free-space index: more keys than free blocks and keycount together");
       return;
     }
     if (keys > 1 && found <= target) {
-      findings.add(kErrFreeSpaceUpdate, "free-space index: keys out of order after block %" PRIu32,
+      findings.add(MOLBA_ERR_FREE_SPACE_UPDATE, "free-space index: keys out of order after block %" PRIu32,
                    key_position(target));
       return;
     }
@@ -162,17 +162,17 @@ void check_listing(FileControlBlock& file, const BlockChain& chain, Findings& fi
     const std::uint32_t position = key_position(found);
     const std::uint32_t total = key_total(found);
     if (key_superid(found) != id)
-      findings.add(kErrFreeSpaceUpdate, "free-space key of block %" PRIu32 ": id %" PRIu32, position,
+      findings.add(MOLBA_ERR_FREE_SPACE_UPDATE, "free-space key of block %" PRIu32 ": id %" PRIu32, position,
                    key_superid(found));
     const auto block = chain.free_blocks.find(position);
     if (block == chain.free_blocks.end())
-      findings.add(kErrReusedNotDeleted, "listed block at %" PRIu32 " (%" PRIu32 " bytes) is not a free block",
+      findings.add(MOLBA_ERR_REUSED_NOT_DELETED, "listed block at %" PRIu32 " (%" PRIu32 " bytes) is not a free block",
                    position, total);
     else if (block->second != total)
-      findings.add(kErrReusedNotDeleted, "listed block at %" PRIu32 ": listed with %" PRIu32 " bytes, has %" PRIu32,
+      findings.add(MOLBA_ERR_REUSED_NOT_DELETED, "listed block at %" PRIu32 ": listed with %" PRIu32 " bytes, has %" PRIu32,
                    position, total, block->second);
     if (!listed.insert(position).second)
-      findings.add(kErrFreeSpaceUpdate, "block at %" PRIu32 " is listed twice", position);
+      findings.add(MOLBA_ERR_FREE_SPACE_UPDATE, "block at %" PRIu32 " is listed twice", position);
   }
   if (const std::int16_t error = current().error_code) {
     findings.add(error, "free-space index cannot be searched (error %d)", error);
@@ -185,7 +185,7 @@ void check_listing(FileControlBlock& file, const BlockChain& chain, Findings& fi
                         position, total);
   // The index check has named a keycount one interrupted operation left.
   if (keys != file.header.keycount && !is_interrupted_key_count(file.header.keycount, keys))
-    findings.add(kErrFreeSpaceUpdate, "keycount %" PRIu32 " but %zu free-space keys listed", file.header.keycount, keys);
+    findings.add(MOLBA_ERR_FREE_SPACE_UPDATE, "keycount %" PRIu32 " but %zu free-space keys listed", file.header.keycount, keys);
 }
 
 }  // namespace
@@ -199,10 +199,10 @@ std::int16_t check_variable_file(FileControlBlock& file, std::string& report) {
     }
   }
   const BlockChain chain = walk_blocks(file, findings);
-  if (findings.first() != kOk) return set_error(findings.first());
+  if (findings.first() != MOLBA_OK) return set_error(findings.first());
   const std::uint32_t root = file.header.rootnode;
   if (root != 0 && (root < kBlockHeaderSize || chain.node_blocks.count(root - kBlockHeaderSize) == 0))
-    findings.add(kErrBadMark, "root node %" PRIu32 " of the free-space index is not in an index node block", root);
+    findings.add(MOLBA_ERR_BAD_MARK, "root node %" PRIu32 " of the free-space index is not in an index node block", root);
   else
     check_listing(file, chain, findings);
   return set_error(findings.first());

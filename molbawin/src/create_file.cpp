@@ -38,27 +38,27 @@ std::int16_t create_os_file(FileControlBlock& file, const char* name, std::int16
                             std::int16_t failure_code) {
   std::strcpy(file.name, name);
   file.handle = os_create(file);
-  if (file.handle != platform::kNoFile) return kOk;
+  if (file.handle != platform::kNoFile) return MOLBA_OK;
   return current().sysiocod == platform::kDosFileExists ? exists_code : failure_code;
 }
 
 // Pre-fills the header area, writes the header and puts the file in the open-file ring.
 std::int16_t write_new_file(FileControlBlock& file) {
-  if (const std::int16_t error = fill_with_ff(file, 0, file.header.numrec + 1); error != kOk) return error;
+  if (const std::int16_t error = fill_with_ff(file, 0, file.header.numrec + 1); error != MOLBA_OK) return error;
   if (file.has_split_header()) {
-    if (const std::int16_t error = write_header_prefix(file); error != kOk) return error;
+    if (const std::int16_t error = write_header_prefix(file); error != MOLBA_OK) return error;
   }
-  if (const std::int16_t error = write_header(file); error != kOk) return error;
+  if (const std::int16_t error = write_header(file); error != MOLBA_OK) return error;
   file.current_node = 0;
   file.current_slot = 0;
   link_open_file(file);
-  return kOk;
+  return MOLBA_OK;
 }
 
 std::int16_t finish_create(std::int16_t file_number, std::uint16_t mode) {
-  if ((mode & kModeNoResources) != 0) return set_error(kOk);
+  if ((mode & MOLBA_NO_RESOURCES) != 0) return set_error(MOLBA_OK);
   const std::int16_t error = enable_resources(file_number);
-  if (error == kOk) return kOk;
+  if (error == MOLBA_OK) return MOLBA_OK;
   delete_file(file_number);
   return set_error(error);
 }
@@ -76,11 +76,11 @@ std::int16_t abandon_create(FileControlBlock& file, std::int16_t error) {
 
 std::int16_t shape_data_header(FileHeader& header, std::uint16_t reclen, std::uint16_t extsize, std::uint16_t mode) {
   const IsamInstance& instance = current();
-  const bool host = (mode & kModeSuperfileHost) != 0;
-  if ((mode & kModeVariable) != 0) {
+  const bool host = (mode & MOLBA_SUPERFILE_HOST) != 0;
+  if ((mode & MOLBA_VARIABLE) != 0) {
     header.nodesize = static_cast<std::uint16_t>(host ? instance.node_size : std::min<int>(instance.node_sectors, 4) * 128);
     header.nodebytes = static_cast<std::uint16_t>(header.nodesize - 18);
-    if (header.nodebytes / 16 < 3) return kErrKeyTooLarge;
+    if (header.nodebytes / 16 < 3) return MOLBA_ERR_KEY_TOO_LARGE;
     header.leafbytes = static_cast<std::uint16_t>((header.nodebytes / 12 - 1) * 12);
     header.leafcount = static_cast<std::uint16_t>(header.nodesize / 4);
     header.keyflag = 2;
@@ -88,7 +88,7 @@ std::int16_t shape_data_header(FileHeader& header, std::uint16_t reclen, std::ui
     header.keylen = kFreeSpaceKey;
     header.numrec = header.nodesize - 1u;
   } else {
-    if (reclen < kSmallestRecord) return kErrRecordTooSmall;
+    if (reclen < kSmallestRecord) return MOLBA_ERR_RECORD_TOO_SMALL;
     header.filetype = kFixedData;
     header.numrec = reclen * ((reclen + 127u) / reclen) - 1u;
   }
@@ -99,12 +99,12 @@ std::int16_t shape_data_header(FileHeader& header, std::uint16_t reclen, std::ui
   header.superkind = host ? 1 : 0;
   header.reserved100 = 7;
   header.reserved102 = 0;
-  header.extsize = (mode & kModeTransaction2) != 0 && extsize == 0 ? kDefaultExtension : extsize;
+  header.extsize = (mode & MOLBA_TRANSACTION2) != 0 && extsize == 0 ? kDefaultExtension : extsize;
   header.padbyte = 0;
   header.keytyp = 0;
   header.dupflag = 1;
   stamp_common(header);
-  return kOk;
+  return MOLBA_OK;
 }
 
 }  // namespace
@@ -113,28 +113,28 @@ std::int16_t create_data_file(std::int16_t file_number, const char* name, std::u
                               std::uint16_t extsize, std::uint16_t mode) {
   IsamInstance& instance = current();
   clear_error();
-  if (name == nullptr || name[0] == '\0' || !name_fits(name)) return set_error(kErrCreateData);
-  if (names_member(name)) return set_error(kErrHostNotOpened);
-  if ((mode & kModeSuperfileHost) != 0) {
+  if (name == nullptr || name[0] == '\0' || !name_fits(name)) return set_error(MOLBA_ERR_CREATE_DATA);
+  if (names_member(name)) return set_error(MOLBA_ERR_HOST_NOT_OPENED);
+  if ((mode & MOLBA_SUPERFILE_HOST) != 0) {
     if (static_cast<std::int16_t>(extsize) >= 0) extsize = kHostExtension;
     reclen = 0;
   }
-  mode &= ~(kModeShared | kModeReadOnly);
-  if ((mode & kModeSuperfileHost) != 0) mode |= kModeVariable;
-  if (const std::int16_t error = check_free_slot(file_number); error != kOk) return error;
+  mode &= ~(MOLBA_SHARED | MOLBA_READONLY);
+  if ((mode & MOLBA_SUPERFILE_HOST) != 0) mode |= MOLBA_VARIABLE;
+  if (const std::int16_t error = check_free_slot(file_number); error != MOLBA_OK) return error;
   FileControlBlock& file = *instance.slot(file_number);
   reset_block(file);
-  if (const std::int16_t error = shape_data_header(file.header, reclen, extsize, mode); error != kOk) {
+  if (const std::int16_t error = shape_data_header(file.header, reclen, extsize, mode); error != MOLBA_OK) {
     return set_error(error);
   }
-  if (const std::int16_t error = create_os_file(file, name, kErrDataExists, kErrCreateData); error != kOk) {
+  if (const std::int16_t error = create_os_file(file, name, MOLBA_ERR_DATA_EXISTS, MOLBA_ERR_CREATE_DATA); error != MOLBA_OK) {
     reset_block(file);
     return set_error(error);
   }
   file.status = kSlotOpen;
   file.hdrwritepos = file.is_fixed() ? 0 : kHeaderPrefixSize;
-  if (const std::int16_t error = allocate_key_buffers(file); error != kOk) return abandon_create(file, error);
-  if (const std::int16_t error = write_new_file(file); error != kOk) return set_error(error);
+  if (const std::int16_t error = allocate_key_buffers(file); error != MOLBA_OK) return abandon_create(file, error);
+  if (const std::int16_t error = write_new_file(file); error != MOLBA_OK) return set_error(error);
   return finish_create(file_number, mode);
 }
 
@@ -143,28 +143,28 @@ std::int16_t create_index_file(std::int16_t file_number, const char* name, std::
                                std::uint16_t extsize, std::uint16_t mode) {
   IsamInstance& instance = current();
   clear_error();
-  if (instance.file_slots == 0) return set_error(kErrNotInitialised);
-  if (members < 0 || members > kMostMembers) return set_error(kErrMemberInfo);
-  if (file_number < 0 || file_number + members >= instance.file_slots) return set_error(kErrFileNumberRange);
+  if (instance.file_slots == 0) return set_error(MOLBA_ERR_NOT_INITIALISED);
+  if (members < 0 || members > kMostMembers) return set_error(MOLBA_ERR_MEMBER_INFO);
+  if (file_number < 0 || file_number + members >= instance.file_slots) return set_error(MOLBA_ERR_FILE_NUMBER_RANGE);
   for (int i = 0; i <= members; ++i) {
-    if (instance.slot(static_cast<std::int16_t>(file_number + i))->status != kSlotFree) return set_error(kErrInUse);
+    if (instance.slot(static_cast<std::int16_t>(file_number + i))->status != kSlotFree) return set_error(MOLBA_ERR_IN_USE);
   }
-  if (name == nullptr || name[0] == '\0' || !name_fits(name)) return set_error(kErrCreateIndex);
-  if (names_member(name)) return set_error(kErrHostNotOpened);
+  if (name == nullptr || name[0] == '\0' || !name_fits(name)) return set_error(MOLBA_ERR_CREATE_INDEX);
+  if (names_member(name)) return set_error(MOLBA_ERR_HOST_NOT_OPENED);
   FileControlBlock& file = *instance.slot(file_number);
   reset_block(file);
   FileHeader& header = file.header;
   header.nodesize = static_cast<std::uint16_t>(instance.node_size);
   header.keyflag = static_cast<std::uint8_t>(keytyp & 0x10);
-  const bool transaction_mode = (mode & (kModeTransaction1 | kModeTransaction2)) != 0;
+  const bool transaction_mode = (mode & (MOLBA_TRANSACTION1 | MOLBA_TRANSACTION2)) != 0;
   if (const std::int16_t error = derive_index_geometry(header, keylen, keytyp, dupflag, transaction_mode);
-      error != kOk) {
+      error != MOLBA_OK) {
     reset_block(file);
     return set_error(error);
   }
-  header.filmod = mode & ~(kModeShared | kModeReadOnly);
+  header.filmod = mode & ~(MOLBA_SHARED | MOLBA_READONLY);
   header.hdrmod = mode & kHeaderModeMask;
-  if (const std::int16_t error = create_os_file(file, name, kErrIndexExists, kErrCreateIndex); error != kOk) {
+  if (const std::int16_t error = create_os_file(file, name, MOLBA_ERR_INDEX_EXISTS, MOLBA_ERR_CREATE_INDEX); error != MOLBA_OK) {
     reset_block(file);
     return set_error(error);
   }
@@ -176,8 +176,8 @@ std::int16_t create_index_file(std::int16_t file_number, const char* name, std::
   header.filetype = kIndexFile;
   const std::uint32_t area = header.nodesize + static_cast<std::uint32_t>(members) * kHeaderSize;
   header.numrec = header.physend = (area + 127) / header.nodesize * header.nodesize - 1;
-  if (const std::int16_t error = allocate_key_buffers(file); error != kOk) return abandon_create(file, error);
-  if (const std::int16_t error = write_new_file(file); error != kOk) return set_error(error);
+  if (const std::int16_t error = allocate_key_buffers(file); error != MOLBA_OK) return abandon_create(file, error);
+  if (const std::int16_t error = write_new_file(file); error != MOLBA_OK) return set_error(error);
   for (int i = 1; i <= members; ++i) instance.slot(static_cast<std::int16_t>(file_number + i))->status = kSlotMember;
   return finish_create(file_number, mode);
 }

@@ -15,8 +15,6 @@ namespace molbawin {
 namespace {
 
 constexpr std::uint16_t kDeleteUnchecked = 0x20;
-constexpr std::int16_t kErrPointersDiffer = 3;
-constexpr std::int16_t kErrKeyNotFound = 4;
 
 }  // namespace
 
@@ -24,7 +22,7 @@ std::int16_t delete_key(FileControlBlock& index, const std::uint8_t* key, std::u
                         std::uint16_t delete_mode) {
   IsamInstance& instance = current();
   clear_error();
-  if (check_index_usable(index) != kOk) return instance.error_code;
+  if (check_index_usable(index) != MOLBA_OK) return instance.error_code;
   const IndexGeometry g = index_geometry(index);
   std::uint8_t work_key[kMaxKeyLength];
   build_work_key(index, key, recbyt, work_key);
@@ -33,29 +31,29 @@ std::int16_t delete_key(FileControlBlock& index, const std::uint8_t* key, std::u
   HeldNode leaf;
   for (;;) {
     instance.path_depth = 0;
-    if ((delete_mode & kDeleteUnchecked) == 0 && check_writable(index) != kOk) return instance.error_code;
-    if (index.is_shared() && read_header(index) != kOk) return instance.error_code;
+    if ((delete_mode & kDeleteUnchecked) == 0 && check_writable(index) != MOLBA_OK) return instance.error_code;
+    if (index.is_shared() && read_header(index) != MOLBA_OK) return instance.error_code;
     const std::uint32_t root = index.header.rootnode;
-    if (root == 0) return instance.error_code != kOk ? instance.error_code : set_error(kErrKeyNotFound);
+    if (root == 0) return instance.error_code != MOLBA_OK ? instance.error_code : set_error(MOLBA_ERR_KEY_NOT_FOUND);
     const std::int16_t error = lock_leaf_for(index, g, root, work_key, false, 220, 221, leaf, budget);
     if (error == kLeafRestart) {
       budget.restart();
       continue;
     }
-    if (error != kOk) return set_error(error);
-    std::int16_t refusal = kOk;
+    if (error != MOLBA_OK) return set_error(error);
+    std::int16_t refusal = MOLBA_OK;
     if (instance.search.search_cmp != 0) {
-      refusal = kErrKeyNotFound;
+      refusal = MOLBA_ERR_KEY_NOT_FOUND;
     } else if (entry_pointer(leaf, instance.search.search_slot) != recbyt) {
-      refusal = kErrPointersDiffer;
+      refusal = MOLBA_ERR_POINTERS_DIFFER;
     }
-    if (refusal != kOk) {
+    if (refusal != MOLBA_OK) {
       unlock_node(leaf.position, index);
       return set_error(refusal);
     }
     remove_entry(leaf);
     const std::int16_t written = write_node(leaf, leaf.header.entry_count, true);
-    if (written != kOk) {
+    if (written != MOLBA_OK) {
       unlock_node(leaf.position, index);
       return set_error(written);
     }

@@ -42,7 +42,7 @@ void abandoned_insertion(std::int16_t file_number, std::uint32_t position) {
   std::snprintf(text, sizeof text, "\nmbcatend: M%d L%d F%d P%lxx  ErrorCode=%d", 0, 57, file_number,
                 static_cast<unsigned long>(position), error_code);
   show_molba_box(nullptr, nullptr, text, BoxIcon::none);
-  throw InternalError(error_code != 0 ? error_code : kAbandonedInsertion);
+  throw InternalError(error_code != 0 ? error_code : MOLBA_ERR_REPEATS_EXHAUSTED);
 }
 
 }  // namespace molbawin

@@ -11,15 +11,13 @@
 namespace molbawin {
 namespace {
 
-constexpr std::int16_t kErrPercent = 60;
-
 std::uint32_t first_key_right_of(IndexNode* node, FileControlBlock& index, const IndexGeometry& g,
                                  std::uint8_t* found_key, VisitBudget& budget) {
   while (node->header.entry_count == 0) {
     const std::uint32_t p = node->header.right_link;
     if (p == 0) return 0;
     budget.spend();
-    if (view_node(kAccessSearch, p, index, g, node) != kOk) return 0;
+    if (view_node(kAccessSearch, p, index, g, node) != MOLBA_OK) return 0;
   }
   std::memcpy(found_key, entry_key(*node, 1), g.key_length);
   return entry_pointer(*node, 1);
@@ -37,7 +35,7 @@ std::uint32_t key_at_percent(FileControlBlock& index, std::uint8_t* found_key, s
   int m = 1;
   for (;;) {
     budget.spend();
-    if (view_node(kAccessSearch, p, index, g, node) != kOk) return 0;
+    if (view_node(kAccessSearch, p, index, g, node) != MOLBA_OK) return 0;
     const int n = node->header.entry_count;
     std::int32_t w = n > 0 ? static_cast<std::uint16_t>(10000u / static_cast<unsigned>(n)) : 10000;
     if (w == 0) w = 1;  // more than 10000 entries: each stands for less than a basis point
@@ -82,19 +80,19 @@ int locate_percent(FileControlBlock& index, const std::uint8_t* key) {
 
 std::uint32_t index_entries(FileControlBlock& index) {
   if (index.is_fixed()) {
-    set_error(kErrWrongFileType);
+    set_error(MOLBA_ERR_WRONG_FILE_TYPE);
     return 0;
   }
-  if (index.is_shared() && read_header(index) != kOk) return 0;
+  if (index.is_shared() && read_header(index) != MOLBA_OK) return 0;
   return index.header.keycount;
 }
 
 std::uint32_t fraction_key(FileControlBlock& index, std::uint8_t* found_key, std::int16_t percent) {
   if (percent < 0 || percent > 100) {
-    set_error(kErrPercent);
+    set_error(MOLBA_ERR_PERCENT);
     return 0;
   }
-  if (index.is_shared() && read_header(index) != kOk) return 0;
+  if (index.is_shared() && read_header(index) != MOLBA_OK) return 0;
   return key_at_percent(index, found_key, percent);
 }
 

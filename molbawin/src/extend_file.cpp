@@ -21,13 +21,13 @@ std::int16_t fill_with_ff(FileControlBlock& file, std::uint32_t position, std::u
   while (count > 0) {
     const std::uint32_t piece = std::min<std::uint32_t>(count, instance.fill_size);
     if (const std::int16_t error = write_at(&file, position, instance.fill_area, static_cast<std::int32_t>(piece));
-        error != kOk) {
+        error != MOLBA_OK) {
       return error;
     }
     position += piece;
     count -= piece;
   }
-  return kOk;
+  return MOLBA_OK;
 }
 
 std::uint32_t extend_file(FileControlBlock& member_or_file, std::uint32_t bytes, std::uint32_t alignment) {
@@ -39,7 +39,7 @@ std::uint32_t extend_file(FileControlBlock& member_or_file, std::uint32_t bytes,
     gap = start % alignment == 0 ? 0 : alignment - start % alignment;
     if (gap != 0 && gap < kSmallestGap) gap += alignment;
     if (gap != 0) {
-      if (write_block_header(file, start, kMarkDeleted, gap, 0) != kOk) return 0;
+      if (write_block_header(file, start, kMarkDeleted, gap, 0) != MOLBA_OK) return 0;
       start += gap;
     }
   }
@@ -47,7 +47,7 @@ std::uint32_t extend_file(FileControlBlock& member_or_file, std::uint32_t bytes,
   header.numrec += bytes + gap;
   if (header.numrec < old_numrec || bytes + gap < bytes) {
     header.numrec = old_numrec;
-    set_error(kErrNoMoreRecords);
+    set_error(MOLBA_ERR_NO_MORE_RECORDS);
     return 0;
   }
   if (header.numrec <= header.physend) return start;
@@ -67,13 +67,13 @@ std::uint32_t extend_file(FileControlBlock& member_or_file, std::uint32_t bytes,
     return start;
   }
   // Unfilled space still works; it only lacks the 0xFF marking.
-  if (fill_with_ff(file, old_physend + 1, header.physend - old_physend) != kOk) {
+  if (fill_with_ff(file, old_physend + 1, header.physend - old_physend) != MOLBA_OK) {
     clear_error();
     header.physend = header.numrec;
     return start;
   }
-  if ((header.filmod & kModeTransaction2) == 0 && commit_file(file) != kOk) {
-    set_error(kErrCommit);
+  if ((header.filmod & MOLBA_TRANSACTION2) == 0 && commit_file(file) != MOLBA_OK) {
+    set_error(MOLBA_ERR_COMMIT);
     return 0;
   }
   return start;

@@ -60,11 +60,11 @@ struct FileControlBlock {
   bool is_variable() const { return header.filetype == kVariableData; }
   bool is_fixed() const { return header.filetype == kFixedData; }
   bool is_member() const { return host != nullptr; }
-  bool is_permanent() const { return (header.filmod & kModePermanent) != 0; }
-  bool is_read_only() const { return (header.filmod & kModeReadOnly) != 0; }
-  bool is_shared() const { return (header.filmod & kModeShared) != 0; }
+  bool is_permanent() const { return (header.filmod & MOLBA_PERMANENT) != 0; }
+  bool is_read_only() const { return (header.filmod & MOLBA_READONLY) != 0; }
+  bool is_shared() const { return (header.filmod & MOLBA_SHARED) != 0; }
   // Shared and read-only files take part in locking; exclusive files never lock.
-  bool uses_locks() const { return (header.filmod & (kModeShared | kModeReadOnly)) != 0; }
+  bool uses_locks() const { return (header.filmod & (MOLBA_SHARED | MOLBA_READONLY)) != 0; }
   // Index and variable-length files keep a separate 12-byte header prefix.
   bool has_split_header() const { return !is_fixed(); }
 };

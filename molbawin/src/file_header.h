@@ -24,6 +24,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "molbawin.h"
+
 namespace molbawin {
 
 inline constexpr std::size_t kHeaderSize = 128;
@@ -34,23 +36,6 @@ inline constexpr std::uint16_t kHeaderVersion = 0x81;
 
 enum FileType : std::uint16_t { kFixedData = 0, kIndexFile = 1, kVariableData = 2 };
 
-// Mode bits of open and create, kept in filmod and hdrmod.
-enum ModeBit : std::uint16_t {
-  kModeShared = 0x0001,
-  kModePermanent = 0x0002,
-  kModeVariable = 0x0004,
-  kModeReadOnly = 0x0008,
-  kModeTransaction1 = 0x0010,
-  kModeTransaction2 = 0x0020,
-  kModeStoredOnly = 0x0040,
-  kModeCheckLock = 0x0080,
-  kModeImpliesPermanent = 0x0100,
-  kModeSuperfileHost = 0x0200,
-  kModeNoResources = 0x0800,
-  kModeAutoHost = 0x1000,
-  kModeWithoutMirror = 0x2000,
-  kModeOpenCorrupt = 0x4000,
-};
 // Bits of the create mode that stay with the file.
 inline constexpr std::uint16_t kHeaderModeMask = 0x06F4;
 

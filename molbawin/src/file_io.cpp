@@ -11,13 +11,13 @@ enum class Direction { read, write };
 
 std::int16_t transfer(FileControlBlock* file, std::uint32_t position, void* buffer, std::int32_t length,
                       Direction direction) {
-  if (length < 0) return set_error(kErrNegativeLength);
-  if (file == nullptr) return set_error(kErrNullFcb);
+  if (length < 0) return set_error(MOLBA_ERR_NEGATIVE_LENGTH);
+  if (file == nullptr) return set_error(MOLBA_ERR_NULL_FCB);
   const std::uint32_t wanted = length == 0 ? file->header.reclen : static_cast<std::uint32_t>(length);
   FileControlBlock& target = file->physical();
   clear_error();
   if (target.status == kSlotVirtual) {
-    if (const std::int16_t error = reopen_virtual(target); error != kOk) return set_error(error);
+    if (const std::int16_t error = reopen_virtual(target); error != MOLBA_OK) return set_error(error);
   }
   IsamInstance& instance = current();
   platform::IoResult result;
@@ -32,14 +32,14 @@ std::int16_t transfer(FileControlBlock* file, std::uint32_t position, void* buff
   }
   if (result.failed_at == platform::IoStage::seek) {
     set_sysiocod(result.error);
-    return set_error(kErrSeek);
+    return set_error(MOLBA_ERR_SEEK);
   }
   if (result.moved < wanted) {
     set_sysiocod(result.error);
-    return set_error(direction == Direction::read ? kErrRead : kErrWrite);
+    return set_error(direction == Direction::read ? MOLBA_ERR_READ : MOLBA_ERR_WRITE);
   }
   set_sysiocod(0);
-  return kOk;
+  return MOLBA_OK;
 }
 
 bool is_open(const FileControlBlock& file) {
@@ -61,7 +61,7 @@ std::int16_t read_header(FileControlBlock& file) {
   const std::uint16_t filmod = file.header.filmod;
   const std::uint8_t openmark = file.header.openmark;
   HeaderImage image;  // filled by the read, which every shared call makes
-  if (const std::int16_t error = read_at(&file, hdrpos, image.data(), kHeaderSize); error != kOk) return error;
+  if (const std::int16_t error = read_at(&file, hdrpos, image.data(), kHeaderSize); error != MOLBA_OK) return error;
   file.header = decode_header(image.data());
   // The header is the one at hdrpos, whatever a damaged copy claims. An open file (and a
   // member) keeps the mode it is open with and the mark its open gave it, which the
@@ -69,7 +69,7 @@ std::int16_t read_header(FileControlBlock& file) {
   file.header.hdrpos = hdrpos;
   if (file.host != nullptr || is_open(file)) file.header.filmod = filmod;
   if (is_open(file)) file.header.openmark = openmark;
-  return kOk;
+  return MOLBA_OK;
 }
 
 std::int16_t write_header_prefix(FileControlBlock& file) {

@@ -8,10 +8,10 @@ namespace molbawin {
 
 std::int16_t check_free_slot(std::int16_t file_number) {
   IsamInstance& instance = current();
-  if (instance.file_slots == 0) return set_error(kErrNotInitialised);
-  if (file_number < 0 || file_number >= instance.file_slots) return set_error(kErrFileNumberRange);
-  if (instance.slot(file_number)->status != kSlotFree) return set_error(kErrInUse);
-  return kOk;
+  if (instance.file_slots == 0) return set_error(MOLBA_ERR_NOT_INITIALISED);
+  if (file_number < 0 || file_number >= instance.file_slots) return set_error(MOLBA_ERR_FILE_NUMBER_RANGE);
+  if (instance.slot(file_number)->status != kSlotFree) return set_error(MOLBA_ERR_IN_USE);
+  return MOLBA_OK;
 }
 
 bool name_fits(const char* name) { return std::strlen(name) < kMaxFileName; }

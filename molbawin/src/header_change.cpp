@@ -12,14 +12,14 @@ std::int16_t write_header_change(FileControlBlock& file, const std::function<voi
     change(file.header);
     return write_header(file);
   }
-  if (const std::int16_t error = lock_header(file); error != kOk) return error;
+  if (const std::int16_t error = lock_header(file); error != MOLBA_OK) return error;
   std::int16_t error = read_header(file);
-  if (error == kOk) {
+  if (error == MOLBA_OK) {
     change(file.header);
     error = write_header(file);
   }
   const std::int16_t unlocked = unlock_header(file);
-  return set_error(error != kOk ? error : unlocked);
+  return set_error(error != MOLBA_OK ? error : unlocked);
 }
 
 }  // namespace molbawin

@@ -22,21 +22,21 @@ std::int16_t derive_index_geometry(FileHeader& header, std::int16_t keylen, std:
   header.nodebytes = static_cast<std::uint16_t>(node_size - kNodeHeader);
   const int area = node_size - kNodeHeader;
   // A key of no bytes leaves nothing to order by; treat it like one that does not fit.
-  if (keylen < 1 || area / entry < kLeastEntries) return kErrKeyTooLarge;
-  if (keylen > kLongestKey) return kErrKeyLength;
-  if ((keytyp & 3) != 0) return kErrKeyType;
-  if (transaction_mode) return kErrModeConfig;
+  if (keylen < 1 || area / entry < kLeastEntries) return MOLBA_ERR_KEY_TOO_LARGE;
+  if (keylen > kLongestKey) return MOLBA_ERR_KEY_LENGTH;
+  if ((keytyp & 3) != 0) return MOLBA_ERR_KEY_TYPE;
+  if (transaction_mode) return MOLBA_ERR_MODE_CONFIG;
   const bool duplicates = dupflag == 1;
   // With duplicates the key's last 4 bytes are the record position, so it needs more.
-  if (duplicates && keylen <= kPointer) return kErrKeyTooLarge;
+  if (duplicates && keylen <= kPointer) return MOLBA_ERR_KEY_TOO_LARGE;
   const int per_leaf = duplicates ? area / stored : area / entry;
-  if (per_leaf < kLeastEntries) return kErrKeyTooLarge;
+  if (per_leaf < kLeastEntries) return MOLBA_ERR_KEY_TOO_LARGE;
   header.leafbytes = static_cast<std::uint16_t>(duplicates ? (per_leaf - 1) * stored : per_leaf * entry - stored);
   header.keylen = static_cast<std::uint16_t>(keylen);
   header.keytyp = static_cast<std::uint8_t>(keytyp & 0xEF);
   header.dupflag = static_cast<std::uint8_t>(dupflag);
   header.leafcount = static_cast<std::uint16_t>(node_size / 4);
-  return kOk;
+  return MOLBA_OK;
 }
 
 }  // namespace molbawin

@@ -16,20 +16,15 @@ namespace molbawin {
 namespace {
 
 constexpr std::uint16_t kAddInternal = 0x20;
-constexpr std::uint16_t kAddReplace = 0x40;
 constexpr std::uint16_t kAddToRefusingMember = 0x10;
 constexpr std::uint16_t kMemberRefusingAdditions = 6;
 constexpr int kMostRestarts = 100;
 
-constexpr std::int16_t kErrKeyExists = 2;
-constexpr std::int16_t kErrZeroInAddKey = 28;
-constexpr std::int16_t kErrSuperfileAdd = 415;
-
 // The root to start from: read afresh for a shared file.
 std::int16_t root_position(FileControlBlock& index, std::uint32_t& root) {
-  if (index.is_shared() && read_header(index) != kOk) return current().error_code;
+  if (index.is_shared() && read_header(index) != MOLBA_OK) return current().error_code;
   root = index.header.rootnode;
-  return kOk;
+  return MOLBA_OK;
 }
 
 }  // namespace
@@ -47,7 +42,7 @@ void build_work_key(const FileControlBlock& index, const std::uint8_t* key, std:
   }
 }
 
-std::int16_t refresh_index_header(FileControlBlock& index) { return index.uses_locks() ? read_header(index) : kOk; }
+std::int16_t refresh_index_header(FileControlBlock& index) { return index.uses_locks() ? read_header(index) : MOLBA_OK; }
 
 std::int16_t move_right(const std::uint8_t* key, HeldNode& node, VisitBudget& budget) {
   FileControlBlock& index = *node.index;
@@ -59,13 +54,13 @@ std::int16_t move_right(const std::uint8_t* key, HeldNode& node, VisitBudget& bu
     if (right == 0) internal_error(219);
     budget.spend();
     std::int16_t error = lock_node(right, index);
-    if (error != kOk) {
+    if (error != MOLBA_OK) {
       unlock_node(here, index);
       return set_error(error);
     }
     error = unlock_node(here, index);
-    if (error == kOk) error = read_node(kAccessUpdate, right, index, *node.geometry, node);
-    if (error != kOk) {
+    if (error == MOLBA_OK) error = read_node(kAccessUpdate, right, index, *node.geometry, node);
+    if (error != MOLBA_OK) {
       unlock_node(right, index);
       return set_error(error);
     }
@@ -74,7 +69,7 @@ std::int16_t move_right(const std::uint8_t* key, HeldNode& node, VisitBudget& bu
     unlock_node(node.position, index);
     return set_error(kLeafRestart);
   }
-  return kOk;
+  return MOLBA_OK;
 }
 
 std::int16_t lock_leaf_for(FileControlBlock& index, const IndexGeometry& g, std::uint32_t root,
@@ -87,7 +82,7 @@ std::int16_t lock_leaf_for(FileControlBlock& index, const IndexGeometry& g, std:
     budget.spend();
     IndexNode* level = nullptr;
     const std::int16_t error = view_node(kAccessSearch, p, index, g, level);
-    if (error != kOk) return error;
+    if (error != MOLBA_OK) return error;
     if (level->header.is_leaf() && !level->header.is_free()) break;
     rewind_cursor(*level);
     const int result = search_in_node(*level, instance.search, key, NodeSearchMode::locate);
@@ -108,9 +103,9 @@ std::int16_t lock_leaf_for(FileControlBlock& index, const IndexGeometry& g, std:
     if (p == 0) internal_error(fatal_zero_child);
   }
   std::int16_t error = lock_node(p, index);
-  if (error != kOk) return set_error(error);
+  if (error != MOLBA_OK) return set_error(error);
   error = read_node(kAccessUpdate, p, index, g, leaf);
-  if (error != kOk) {
+  if (error != MOLBA_OK) {
     unlock_node(p, index);
     return set_error(error);
   }
@@ -119,27 +114,27 @@ std::int16_t lock_leaf_for(FileControlBlock& index, const IndexGeometry& g, std:
 
 std::int16_t adjust_key_count(FileControlBlock& index, int delta) {
   std::int16_t error = lock_header(index);
-  if (error != kOk) return set_error(error);
+  if (error != MOLBA_OK) return set_error(error);
   error = refresh_index_header(index);
-  if (error == kOk) {
+  if (error == MOLBA_OK) {
     index.header.keycount += static_cast<std::uint32_t>(delta);
     error = write_header(index);
   }
   const std::int16_t unlocked = unlock_header(index);
-  return set_error(error != kOk ? error : unlocked);
+  return set_error(error != MOLBA_OK ? error : unlocked);
 }
 
 std::int16_t insert_key(FileControlBlock& index, const std::uint8_t* key, std::uint32_t recbyt,
                         std::uint16_t add_mode) {
   IsamInstance& instance = current();
-  const bool replace = (add_mode & kAddReplace) != 0;
-  std::uint16_t rule = add_mode & static_cast<std::uint16_t>(~(kAddInternal | kAddReplace));
+  const bool replace = (add_mode & MOLBA_ADD_REPLACE) != 0;
+  std::uint16_t rule = add_mode & static_cast<std::uint16_t>(~(kAddInternal | MOLBA_ADD_REPLACE));
   clear_error();
-  if (check_index_usable(index) != kOk) return instance.error_code;
-  if ((add_mode & kAddInternal) == 0 && check_writable(index) != kOk) return instance.error_code;
-  if (recbyt == 0) return set_error(kErrZeroInAddKey);
+  if (check_index_usable(index) != MOLBA_OK) return instance.error_code;
+  if ((add_mode & kAddInternal) == 0 && check_writable(index) != MOLBA_OK) return instance.error_code;
+  if (recbyt == 0) return set_error(MOLBA_ERR_ZERO_KEY_POSITION);
   if (index.header.superkind == kMemberRefusingAdditions) {
-    if ((rule & kAddToRefusingMember) == 0) return set_error(kErrSuperfileAdd);
+    if ((rule & kAddToRefusingMember) == 0) return set_error(MOLBA_ERR_SUPERFILE_ADD);
     rule &= static_cast<std::uint16_t>(~kAddToRefusingMember);
   }
   const IndexGeometry g = index_geometry(index);
@@ -147,7 +142,7 @@ std::int16_t insert_key(FileControlBlock& index, const std::uint8_t* key, std::u
   build_work_key(index, key, recbyt, work_key);
   std::memcpy(instance.work_key.data(), work_key, g.key_length);
   if (const std::int16_t appended = append_to_last_leaf(index, g, work_key, recbyt); appended != kNotAppended) {
-    return appended == kOk ? adjust_key_count(index, +1) : appended;
+    return appended == MOLBA_OK ? adjust_key_count(index, +1) : appended;
   }
   VisitBudget budget(index, 219);
   HeldNode leaf;
@@ -158,25 +153,25 @@ std::int16_t insert_key(FileControlBlock& index, const std::uint8_t* key, std::u
     clear_error();
     std::uint32_t root = 0;
     std::int16_t error = root_position(index, root);
-    if (error != kOk) return error;
+    if (error != MOLBA_OK) return error;
     if (root == 0) {
       error = create_root(index, g, recbyt, 0, work_key);
-      if (error == kOk) return adjust_key_count(index, +1);
+      if (error == MOLBA_OK) return adjust_key_count(index, +1);
       if (error != kRootExists) return set_error(error);
       clear_error();
       error = root_position(index, root);
-      if (error != kOk) return error;
+      if (error != MOLBA_OK) return error;
     }
     error = lock_leaf_for(index, g, root, work_key, true, 218, 219, leaf, budget);
     if (error == kLeafRestart) {
       if (++restarts > kMostRestarts) abandoned_insertion(index.file_number, leaf.position);
       continue;
     }
-    if (error != kOk) return set_error(error);
+    if (error != MOLBA_OK) return set_error(error);
     if (instance.search.search_cmp == 0) {
       if (!replace) {
         unlock_node(leaf.position, index);
-        return set_error(kErrKeyExists);
+        return set_error(MOLBA_ERR_KEY_EXISTS);
       }
       if (leaf.has_pointer()) {
         entry_key(leaf, instance.search.search_slot);
@@ -188,7 +183,7 @@ std::int16_t insert_key(FileControlBlock& index, const std::uint8_t* key, std::u
     const bool at_end = instance.search.search_slot == 0 || instance.search.search_slot > leaf.header.entry_count;
     bool split = false;
     error = insert_into_node(index, g, leaf, work_key, recbyt, rule, split);
-    if (error != kOk) return set_error(error);
+    if (error != MOLBA_OK) return set_error(error);
     if (at_end && !split) remember_appended_leaf(leaf);
     return adjust_key_count(index, +1);
   }

@@ -12,7 +12,7 @@
 
 namespace molbawin {
 
-// Outcome of finding the leaf for a key: kOk with the leaf locked, read, and the search
+// Outcome of finding the leaf for a key: MOLBA_OK with the leaf locked, read, and the search
 // registers set for the key; kLeafRestart when a freed node sends the caller back to the
 // root; otherwise the error (no lock is then held).
 inline constexpr std::int16_t kLeafRestart = -3;
@@ -25,7 +25,7 @@ std::int16_t lock_leaf_for(FileControlBlock& index, const IndexGeometry& geometr
                            HeldNode& leaf, VisitBudget& budget);
 
 // Given a locked node, moves right (locking the neighbour before releasing the node) to the
-// node where key belongs: kOk with that node locked and searched, kLeafRestart (-3, also
+// node where key belongs: MOLBA_OK with that node locked and searched, kLeafRestart (-3, also
 // left in error_code) at a freed node, or the error; no lock is held after a failure.
 std::int16_t move_right(const std::uint8_t* key, HeldNode& node, VisitBudget& budget);
 

@@ -67,11 +67,11 @@ std::int16_t append_to_last_leaf(FileControlBlock& index, const IndexGeometry& g
     return kNotAppended;
   }
   const std::int16_t error = write_node(leaf, n + 1, true);
-  if (error != kOk) {
+  if (error != MOLBA_OK) {
     kept.kept = false;
     return set_error(error);
   }
-  return kOk;
+  return MOLBA_OK;
 }
 
 void remember_appended_leaf(HeldNode& written) {

@@ -18,7 +18,7 @@ namespace molbawin {
 // append_to_last_leaf's answer when the key does not go to the end of the remembered leaf.
 inline constexpr std::int16_t kNotAppended = -4;
 
-// Appends (key, recbyt) to the remembered leaf of the index and writes it: kOk, the write
+// Appends (key, recbyt) to the remembered leaf of the index and writes it: MOLBA_OK, the write
 // error, or kNotAppended with nothing changed in the file. keycount is the caller's.
 std::int16_t append_to_last_leaf(FileControlBlock& index, const IndexGeometry& geometry, const std::uint8_t* key,
                                  std::uint32_t recbyt);

@@ -35,17 +35,17 @@ std::int16_t fail_unlocking(std::int16_t error, std::uint32_t position, FileCont
 // releases it); for a new root the caller holds it.
 std::int16_t allocate_node(FileControlBlock& index, const IndexGeometry& g, Purpose purpose, HeldNode& node) {
   const bool header_locked_here = purpose != kForNewRoot;
-  std::int16_t error = kOk;
+  std::int16_t error = MOLBA_OK;
   if (header_locked_here) {
     error = lock_header(index);
-    if (error != kOk) return set_error(error);
+    if (error != MOLBA_OK) return set_error(error);
     error = refresh_index_header(index);
   }
   auto give_back_header = [&] {
     if (header_locked_here) unlock_header(index);
   };
-  if (error == kOk && purpose == kForFirstLeaf && index.header.rootnode != 0) error = kRootExists;
-  if (error != kOk) {
+  if (error == MOLBA_OK && purpose == kForFirstLeaf && index.header.rootnode != 0) error = kRootExists;
+  if (error != MOLBA_OK) {
     give_back_header();
     return set_error(error);
   }
@@ -54,13 +54,13 @@ std::int16_t allocate_node(FileControlBlock& index, const IndexGeometry& g, Purp
   // held already, it guards the space as well (a second lock of one byte is refused).
   const bool own_space_lock = !(index.is_index() && index.header.member == 0 && host.header.hdrpos < g.node_size);
   if (own_space_lock) error = lock_space(index);
-  if (error != kOk) {
+  if (error != MOLBA_OK) {
     give_back_header();
     return set_error(error);
   }
-  auto give_back_space = [&] { return own_space_lock ? unlock_space(index) : kOk; };
+  auto give_back_space = [&] { return own_space_lock ? unlock_space(index) : MOLBA_OK; };
   if (&host != &index) error = refresh_index_header(host);
-  if (error != kOk) {
+  if (error != MOLBA_OK) {
     give_back_space();
     give_back_header();
     return set_error(error);
@@ -69,24 +69,24 @@ std::int16_t allocate_node(FileControlBlock& index, const IndexGeometry& g, Purp
   if (host.is_variable()) extra = kBlockHeaderSize;
   if (host.header.superid != 0) extra = kNodePrefixRoom;
   const std::uint32_t space = extend_file(host, g.node_size + extra, 0);
-  error = space == 0 ? current().error_code : kOk;
-  if (error == kOk && host.is_variable()) {
+  error = space == 0 ? current().error_code : MOLBA_OK;
+  if (error == MOLBA_OK && host.is_variable()) {
     error = write_block_header(host, space, kMarkFreeSpaceNode, g.node_size + kBlockHeaderSize, g.node_size);
   }
-  if (error == kOk) error = write_header_prefix(host);
+  if (error == MOLBA_OK) error = write_header_prefix(host);
   const std::int16_t unlocked = give_back_space();
-  if (error == kOk) error = unlocked;
-  if (error != kOk || purpose == kForSplit) give_back_header();
-  if (error != kOk) return set_error(error);
+  if (error == MOLBA_OK) error = unlocked;
+  if (error != MOLBA_OK || purpose == kForSplit) give_back_header();
+  if (error != MOLBA_OK) return set_error(error);
   const std::uint32_t position = space + extra;
   error = lock_node(position, index);
-  if (error != kOk) {
+  if (error != MOLBA_OK) {
     if (purpose == kForFirstLeaf) unlock_header(index);
     return set_error(error);
   }
   init_node(node, index, g, position, true);
   current().new_node_pos = position;
-  return kOk;
+  return MOLBA_OK;
 }
 
 // The split proper: entries of the overfull node move right from the split slot, the new
@@ -107,16 +107,16 @@ std::int16_t split_node(FileControlBlock& index, const IndexGeometry& g, HeldNod
   right.header.left_link = leaf ? left.position : 0;
   left.header.right_link = new_position;
   std::int16_t error = write_node(right, right.header.entry_count, false);
-  if (error == kOk) error = write_node(left, t, false);
+  if (error == MOLBA_OK) error = write_node(left, t, false);
   const std::uint32_t neighbour = right.header.right_link;
-  if (error == kOk && leaf && neighbour != 0) {
+  if (error == MOLBA_OK && leaf && neighbour != 0) {
     // The old right neighbour's left link now names the new node.
     budget.spend();
     HeldNode far;
     error = lock_node(neighbour, index);
-    if (error == kOk) {
+    if (error == MOLBA_OK) {
       error = read_node(kAccessNeighbour, neighbour, index, g, far);
-      if (error == kOk) {
+      if (error == MOLBA_OK) {
         far.header.left_link = new_position;
         error = write_node(far, far.header.entry_count, true);
       } else {
@@ -125,7 +125,7 @@ std::int16_t split_node(FileControlBlock& index, const IndexGeometry& g, HeldNod
     }
   }
   const std::int16_t unlocked = unlock_node(new_position, index);
-  return set_error(error != kOk ? error : unlocked);
+  return set_error(error != MOLBA_OK ? error : unlocked);
 }
 
 // The node from which the way down to key leads to child, 0 when the way passes it by or a
@@ -137,7 +137,7 @@ std::uint32_t parent_on_way_down(FileControlBlock& index, const IndexGeometry& g
   for (std::uint32_t p = root; p != 0;) {
     budget.spend();
     IndexNode* node = nullptr;
-    if (view_node(kAccessSearch, p, index, g, node) != kOk) return 0;
+    if (view_node(kAccessSearch, p, index, g, node) != MOLBA_OK) return 0;
     if (node->header.is_leaf() || node->header.is_free()) break;
     rewind_cursor(*node);
     const int result = search_in_node(*node, way, key, NodeSearchMode::locate);
@@ -164,11 +164,11 @@ std::int16_t climb_from_top(FileControlBlock& index, const IndexGeometry& g, std
   parent = 0;
   for (int attempt = 0;; ++attempt) {
     std::int16_t error = lock_header(index);
-    if (error == kOk) {
+    if (error == MOLBA_OK) {
       error = refresh_index_header(index);
-      if (error != kOk) unlock_header(index);
+      if (error != MOLBA_OK) unlock_header(index);
     }
-    if (error != kOk) return fail_unlocking(error, position, index);
+    if (error != MOLBA_OK) return fail_unlocking(error, position, index);
     if (index.header.rootnode == position) {
       unlock_node(position, index);
       return create_root(index, g, position, new_position, separator);
@@ -176,8 +176,8 @@ std::int16_t climb_from_top(FileControlBlock& index, const IndexGeometry& g, std
     const std::uint32_t root = index.header.rootnode;
     unlock_header(index);
     parent = parent_on_way_down(index, g, root, separator, position);
-    if (parent != 0) return kOk;
-    if (current().error_code != kOk) return fail_unlocking(current().error_code, position, index);
+    if (parent != 0) return MOLBA_OK;
+    if (current().error_code != MOLBA_OK) return fail_unlocking(current().error_code, position, index);
     if (attempt == kLockRetries || !index.uses_locks()) {
       unlock_node(position, index);
       internal_error(9495);
@@ -196,7 +196,7 @@ std::int16_t create_root(FileControlBlock& index, const IndexGeometry& g, std::u
                          const std::uint8_t* key) {
   HeldNode node;
   std::int16_t error = allocate_node(index, g, right == 0 ? kForFirstLeaf : kForNewRoot, node);
-  if (error != kOk) {
+  if (error != MOLBA_OK) {
     if (right != 0) unlock_header(index);
     return set_error(error);
   }
@@ -207,7 +207,7 @@ std::int16_t create_root(FileControlBlock& index, const IndexGeometry& g, std::u
   insert_entry(node, first, key, left);
   error = refresh_index_header(index);
   const FileHeader before = index.header;
-  if (error == kOk) {
+  if (error == MOLBA_OK) {
     const std::uint32_t position = current().new_node_pos;
     int count = 1;
     if (leaf) {
@@ -221,17 +221,17 @@ std::int16_t create_root(FileControlBlock& index, const IndexGeometry& g, std::u
       count = 2;
     }
     error = write_node(node, count, true);
-    if (error == kOk) {
+    if (error == MOLBA_OK) {
       node_locked = false;
       index.header.rootnode = position;
       error = write_header(index);
     }
     // A failed call leaves the index as it was; a node written stays unused.
-    if (error != kOk) index.header = before;
+    if (error != MOLBA_OK) index.header = before;
   }
   if (node_locked) unlock_node(node.position, index);
   const std::int16_t unlocked = unlock_header(index);
-  return set_error(error != kOk ? error : unlocked);
+  return set_error(error != MOLBA_OK ? error : unlocked);
 }
 
 std::int16_t insert_into_node(FileControlBlock& index, const IndexGeometry& g, HeldNode& start,
@@ -262,7 +262,7 @@ std::int16_t insert_into_node(FileControlBlock& index, const IndexGeometry& g, H
     split = true;
 
     std::int16_t error = allocate_node(index, g, kForSplit, *right);
-    if (error != kOk) {
+    if (error != MOLBA_OK) {
       // Undo the insertion in memory; nothing was written.
       node->header.entry_count = static_cast<std::uint16_t>(n);
       entry_key(*node, h);
@@ -272,7 +272,7 @@ std::int16_t insert_into_node(FileControlBlock& index, const IndexGeometry& g, H
     }
     Key separator;
     error = split_node(index, g, *node, *right, saved_high, rule, separator.data(), budget);
-    if (error != kOk) return fail_unlocking(error, node->position, index);
+    if (error != MOLBA_OK) return fail_unlocking(error, node->position, index);
     const std::uint32_t new_position = right->position;
     key = separator;
     pointer = node->position;
@@ -286,14 +286,14 @@ std::int16_t insert_into_node(FileControlBlock& index, const IndexGeometry& g, H
 
     budget.spend();
     error = lock_node(candidate, index);
-    if (error != kOk) return fail_unlocking(error, node->position, index);
+    if (error != MOLBA_OK) return fail_unlocking(error, node->position, index);
     error = read_node(kAccessUpdate, candidate, index, g, *parent);
-    if (error != kOk) {
+    if (error != MOLBA_OK) {
       unlock_node(candidate, index);
       return fail_unlocking(error, node->position, index);
     }
     error = move_right(key.data(), *parent, budget);
-    if (error != kOk) return fail_unlocking(error, node->position, index);
+    if (error != MOLBA_OK) return fail_unlocking(error, node->position, index);
     if (parent->header.is_leaf()) internal_error(9495);
     const int slot = instance.search.search_slot;
     if (slot < 1 || slot > parent->header.entry_count) internal_error(9495);

@@ -27,7 +27,7 @@ IsamInstance* current_instance() { return g_current; }
 void make_current(IsamInstance* instance) { g_current = instance; }
 
 IsamInstance& current() {
-  if (g_current == nullptr) throw InternalError(kErrNotInitialised);
+  if (g_current == nullptr) throw InternalError(MOLBA_ERR_NOT_INITIALISED);
   return *g_current;
 }
 
@@ -39,29 +39,29 @@ IsamInstance* allocate_instance() {
 
 std::int16_t switch_instance(const char* name) {
   name = or_empty(name);
-  if (g_current == nullptr) return kErrNoInstance;
+  if (g_current == nullptr) return MOLBA_ERR_NO_INSTANCE;
   IsamInstance* instance = g_current;
   do {
     if (has_name(*instance, name)) {
       g_current = instance;
-      return kOk;
+      return MOLBA_OK;
     }
     instance = instance->next;
   } while (instance != g_current);
-  return kErrNotRegistered;
+  return MOLBA_ERR_NOT_REGISTERED;
 }
 
 std::int16_t register_instance(const char* name) {
   name = or_empty(name);
   IsamInstance* previous = g_current;
-  if (previous != nullptr && switch_instance(name) == kOk) {
+  if (previous != nullptr && switch_instance(name) == MOLBA_OK) {
     g_current = previous;
-    return kErrRegistered;
+    return MOLBA_ERR_REGISTERED;
   }
   IsamInstance* instance = allocate_instance();
   if (instance == nullptr) {
     g_current = previous;
-    return kErrUserAllocation;
+    return MOLBA_ERR_USER_ALLOCATION;
   }
   std::strncpy(instance->name, name, kInstanceNameSize - 1);
   if (previous == nullptr) {
@@ -71,12 +71,12 @@ std::int16_t register_instance(const char* name) {
     previous->next = instance;
   }
   g_current = instance;
-  return kOk;
+  return MOLBA_OK;
 }
 
 std::int16_t unregister_instance(const char* name) {
   name = or_empty(name);
-  if (g_current == nullptr) return kErrNoInstance;
+  if (g_current == nullptr) return MOLBA_ERR_NO_INSTANCE;
   IsamInstance* predecessor = g_current;
   for (;;) {
     IsamInstance* candidate = predecessor->next;
@@ -89,9 +89,9 @@ std::int16_t unregister_instance(const char* name) {
         if (candidate == g_current) g_current = predecessor;
       }
       free_instance(candidate);
-      return kOk;
+      return MOLBA_OK;
     }
-    if (candidate == g_current) return kErrNotRegistered;
+    if (candidate == g_current) return MOLBA_ERR_NOT_REGISTERED;
     predecessor = candidate;
   }
 }

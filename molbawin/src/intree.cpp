@@ -88,7 +88,7 @@ void finish_initialisation(IsamInstance& instance) {
 std::int16_t build_instance(IsamInstance& instance, std::int16_t buffer_count, std::int16_t file_count,
                             std::int16_t node_sectors) {
   instance.header_version = kHeaderVersion;
-  if (instance.has_control_blocks()) return kErrAlreadyInitialised;
+  if (instance.has_control_blocks()) return MOLBA_ERR_ALREADY_INITIALISED;
   ring_init(instance.open_files);
   instance.node_size = static_cast<std::uint32_t>(node_sectors) * 128u;
   instance.buffer_count = buffer_count;
@@ -103,16 +103,16 @@ std::int16_t build_instance(IsamInstance& instance, std::int16_t buffer_count, s
   // The hash needs a bucket, and node sizes must fit the header's 16 bits.
   if (node_sectors < 1 || node_sectors > kLargestNodeSectors || file_count < 0 || buffer_count < 1) {
     instance.file_slots = 0;
-    return kErrIntreeParameters;
+    return MOLBA_ERR_INTREE_PARAMETERS;
   }
   setup_memory_classes(instance);
   if (!allocate_control_blocks(instance, file_count) || !allocate_node_buffers(instance, buffer_count) ||
       !allocate_buckets(instance) || !allocate_fill_area(instance)) {
     release_instance_resources(instance);
-    return kErrIntreeSpace;
+    return MOLBA_ERR_INTREE_SPACE;
   }
   finish_initialisation(instance);
-  return kOk;
+  return MOLBA_OK;
 }
 
 }  // namespace
@@ -145,7 +145,7 @@ void release_instance_resources(IsamInstance& instance) {
 std::int16_t initialise_instance(std::int16_t buffer_count, std::int16_t file_count, std::int16_t node_sectors,
                                  std::int16_t /*data_buffers*/, std::int16_t profile) {
   if (current_instance() == nullptr) {
-    if (std::int16_t code = register_instance(kDefaultName); code != kOk) return code;
+    if (std::int16_t code = register_instance(kDefaultName); code != MOLBA_OK) return code;
   }
   IsamInstance& instance = current();
   instance.user_profile = profile;
@@ -155,10 +155,10 @@ std::int16_t initialise_instance(std::int16_t buffer_count, std::int16_t file_co
   const bool new_key_set_table = instance.keyset_table == nullptr;
   if (new_key_set_table) {
     instance.keyset_table = plain_alloc(sizeof(void*) * kKeySetEntries);
-    if (instance.keyset_table == nullptr) return set_error(kErrUserAllocation);
+    if (instance.keyset_table == nullptr) return set_error(MOLBA_ERR_USER_ALLOCATION);
   }
   const std::int16_t result = build_instance(instance, buffer_count, file_count, node_sectors);
-  if (result != kOk && new_key_set_table) {
+  if (result != MOLBA_OK && new_key_set_table) {
     plain_free(instance.keyset_table);
     instance.keyset_table = nullptr;
   }

@@ -14,18 +14,16 @@
 namespace molbawin {
 namespace {
 
-constexpr std::int16_t kErrNullPointer = 33;
-
 // The open index of keyno for a key operation, or null with error_code set (also 33 for a
 // null key or result buffer).
 FileControlBlock* key_file(std::int16_t keyno, std::initializer_list<const void*> buffers) {
   clear_error();
   FileControlBlock* file = resolve_file(keyno);
   if (file == nullptr) return nullptr;
-  if (check_index_usable(*file) != kOk) return nullptr;
+  if (check_index_usable(*file) != MOLBA_OK) return nullptr;
   for (const void* buffer : buffers) {
     if (buffer == nullptr) {
-      set_error(kErrNullPointer);
+      set_error(MOLBA_ERR_NULL_POINTER);
       return nullptr;
     }
   }
@@ -43,7 +41,7 @@ std::uint32_t position_call(Body&& body) {
 
 template <class Body>
 std::int16_t code_call(Body&& body) {
-  if (current_instance() == nullptr) return kErrNoInstance;
+  if (current_instance() == nullptr) return MOLBA_ERR_NO_INSTANCE;
   return guard_code(body);
 }
 

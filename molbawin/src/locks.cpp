@@ -24,7 +24,7 @@ platform::FileHandle lock_file_handle() {
   IsamInstance& instance = current();
   if (instance.file_slots == 0) return platform::kNoFile;
   FileControlBlock& zero = *instance.slot(0);
-  if (zero.status == kSlotVirtual && reopen_virtual(zero) != kOk) return platform::kNoFile;
+  if (zero.status == kSlotVirtual && reopen_virtual(zero) != MOLBA_OK) return platform::kNoFile;
   return zero.handle;
 }
 
@@ -71,7 +71,7 @@ int unlock(std::uint32_t offset) {
 
 // 0 for a platform success, else code with the platform's number in sysiocod.
 std::int16_t outcome(int platform_error, std::int16_t code) {
-  if (platform_error == 0) return kOk;
+  if (platform_error == 0) return MOLBA_OK;
   set_sysiocod(platform_error);
   return set_error(code);
 }
@@ -124,16 +124,16 @@ std::uint32_t lock_offset(std::int16_t file_number, std::uint32_t n) {
 
 std::int16_t lock_node(std::uint32_t position, FileControlBlock& member_or_file) {
   FileControlBlock& file = member_or_file.physical();
-  if (!file.uses_locks()) return kOk;
+  if (!file.uses_locks()) return MOLBA_OK;
   const int error = lock_with_retries(lock_offset(file.file_number, node_lock_number(position, file)));
-  return outcome(error, kErrNodeLock);
+  return outcome(error, MOLBA_ERR_NODE_LOCK);
 }
 
 std::int16_t unlock_node(std::uint32_t position, FileControlBlock& member_or_file) {
   FileControlBlock& file = member_or_file.physical();
-  if (!file.uses_locks()) return kOk;
+  if (!file.uses_locks()) return MOLBA_OK;
   const int error = unlock(lock_offset(file.file_number, node_lock_number(position, file)));
-  return outcome(error, kErrNodeUnlock);
+  return outcome(error, MOLBA_ERR_NODE_UNLOCK);
 }
 
 std::uint32_t record_lock_offset(std::uint32_t position, FileControlBlock& member_or_file) {
@@ -155,17 +155,17 @@ void release_locks_except(const std::vector<std::uint32_t>& kept) {
 
 std::int16_t lock_record(std::uint32_t position, FileControlBlock& member_or_file) {
   FileControlBlock& file = member_or_file.physical();
-  if (!file.uses_locks()) return kOk;
+  if (!file.uses_locks()) return MOLBA_OK;
   const std::uint32_t offset = lock_offset(file.file_number, record_lock_number(position, file));
   const int error = position == file.header.hdrpos ? lock_with_retries(offset) : try_lock(offset);
-  return outcome(error, kErrRecordLock);
+  return outcome(error, MOLBA_ERR_RECORD_LOCK);
 }
 
 std::int16_t unlock_record(std::uint32_t position, FileControlBlock& member_or_file) {
   FileControlBlock& file = member_or_file.physical();
-  if (!file.uses_locks()) return kOk;
+  if (!file.uses_locks()) return MOLBA_OK;
   const int error = unlock(lock_offset(file.file_number, record_lock_number(position, file)));
-  return outcome(error, kErrRecordUnlock);
+  return outcome(error, MOLBA_ERR_RECORD_UNLOCK);
 }
 
 std::int16_t lock_header(FileControlBlock& file) {

@@ -24,6 +24,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "molbawin.h"
+
 namespace molbawin {
 
 inline constexpr std::size_t kNodeHeaderSize = 18;
@@ -34,8 +36,6 @@ inline constexpr std::size_t kSuffixLength = 4;
 // entry before it is split, so node memory extends this far beyond the node image.
 inline constexpr std::size_t kEntrySlack = kMaxKeyLength + 2 + 4;
 
-inline constexpr std::uint8_t kLeadCompression = 0x04;
-inline constexpr std::uint8_t kTrailCompression = 0x08;
 
 // The parameters of one index, taken from its file header.
 struct IndexGeometry {
@@ -49,8 +49,8 @@ struct IndexGeometry {
   std::uint16_t leaf_count = 0;
   std::int8_t member = 0;
 
-  bool lead() const { return (compression & kLeadCompression) != 0; }
-  bool trail() const { return (compression & kTrailCompression) != 0; }
+  bool lead() const { return (compression & MOLBA_KEY_LEAD_COMPRESSION) != 0; }
+  bool trail() const { return (compression & MOLBA_KEY_TRAIL_COMPRESSION) != 0; }
   bool compressed() const { return compression != 0; }
   // The first W key bytes can be compressed; the rest is the record-position suffix.
   std::size_t compressible() const { return duplicates ? key_length - kSuffixLength : key_length; }

@@ -64,13 +64,13 @@ NodeBuffer* node_lookup(int mode, std::uint32_t position, FileControlBlock& inde
     __builtin_prefetch(buffer.lru.next);
     const bool read_in_scope = mode == kLookupSearch && instance.read_once_scope != 0 &&
                                buffer.read_in_scope == instance.read_once_scope;
-    if (index.is_shared() && !read_in_scope && node_reread(buffer, index) != kOk) return nullptr;
+    if (index.is_shared() && !read_in_scope && node_reread(buffer, index) != MOLBA_OK) return nullptr;
     ring_insert_before(instance.node_lru, buffer.lru);
     return &buffer;
   }
   if (mode == kLookupProbe) return nullptr;
   NodeBuffer* victim = node_victim();
-  if (victim == nullptr || node_load(*victim, position, index) != kOk) return nullptr;
+  if (victim == nullptr || node_load(*victim, position, index) != MOLBA_OK) return nullptr;
   return victim;
 }
 
@@ -85,7 +85,7 @@ NodeBuffer* node_victim() {
   IsamInstance& instance = current();
   NodeBuffer& buffer = *ring_owner<NodeBuffer>(instance.node_lru.next);
   ring_insert_before(instance.node_lru, buffer.lru);
-  if (buffer.status == kBufferModified && node_flush(buffer) != kOk) return nullptr;
+  if (buffer.status == kBufferModified && node_flush(buffer) != MOLBA_OK) return nullptr;
   return &buffer;
 }
 
@@ -110,21 +110,21 @@ void claim(NodeBuffer& buffer, std::uint32_t position, FileControlBlock& index) 
 std::int16_t read_image(NodeBuffer& buffer, FileControlBlock& index, std::uint8_t* into) {
   if (!fits_buffer(index)) {
     node_release(buffer);
-    return set_error(kErrNodeSizeTooLarge);
+    return set_error(MOLBA_ERR_NODE_SIZE_TOO_LARGE);
   }
   const std::uint32_t prefix = prefix_of(index);
   const std::int16_t error =
       read_at(&index, buffer.position - prefix, into, static_cast<std::int32_t>(prefix + index.header.nodesize));
-  if (error != kOk) {
+  if (error != MOLBA_OK) {
     node_release(buffer);
     return error;
   }
   if (!belongs_to(into + prefix, index)) {
-    trace_error(index.name, kErrForeignNode);
+    trace_error(index.name, MOLBA_ERR_FOREIGN_NODE);
     node_release(buffer);
-    return set_error(kErrForeignNode);
+    return set_error(MOLBA_ERR_FOREIGN_NODE);
   }
-  return kOk;
+  return MOLBA_OK;
 }
 
 // Another program may write a node of a shared file while it is read, and a torn image can
@@ -139,11 +139,11 @@ std::int16_t read_shared_image(NodeBuffer& buffer, FileControlBlock& index) {
   const std::size_t length = prefix_of(index) + index.header.nodesize;
   first.resize(length);
   second.resize(length);
-  if (const std::int16_t error = read_image(buffer, index, first.data()); error != kOk) return error;
+  if (const std::int16_t error = read_image(buffer, index, first.data()); error != MOLBA_OK) return error;
   for (int attempt = 0;; ++attempt) {
     const bool written_meanwhile = node_locked_elsewhere(buffer.position, index);
     if (written_meanwhile) wait_for_holder(attempt);
-    if (const std::int16_t error = read_image(buffer, index, second.data()); error != kOk) return error;
+    if (const std::int16_t error = read_image(buffer, index, second.data()); error != MOLBA_OK) return error;
     const bool agree = std::memcmp(first.data(), second.data(), length) == 0;
     if ((agree && !written_meanwhile) || attempt == kLockRetries) break;
     std::swap(first, second);
@@ -154,7 +154,7 @@ std::int16_t read_shared_image(NodeBuffer& buffer, FileControlBlock& index) {
     std::memcpy(held, second.data(), length);
     buffer.viewed = false;
   }
-  return kOk;
+  return MOLBA_OK;
 }
 
 // A node of a shared file found in the cache is read again; when another program has not
@@ -180,14 +180,14 @@ std::int16_t node_flush(NodeBuffer& buffer) {
       load_u32(image + 4) != kFreeNodeLink) {
     internal_error(230);
   }
-  if (!fits_buffer(index)) return set_error(kErrNodeSizeTooLarge);
+  if (!fits_buffer(index)) return set_error(MOLBA_ERR_NODE_SIZE_TOO_LARGE);
   const std::uint32_t prefix = prefix_of(index);
   const std::int16_t error = write_at(&index, buffer.position - prefix, buffer.image() - prefix,
                                       static_cast<std::int32_t>(prefix + index.header.nodesize));
-  if (error != kOk) return error;
+  if (error != MOLBA_OK) return error;
   buffer.status = kBufferClean;
   if (index.is_shared()) node_release(buffer);
-  return kOk;
+  return MOLBA_OK;
 }
 
 void node_release(NodeBuffer& buffer) {
@@ -210,14 +210,14 @@ std::int16_t release_file_nodes(std::int16_t first, std::int16_t last, bool writ
         node_release(*buffer);
         internal_error(206);
       }
-      if (const std::int16_t error = node_flush(*buffer); error != kOk) {
+      if (const std::int16_t error = node_flush(*buffer); error != MOLBA_OK) {
         node_release(*buffer);
         return error;
       }
     }
     node_release(*buffer);
   }
-  return kOk;
+  return MOLBA_OK;
 }
 
 }  // namespace molbawin

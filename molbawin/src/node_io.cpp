@@ -52,7 +52,7 @@ IndexGeometry index_geometry(const FileControlBlock& index) {
   const FileHeader& h = index.header;
   IndexGeometry g;
   g.key_length = h.keylen;
-  g.compression = h.keytyp & (kLeadCompression | kTrailCompression);
+  g.compression = h.keytyp & (MOLBA_KEY_LEAD_COMPRESSION | MOLBA_KEY_TRAIL_COMPRESSION);
   g.duplicates = h.dupflag == 1;
   g.pad_byte = h.padbyte;
   g.node_size = h.nodesize;
@@ -64,9 +64,9 @@ IndexGeometry index_geometry(const FileControlBlock& index) {
 }
 
 std::int16_t check_index_usable(const FileControlBlock& file) {
-  if (file.is_fixed()) return set_error(kErrWrongFileType);
-  if (!geometry_is_sound(index_geometry(file)) || file.current_key() == nullptr) return set_error(kErrKeyTooLarge);
-  return kOk;
+  if (file.is_fixed()) return set_error(MOLBA_ERR_WRONG_FILE_TYPE);
+  if (!geometry_is_sound(index_geometry(file)) || file.current_key() == nullptr) return set_error(MOLBA_ERR_KEY_TOO_LARGE);
+  return MOLBA_OK;
 }
 
 HeldNode::HeldNode() {
@@ -91,20 +91,20 @@ void HeldNode::prepare(FileControlBlock& file, const IndexGeometry& g) {
 
 namespace {
 
-// Position 0 is an internal error; a node beyond the logical end is 519.
+// Position 0 is an internal error; a node beyond the logical end is MOLBA_ERR_BEYOND_INDEX_END.
 std::int16_t check_position(std::uint32_t position, FileControlBlock& index, const IndexGeometry& g) {
   if (position == 0) internal_error(237);
-  const bool exempt = (index.header.filmod & (kModeOpenCorrupt | kModeReadOnly)) == (kModeOpenCorrupt | kModeReadOnly);
+  const bool exempt = (index.header.filmod & (MOLBA_OPEN_CORRUPT | MOLBA_READONLY)) == (MOLBA_OPEN_CORRUPT | MOLBA_READONLY);
   if (index.header.superkind != kSuperfileMember && !exempt && beyond_logical_end(index, position, g.node_size)) {
     // Another program may have grown a shared file since its header was read.
-    if (index.uses_locks() && read_header(index.physical()) != kOk) return current().error_code;
+    if (index.uses_locks() && read_header(index.physical()) != MOLBA_OK) return current().error_code;
     if (beyond_logical_end(index, position, g.node_size)) {
-      trace_error("node exceeds logical index EOF", kErrBeyondIndexEnd);
-      trace_error(index.name, kErrBeyondIndexEnd);
-      return set_error(kErrBeyondIndexEnd);
+      trace_error("node exceeds logical index EOF", MOLBA_ERR_BEYOND_INDEX_END);
+      trace_error(index.name, MOLBA_ERR_BEYOND_INDEX_END);
+      return set_error(MOLBA_ERR_BEYOND_INDEX_END);
     }
   }
-  return kOk;
+  return MOLBA_OK;
 }
 
 enum class Judgement { sound, foreign, unsound };
@@ -121,24 +121,24 @@ Judgement take_node(IndexNode& node, const IndexGeometry& g, bool judged, std::s
 }
 
 std::int16_t foreign_node(const FileControlBlock& index) {
-  trace_error(index.name, kErrForeignNode);
-  return set_error(kErrForeignNode);
+  trace_error(index.name, MOLBA_ERR_FOREIGN_NODE);
+  return set_error(MOLBA_ERR_FOREIGN_NODE);
 }
 
 int read_attempts(const FileControlBlock& index) { return index.uses_locks() ? kSharedReadAttempts : 1; }
 
 std::int16_t load_node(int mode, std::uint32_t position, FileControlBlock& index, const IndexGeometry& g,
                        HeldNode& node, bool judged) {
-  if (const std::int16_t error = check_position(position, index, g); error != kOk) return error;
+  if (const std::int16_t error = check_position(position, index, g); error != MOLBA_OK) return error;
   node.prepare(index, g);
   node.position = position;
   for (int attempt = 0; attempt < read_attempts(index); ++attempt) {
     NodeBuffer* buffer = node_lookup(mode, position, index);
-    if (buffer == nullptr) return current().error_code != kOk ? current().error_code : set_error(kErrRead);
+    if (buffer == nullptr) return current().error_code != MOLBA_OK ? current().error_code : set_error(MOLBA_ERR_READ);
     std::memcpy(node.memory(), buffer->data, kNodePrefixRoom + g.node_size);
     const Judgement judgement = take_node(node, g, judged);
     if (judgement == Judgement::foreign) return foreign_node(index);
-    if (judgement == Judgement::sound) return kOk;
+    if (judgement == Judgement::sound) return MOLBA_OK;
     if (index.uses_locks()) node_release(*buffer);
   }
   internal_error(232);
@@ -165,16 +165,16 @@ void prefetch_view(const IndexNode& node) {
 
 std::int16_t view_node(int mode, std::uint32_t position, FileControlBlock& index, const IndexGeometry& g,
                        IndexNode*& node) {
-  if (const std::int16_t error = check_position(position, index, g); error != kOk) return error;
+  if (const std::int16_t error = check_position(position, index, g); error != MOLBA_OK) return error;
   for (int attempt = 0; attempt < read_attempts(index); ++attempt) {
     NodeBuffer* buffer = node_lookup(mode, position, index);
-    if (buffer == nullptr) return current().error_code != kOk ? current().error_code : set_error(kErrRead);
+    if (buffer == nullptr) return current().error_code != MOLBA_OK ? current().error_code : set_error(MOLBA_ERR_READ);
     IndexNode& view = buffer->node;
     view.geometry = &g;
     if (buffer->viewed && buffer->view_geometry == g) {
       prefetch_view(view);
       node = &view;
-      return kOk;
+      return MOLBA_OK;
     }
     const Judgement judgement = take_node(view, g, true, buffer->entry_starts);
     if (judgement == Judgement::foreign) return foreign_node(index);
@@ -182,7 +182,7 @@ std::int16_t view_node(int mode, std::uint32_t position, FileControlBlock& index
       buffer->viewed = true;
       buffer->view_geometry = g;
       node = &view;
-      return kOk;
+      return MOLBA_OK;
     }
     if (index.uses_locks()) node_release(*buffer);
   }
@@ -217,7 +217,7 @@ std::int16_t write_node(HeldNode& node, int entry_count, bool release_lock) {
   const std::size_t length = prefix + node.geometry->node_size;
   const std::int16_t written = write_at(&index, node.position - static_cast<std::uint32_t>(prefix),
                                         node.image - prefix, static_cast<std::int32_t>(length));
-  if (written != kOk) return written;
+  if (written != MOLBA_OK) return written;
   if (NodeBuffer* cached = node_lookup(kLookupProbe, node.position, index)) {
     if (index.is_shared()) {
       node_release(*cached);
@@ -227,7 +227,7 @@ std::int16_t write_node(HeldNode& node, int entry_count, bool release_lock) {
       cached->viewed = false;
     }
   }
-  return release_lock ? unlock_node(node.position, index) : kOk;
+  return release_lock ? unlock_node(node.position, index) : MOLBA_OK;
 }
 
 namespace {

@@ -44,10 +44,11 @@ class HeldNode : public IndexNode {
 // Access modes of read_node: 0 search, 1 neighbour update, 2 update.
 enum NodeAccess : int { kAccessSearch = 0, kAccessNeighbour = 1, kAccessUpdate = 2 };
 
-// Reads the node at position into node: 0, or the error (519 beyond the logical end, 69 a
-// node of another member, read errors). Position 0 is internal error 237; a node whose
-// counts or entries cannot be right is internal error 232 (a shared file's node is read
-// again first, in case another program was writing it).
+// Reads the node at position into node: MOLBA_OK, or the error (MOLBA_ERR_BEYOND_INDEX_END beyond
+// the logical end, MOLBA_ERR_FOREIGN_NODE a node of another member, read errors). Position 0
+// is internal error 237; a node whose counts or entries cannot be right is internal error
+// 232 (a shared file's node is read again first, in case another program
+// was writing it).
 std::int16_t read_node(int mode, std::uint32_t position, FileControlBlock& index, const IndexGeometry& geometry,
                        HeldNode& node);
 

@@ -18,8 +18,8 @@ constexpr std::uint16_t kNoMirrorInfo = 0xFFFF;
 constexpr std::uint8_t kReopenedMark = 'R';
 
 std::uint16_t adjusted_mode(std::uint16_t mode) {
-  if ((mode & kModeReadOnly) != 0 && (mode & kModeShared) != 0) mode &= ~kModeShared;
-  if ((mode & kModeImpliesPermanent) != 0) mode |= kModePermanent;
+  if ((mode & MOLBA_READONLY) != 0 && (mode & MOLBA_SHARED) != 0) mode &= ~MOLBA_SHARED;
+  if ((mode & MOLBA_IMPLIES_PERMANENT) != 0) mode |= MOLBA_PERMANENT;
   return mode;
 }
 
@@ -38,36 +38,36 @@ void give_up_members(FileControlBlock& host, int count) {
 // leaves every slot it did not take as it was.
 std::int16_t read_members(FileControlBlock& host) {
   IsamInstance& instance = current();
-  if ((host.header.keytyp & 3) != 0) return kErrKeyType;
+  if ((host.header.keytyp & 3) != 0) return MOLBA_ERR_KEY_TYPE;
   for (int i = 1; i <= host.header.nmembers; ++i) {
     const int number = host.file_number + i;
     if (number >= instance.file_slots) {
       give_up_members(host, i - 1);
-      return kErrNoControlBlock;
+      return MOLBA_ERR_NO_CONTROL_BLOCK;
     }
     FileControlBlock& member = *instance.slot(static_cast<std::int16_t>(number));
     if (member.status != kSlotFree && member.status != kSlotMember) {
       give_up_members(host, i - 1);
-      return kErrInUse;
+      return MOLBA_ERR_IN_USE;
     }
     reset_block(member);
     member.host = &host;
     member.header.hdrpos = host.header.hdrpos + static_cast<std::uint32_t>(i) * kHeaderSize;
     std::int16_t error = read_header(member);
     place_header_tail(member);
-    if (error == kOk && (member.header.keytyp & 3) != 0) error = kErrKeyType;
-    if (error != kOk) {
+    if (error == MOLBA_OK && (member.header.keytyp & 3) != 0) error = MOLBA_ERR_KEY_TYPE;
+    if (error != MOLBA_OK) {
       give_up_members(host, i);
       return error;
     }
   }
-  return kOk;
+  return MOLBA_OK;
 }
 
 std::uint16_t effective_mode(std::uint16_t mode, const FileHeader& header) {
-  std::uint16_t effective = static_cast<std::uint16_t>((mode & ~(kModeTransaction1 | kModeTransaction2)) | header.hdrmod);
-  if ((header.hdrmod & kModeTransaction1) != 0) effective &= ~kModeStoredOnly;
-  if (header.superkind == 1) effective |= kModePermanent;
+  std::uint16_t effective = static_cast<std::uint16_t>((mode & ~(MOLBA_TRANSACTION1 | MOLBA_TRANSACTION2)) | header.hdrmod);
+  if ((header.hdrmod & MOLBA_TRANSACTION1) != 0) effective &= ~MOLBA_STORED_ONLY;
+  if (header.superkind == 1) effective |= MOLBA_PERMANENT;
   return effective;
 }
 
@@ -79,7 +79,7 @@ std::int16_t activate(FileControlBlock& file, std::uint16_t mode) {
   file.current_slot = 0;
   file.saved_offset104 = file.header.reserved104;
   file.header.reserved104 = 0;
-  return file.is_fixed() ? kOk : allocate_key_buffers(file);
+  return file.is_fixed() ? MOLBA_OK : allocate_key_buffers(file);
 }
 
 std::int16_t fail_open(FileControlBlock& file, std::int16_t error) {
@@ -90,31 +90,31 @@ std::int16_t fail_open(FileControlBlock& file, std::int16_t error) {
 
 std::int16_t open_checked(FileControlBlock& file, std::uint16_t mode) {
   file.handle = os_open(file, mode);
-  if (file.handle == platform::kNoFile) return set_error(kErrOpen);
-  if (const std::int16_t error = read_header(file); error != kOk) return fail_open(file, error);
+  if (file.handle == platform::kNoFile) return set_error(MOLBA_ERR_OPEN);
+  if (const std::int16_t error = read_header(file); error != MOLBA_OK) return fail_open(file, error);
   place_header_tail(file);
-  if (const std::int16_t error = test_header_for_open(file.header, mode, current()); error != kOk) {
+  if (const std::int16_t error = test_header_for_open(file.header, mode, current()); error != MOLBA_OK) {
     return fail_open(file, error);
   }
-  if (const std::int16_t error = read_members(file); error != kOk) return fail_open(file, error);
-  std::int16_t result = kOk;
+  if (const std::int16_t error = read_members(file); error != MOLBA_OK) return fail_open(file, error);
+  std::int16_t result = MOLBA_OK;
   if (file.header.openmark != 0) {
-    result = (mode & kModeOpenCorrupt) != 0 ? kOk : kErrCorruptAtOpen;
+    result = (mode & MOLBA_OPEN_CORRUPT) != 0 ? MOLBA_OK : MOLBA_ERR_CORRUPT_AT_OPEN;
     file.header.openmark = kReopenedMark;
   }
   if (file.header.mirrorflags == kNoMirrorInfo) file.header.mirrorflags = 0;
-  if ((mode & kModeReadOnly) == 0) file.header.mirrorflags &= ~1u;
+  if ((mode & MOLBA_READONLY) == 0) file.header.mirrorflags &= ~1u;
   const std::uint16_t effective = effective_mode(mode, file.header);
   if (effective != file.header.filmod) {
     file.header.filmod = effective;
-    if ((effective & kModeReadOnly) == 0) {
+    if ((effective & MOLBA_READONLY) == 0) {
       const FileHeader opened = file.header;
       const auto keep_open_state = [&opened](FileHeader& header) {
         header.filmod = opened.filmod;
         header.openmark = opened.openmark;
         header.mirrorflags = opened.mirrorflags;
       };
-      if (const std::int16_t error = write_header_change(file, keep_open_state); error != kOk) {
+      if (const std::int16_t error = write_header_change(file, keep_open_state); error != MOLBA_OK) {
         give_up_members(file, file.header.nmembers);
         return fail_open(file, error);
       }
@@ -126,9 +126,9 @@ std::int16_t open_checked(FileControlBlock& file, std::uint16_t mode) {
   for (int i = 0; i <= file.header.nmembers; ++i) {
     FileControlBlock& block = *instance.slot(static_cast<std::int16_t>(file.file_number + i));
     if (i > 0) block.name[0] = '\0';
-    if (const std::int16_t error = activate(block, effective); error != kOk && result == kOk) result = error;
+    if (const std::int16_t error = activate(block, effective); error != MOLBA_OK && result == MOLBA_OK) result = error;
   }
-  if (result != kOk && result != kErrCorruptAtOpen) {
+  if (result != MOLBA_OK && result != MOLBA_ERR_CORRUPT_AT_OPEN) {
     close_file(file.file_number);
     return set_error(result);
   }
@@ -141,20 +141,20 @@ std::int16_t open_file(std::int16_t file_number, const char* name, std::uint16_t
   IsamInstance& instance = current();
   clear_error();
   instance.operation_flags &= ~kOperationFlagOpenClears;
-  if (name == nullptr || name[0] == '\0') return set_error(kErrNullName);
-  if (const std::int16_t error = check_free_slot(file_number); error != kOk) return error;
+  if (name == nullptr || name[0] == '\0') return set_error(MOLBA_ERR_NULL_NAME);
+  if (const std::int16_t error = check_free_slot(file_number); error != MOLBA_OK) return error;
   // Superfile members are not kept by this library: no host can hold them.
-  if (names_member(name)) return set_error(kErrHostNotOpened);
-  if (!name_fits(name)) return set_error(kErrOpen);
+  if (names_member(name)) return set_error(MOLBA_ERR_HOST_NOT_OPENED);
+  if (!name_fits(name)) return set_error(MOLBA_ERR_OPEN);
   mode = adjusted_mode(mode);
   FileControlBlock& file = *instance.slot(file_number);
   unlink_open_file(file);
   reset_block(file);
   std::strcpy(file.name, name);
   const std::int16_t result = open_checked(file, mode);
-  if (result == kErrCorruptAtOpen) {
+  if (result == MOLBA_ERR_CORRUPT_AT_OPEN) {
     close_file(file_number);
-    return set_error(kErrCorruptAtOpen);
+    return set_error(MOLBA_ERR_CORRUPT_AT_OPEN);
   }
   return set_error(result);
 }

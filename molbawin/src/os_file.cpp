@@ -34,9 +34,9 @@ platform::FileHandle with_handle_retry(FileControlBlock& file, bool permanent, A
 }  // namespace
 
 platform::FileHandle os_open(FileControlBlock& file, std::uint16_t mode) {
-  const auto access = (mode & kModeReadOnly) != 0 ? platform::Access::read_only : platform::Access::read_write;
-  const auto share = (mode & (kModeShared | kModeReadOnly)) != 0 ? platform::Share::deny_none : platform::Share::exclusive;
-  return with_handle_retry(file, (mode & kModePermanent) != 0, [&](platform::FileHandle& handle) {
+  const auto access = (mode & MOLBA_READONLY) != 0 ? platform::Access::read_only : platform::Access::read_write;
+  const auto share = (mode & (MOLBA_SHARED | MOLBA_READONLY)) != 0 ? platform::Share::deny_none : platform::Share::exclusive;
+  return with_handle_retry(file, (mode & MOLBA_PERMANENT) != 0, [&](platform::FileHandle& handle) {
     return platform::files().open(file.name, access, share, handle);
   });
 }
@@ -62,29 +62,29 @@ int os_close(FileControlBlock& file) {
 
 std::int16_t commit_file(FileControlBlock& file) {
   FileControlBlock& target = file.physical();
-  if (target.status == kSlotVirtual) return kOk;
+  if (target.status == kSlotVirtual) return MOLBA_OK;
   if (const int error = platform::files().commit(target.handle); error != 0) {
     set_sysiocod(error);
-    return kErrCommit;
+    return MOLBA_ERR_COMMIT;
   }
-  return kOk;
+  return MOLBA_OK;
 }
 
 std::int16_t os_remove(const char* name) {
   if (const int error = platform::files().remove(name); error != 0) {
     set_sysiocod(error);
-    return kErrDelete;
+    return MOLBA_ERR_DELETE;
   }
-  return kOk;
+  return MOLBA_OK;
 }
 
 std::int16_t reopen_virtual(FileControlBlock& file) {
   const platform::FileHandle handle = os_open(file, file.header.filmod);
-  if (handle == platform::kNoFile) return kErrReopen;
+  if (handle == platform::kNoFile) return MOLBA_ERR_REOPEN;
   file.handle = handle;
   file.status = kSlotOpen;
   link_open_file(file);
-  return kOk;
+  return MOLBA_OK;
 }
 
 int virtual_close() {

@@ -121,7 +121,7 @@ void setup_memory_classes(IsamInstance& instance) {
 void* pool_get(IsamInstance& instance, int memory_class) {
   PoolChunk* chunk = chunk_with_room(instance, memory_class);
   if (chunk == nullptr) {
-    instance.error_code = kErrPoolMemory;
+    instance.error_code = MOLBA_ERR_POOL_MEMORY;
     return nullptr;
   }
   PoolDescriptor& pool = instance.pools[memory_class];
@@ -190,7 +190,7 @@ void* block_get(IsamInstance& instance, std::uint32_t n) {
   std::uint8_t* block = n > kLargestPooledBlock ? static_cast<std::uint8_t*>(plain_alloc(n + 4))
                                                 : static_cast<std::uint8_t*>(pool_get(instance, block_class(n)));
   if (block == nullptr) {
-    instance.error_code = kErrPoolMemory;
+    instance.error_code = MOLBA_ERR_POOL_MEMORY;
     return nullptr;
   }
   store_u32(block, n);

@@ -47,10 +47,10 @@ void remove_entry(LockEntry& entry) {
 }
 
 std::int16_t check_position(FileControlBlock& file, std::uint32_t position) {
-  if (position == 0) return set_error(kErrZeroRecord);
-  if (position <= file.physical().header.numrec) return kOk;
-  if (const std::int16_t error = read_header(file.physical()); error != kOk) return error;
-  return position <= file.physical().header.numrec ? kOk : set_error(kErrBeyondEnd);
+  if (position == 0) return set_error(MOLBA_ERR_ZERO_RECORD);
+  if (position <= file.physical().header.numrec) return MOLBA_OK;
+  if (const std::int16_t error = read_header(file.physical()); error != MOLBA_OK) return error;
+  return position <= file.physical().header.numrec ? MOLBA_OK : set_error(MOLBA_ERR_BEYOND_END);
 }
 
 std::int16_t free_all(FileControlBlock& file) {
@@ -69,27 +69,27 @@ std::int16_t free_all(FileControlBlock& file) {
 }
 
 std::int16_t take_lock(FileControlBlock& file, std::int16_t mode, std::uint32_t position) {
-  const auto kind = static_cast<std::uint8_t>(mode == kLockWrite || mode == kLockWriteToo ? kKindWrite
-                                              : mode == kLockRead || mode == kLockReadToo ? kKindRead
+  const auto kind = static_cast<std::uint8_t>(mode == MOLBA_LOCK_WRITE || mode == MOLBA_LOCK_WRITE_TOO ? kKindWrite
+                                              : mode == MOLBA_LOCK_READ || mode == MOLBA_LOCK_READ_TOO ? kKindRead
                                                                                           : mode);
   LockEntry* existing = find_entry(file.file_number, position);
   // A write lock held covers reading as well.
-  if (existing != nullptr && (existing->kind == kind || existing->kind == kKindWrite)) return kOk;
+  if (existing != nullptr && (existing->kind == kind || existing->kind == kKindWrite)) return MOLBA_OK;
   LockEntry* made = nullptr;
   if (existing == nullptr) {
     void* element = pool_get(current(), kClassLockEntry);
-    if (element == nullptr) return set_error(kErrLockTableMemory);
+    if (element == nullptr) return set_error(MOLBA_ERR_LOCK_TABLE_MEMORY);
     made = new (element) LockEntry{nullptr, file.file_number, kind, 0, position};
     insert_entry(*made);
   }
-  if (mode == kLockWrite || mode == kLockWriteToo) {
-    if (const std::int16_t error = lock_record(position, file); error != kOk) {
+  if (mode == MOLBA_LOCK_WRITE || mode == MOLBA_LOCK_WRITE_TOO) {
+    if (const std::int16_t error = lock_record(position, file); error != MOLBA_OK) {
       if (made != nullptr) remove_entry(*made);
       return error;
     }
   }
   if (existing != nullptr) existing->kind = kind;
-  return kOk;
+  return MOLBA_OK;
 }
 
 }  // namespace
@@ -104,13 +104,13 @@ std::int16_t lock_record_request(std::int16_t file_number, std::int16_t mode, st
   clear_error();
   FileControlBlock* file = resolve_file(file_number);
   if (file == nullptr) return current().error_code;
-  if (mode == kLockFreeAll) return free_all(*file);
-  if (const std::int16_t error = check_position(*file, position); error != kOk) return error;
-  if (mode == kLockFree) {
+  if (mode == MOLBA_LOCK_FREE_ALL) return free_all(*file);
+  if (const std::int16_t error = check_position(*file, position); error != MOLBA_OK) return error;
+  if (mode == MOLBA_LOCK_FREE) {
     LockEntry* entry = find_entry(file->file_number, position);
     // Read locks never took a byte in the lock file.
     const std::int16_t error =
-        entry != nullptr && entry->kind != kKindWrite ? kOk : unlock_record(position, *file);
+        entry != nullptr && entry->kind != kKindWrite ? MOLBA_OK : unlock_record(position, *file);
     if (entry != nullptr) remove_entry(*entry);
     return error;
   }
@@ -131,7 +131,7 @@ void release_locks_of_failed_call() {
 
 std::int16_t check_record_lock(std::int16_t file_number, std::uint8_t kind, std::uint32_t position) {
   const LockEntry* entry = find_entry(file_number, position);
-  return entry != nullptr && entry->kind == kind ? kOk : set_error(kErrLockNotHeld);
+  return entry != nullptr && entry->kind == kind ? MOLBA_OK : set_error(MOLBA_ERR_LOCK_NOT_HELD);
 }
 
 }  // namespace molbawin

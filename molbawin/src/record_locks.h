@@ -4,16 +4,10 @@
 
 #include <cstdint>
 
+#include "molbawin.h"
+
 namespace molbawin {
 
-enum RecordLockMode : std::int16_t {
-  kLockFree = 0,
-  kLockWrite = 2,
-  kLockWriteToo = 3,
-  kLockRead = 4,
-  kLockReadToo = 11,
-  kLockFreeAll = 18,
-};
 inline constexpr std::uint8_t kKindWrite = 2;
 inline constexpr std::uint8_t kKindRead = 4;
 

@@ -21,20 +21,20 @@ namespace {
 
 // Steps the serial counter, takes the space and locks it; the header lock is held.
 std::uint32_t claim_space(FileControlBlock& file, std::uint32_t needed) {
-  if (const std::int16_t error = read_header(file); error != kOk) return 0;
+  if (const std::int16_t error = read_header(file); error != MOLBA_OK) return 0;
   if (++file.header.serialcount == 0) {
-    set_error(kErrSerialOverflow);
+    set_error(MOLBA_ERR_SERIAL_OVERFLOW);
     return 0;
   }
   const std::uint32_t position = extend_file(file, needed, 0);
   if (position == 0) {
-    if (current().error_code == kOk) set_error(kErrNoMoreRecords);
+    if (current().error_code == MOLBA_OK) set_error(MOLBA_ERR_NO_MORE_RECORDS);
     return 0;
   }
-  if (lock_record_request(file.file_number, kLockWrite, position) != kOk) return 0;
-  if (write_header_prefix(file) != kOk || write_header(file) != kOk) {
+  if (lock_record_request(file.file_number, MOLBA_LOCK_WRITE, position) != MOLBA_OK) return 0;
+  if (write_header_prefix(file) != MOLBA_OK || write_header(file) != MOLBA_OK) {
     const std::int16_t error = current().error_code;
-    lock_record_request(file.file_number, kLockFree, position);
+    lock_record_request(file.file_number, MOLBA_LOCK_FREE, position);
     set_error(error);
     return 0;
   }
@@ -44,15 +44,15 @@ std::uint32_t claim_space(FileControlBlock& file, std::uint32_t needed) {
 }  // namespace
 
 std::uint32_t take_new_record_space(FileControlBlock& file, std::uint32_t needed) {
-  if (lock_header(file) != kOk) return 0;
+  if (lock_header(file) != MOLBA_OK) return 0;
   const std::uint32_t position = claim_space(file, needed);
   const std::int16_t error = current().error_code;
   unlock_header(file);
   set_error(error);
   if (position == 0) return 0;
-  if (write_block_header(file, position, kMarkActive, needed, 0) != kOk) {
+  if (write_block_header(file, position, kMarkActive, needed, 0) != MOLBA_OK) {
     const std::int16_t write_error = current().error_code;
-    lock_record_request(file.file_number, kLockFree, position);
+    lock_record_request(file.file_number, MOLBA_LOCK_FREE, position);
     set_error(write_error);
     return 0;
   }

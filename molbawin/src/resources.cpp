@@ -27,30 +27,30 @@ std::uint32_t rounded_up(std::uint32_t value, std::uint32_t unit) { return (valu
 // Space at the logical end of a fixed-length or index file, locked as a record; the new
 // numrec and physend are written under the header lock. 0 with error_code on failure.
 std::uint32_t take_end_space(FileControlBlock& file, std::uint32_t total) {
-  if (lock_header(file) != kOk) return 0;
+  if (lock_header(file) != MOLBA_OK) return 0;
   std::uint32_t position = 0;
-  if (read_header(file) == kOk) position = extend_file(file, total, 0);
-  if (position != 0 && lock_record_request(file.file_number, kLockWrite, position) != kOk) position = 0;
+  if (read_header(file) == MOLBA_OK) position = extend_file(file, total, 0);
+  if (position != 0 && lock_record_request(file.file_number, MOLBA_LOCK_WRITE, position) != MOLBA_OK) position = 0;
   if (position != 0) {
     const std::int16_t error = file.is_fixed() ? write_header(file) : write_header_prefix(file);
-    if (error != kOk) {
-      lock_record_request(file.file_number, kLockFree, position);
+    if (error != MOLBA_OK) {
+      lock_record_request(file.file_number, MOLBA_LOCK_FREE, position);
       position = 0;
     }
   }
   const std::int16_t error = current().error_code;
   unlock_header(file);
-  set_error(position == 0 && error == kOk ? kErrNoMoreRecords : error);
+  set_error(position == 0 && error == MOLBA_OK ? MOLBA_ERR_NO_MORE_RECORDS : error);
   return position;
 }
 
 std::int16_t record_anchor_position(FileControlBlock& file, std::uint32_t position) {
-  if (const std::int16_t error = lock_header(file); error != kOk) return error;
+  if (const std::int16_t error = lock_header(file); error != MOLBA_OK) return error;
   std::int16_t error = read_header(file);
-  if (error == kOk) {
+  if (error == MOLBA_OK) {
     file.header.reshead = position;
     error = write_header(file);
-    if (error == kOk && file.has_split_header()) error = write_header_prefix(file);
+    if (error == MOLBA_OK && file.has_split_header()) error = write_header_prefix(file);
   }
   unlock_header(file);
   return set_error(error);
@@ -64,7 +64,7 @@ std::int16_t write_anchor(FileControlBlock& file, std::uint32_t position, std::u
   store_u32(anchor + 10, file.header.superid);
   store_u32(anchor + 14, position);
   store_u32(anchor + 18, position);
-  if (const std::int16_t error = write_at(&file, position, anchor, kAnchorFields); error != kOk) return error;
+  if (const std::int16_t error = write_at(&file, position, anchor, kAnchorFields); error != MOLBA_OK) return error;
   return write_at(&file, position + kAnchorFields, anchor + kAnchorFields, kAnchorLength - kAnchorFields);
 }
 
@@ -75,8 +75,8 @@ std::int16_t enable_resources(std::int16_t file_number) {
   FileControlBlock* found = resolve_file(file_number);
   if (found == nullptr) return current().error_code;
   FileControlBlock& file = *found;
-  if (file.header.reshead != 0) return set_error(kErrResourcesEnabled);
-  if (file.uses_locks()) return set_error(kErrResourcesNotExclusive);
+  if (file.header.reshead != 0) return set_error(MOLBA_ERR_RESOURCES_ENABLED);
+  if (file.uses_locks()) return set_error(MOLBA_ERR_RESOURCES_NOT_EXCLUSIVE);
   std::uint32_t total = 0;
   std::uint32_t position = 0;
   if (file.is_variable()) {
@@ -88,8 +88,8 @@ std::int16_t enable_resources(std::int16_t file_number) {
   }
   if (position == 0) return current().error_code;
   std::int16_t error = record_anchor_position(file, position);
-  if (error == kOk) error = write_anchor(file, position, total);
-  lock_record_request(file.file_number, kLockFree, position);
+  if (error == MOLBA_OK) error = write_anchor(file, position, total);
+  lock_record_request(file.file_number, MOLBA_LOCK_FREE, position);
   return set_error(error);
 }
 

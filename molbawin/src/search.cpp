@@ -17,7 +17,7 @@ constexpr int kPredecessorRetries = 10;
 // The root position, from a fresh header for a shared file; 0 for an empty index or when
 // the header cannot be read (error_code tells).
 std::uint32_t root_of(FileControlBlock& index) {
-  if (index.is_shared() && read_header(index) != kOk) return 0;
+  if (index.is_shared() && read_header(index) != MOLBA_OK) return 0;
   return index.header.rootnode;
 }
 
@@ -52,7 +52,7 @@ enum class Walk { found, restart, failed };
 Walk step_to(std::uint32_t position, FileControlBlock& index, const IndexGeometry& g, IndexNode*& node,
              VisitBudget& budget) {
   budget.spend();
-  if (view_node(kAccessSearch, position, index, g, node) != kOk) return Walk::failed;
+  if (view_node(kAccessSearch, position, index, g, node) != MOLBA_OK) return Walk::failed;
   return node->header.is_free() ? Walk::restart : Walk::found;
 }
 
@@ -65,12 +65,12 @@ Walk descend(FileControlBlock& index, const IndexGeometry& g, const std::uint8_t
   if (p == 0) {
     r.search_slot = 0;
     slot = kPastTheEnd;
-    return current().error_code == kOk ? Walk::found : Walk::failed;
+    return current().error_code == MOLBA_OK ? Walk::found : Walk::failed;
   }
   for (;;) {
     budget.spend();
     r.search_node = p;
-    if (view_node(kAccessSearch, p, index, g, node) != kOk) return Walk::failed;
+    if (view_node(kAccessSearch, p, index, g, node) != MOLBA_OK) return Walk::failed;
     rewind_cursor(*node);
     if (node->header.is_leaf() && !node->header.is_free()) break;
     const int result = search_in_node(*node, r, target, NodeSearchMode::locate);
@@ -84,7 +84,7 @@ Walk descend(FileControlBlock& index, const IndexGeometry& g, const std::uint8_t
     r.search_node = node->header.right_link;
     if (r.search_node == 0) internal_error(215);
     budget.spend();
-    if (view_node(kAccessSearch, r.search_node, index, g, node) != kOk) return Walk::failed;
+    if (view_node(kAccessSearch, r.search_node, index, g, node) != MOLBA_OK) return Walk::failed;
     rewind_cursor(*node);
     result = search_in_node(*node, r, target, leaf_mode(mode));
   }
@@ -172,11 +172,11 @@ enum class Position { valid, stale, failed };
 
 Position read_position(FileControlBlock& index, const IndexGeometry& g, IndexNode*& node) {
   const std::int16_t error = view_node(kAccessSearch, index.current_node, index, g, node);
-  if (error == kErrForeignNode) {
+  if (error == MOLBA_ERR_FOREIGN_NODE) {
     clear_error();
     return Position::stale;
   }
-  if (error != kOk) return Position::failed;
+  if (error != MOLBA_OK) return Position::failed;
   if (node->header.is_free() || index.current_slot < 1 || index.current_slot > node->header.entry_count) {
     return Position::stale;
   }
@@ -191,7 +191,7 @@ std::uint32_t search_index(FileControlBlock& index, const std::uint8_t* target, 
   SearchRegisters& r = current().search;
   r.search_node = 0;
   r.found_node = 0;
-  if (check_index_usable(index) != kOk) return 0;
+  if (check_index_usable(index) != MOLBA_OK) return 0;
   const IndexGeometry g = index_geometry(index);
   VisitBudget budget(index, 215);
   IndexNode* node = nullptr;
@@ -249,7 +249,7 @@ std::uint32_t next_key(FileControlBlock& index, std::uint8_t* found_key) {
         return 0;
       }
       budget.spend();
-      if (view_node(kAccessSearch, index.current_node, index, g, node) != kOk) return 0;
+      if (view_node(kAccessSearch, index.current_node, index, g, node) != MOLBA_OK) return 0;
       if (node->header.is_free()) break;
       s = 1;
     }
@@ -285,7 +285,7 @@ std::uint32_t previous_key(FileControlBlock& index, std::uint8_t* found_key) {
         return 0;
       }
       budget.spend();
-      if (view_node(kAccessSearch, index.current_node, index, g, node) != kOk) return 0;
+      if (view_node(kAccessSearch, index.current_node, index, g, node) != MOLBA_OK) return 0;
       if (node->header.is_free()) {
         budget.restart();
         again = true;
@@ -298,7 +298,7 @@ std::uint32_t previous_key(FileControlBlock& index, std::uint8_t* found_key) {
         --retries;
         index.current_node = came_from;
         budget.spend();
-        if (view_node(kAccessSearch, came_from, index, g, node) != kOk) return 0;
+        if (view_node(kAccessSearch, came_from, index, g, node) != MOLBA_OK) return 0;
         again = node->header.is_free();
       } else {
         index.current_slot = static_cast<std::int16_t>(node->header.entry_count + 1);

@@ -17,12 +17,12 @@ uint32_t LOCNEWVREC(int16_t datno, uint32_t varlen) {
 }
 
 int16_t LOCWRTVREC(int16_t datno, uint32_t recbyt, const void* record, uint32_t varlen) {
-  if (current_instance() == nullptr) return molbawin::kErrNoInstance;
+  if (current_instance() == nullptr) return MOLBA_ERR_NO_INSTANCE;
   return guard_code([&] { return molbawin::write_variable_record(datno, recbyt, record, varlen); });
 }
 
 int16_t LOCRDVREC(int16_t datno, uint32_t recbyt, void* buffer, uint32_t bufsiz) {
-  if (current_instance() == nullptr) return molbawin::kErrNoInstance;
+  if (current_instance() == nullptr) return MOLBA_ERR_NO_INSTANCE;
   return guard_code([&] { return molbawin::read_variable_record(datno, recbyt, buffer, bufsiz); });
 }
 
@@ -32,7 +32,7 @@ uint32_t LOCGTVLEN(int16_t datno, uint32_t recbyt) {
 }
 
 int16_t LOCRETVREC(int16_t datno, uint32_t recbyt) {
-  if (current_instance() == nullptr) return molbawin::kErrNoInstance;
+  if (current_instance() == nullptr) return MOLBA_ERR_NO_INSTANCE;
   return guard_code([&] { return molbawin::return_variable_record(datno, recbyt); });
 }
 

@@ -31,30 +31,30 @@ bool is_valid_mark(std::uint16_t mark) {
 }
 
 std::int16_t check_variable_kind(const FileControlBlock& file) {
-  if (!file.is_variable() || file.header.superkind != 0) return set_error(kErrWrongFileType);
-  return kOk;
+  if (!file.is_variable() || file.header.superkind != 0) return set_error(MOLBA_ERR_WRONG_FILE_TYPE);
+  return MOLBA_OK;
 }
 
 std::int16_t read_block_header(FileControlBlock& file, std::uint32_t position, BlockHeader& block) {
-  if (position == 0) return set_error(kErrZeroRecbyt);
+  if (position == 0) return set_error(MOLBA_ERR_ZERO_RECBYT);
   std::array<std::uint8_t, kBlockHeaderSize> bytes{};
   if (const std::int16_t error = read_at(&file, position, bytes.data(), kBlockHeaderSize)) return error;
   block.mark = load_u16(bytes.data());
   block.total = load_u32(bytes.data() + 2);
   block.used = load_u32(bytes.data() + 6);
-  return kOk;
+  return MOLBA_OK;
 }
 
 std::int16_t validate_block(FileControlBlock& file, std::uint32_t position, const BlockHeader& block) {
   if (!is_valid_mark(block.mark) || block.total < kBlockHeaderSize || block.used > block.total - kBlockHeaderSize)
-    return set_error(kErrBadMark);
+    return set_error(MOLBA_ERR_BAD_MARK);
   if (!block_fits(file, position, block.total)) {
     // Another program may have grown a shared file since this one last read its header.
-    if (!file.uses_locks()) return set_error(kErrBadMark);
+    if (!file.uses_locks()) return set_error(MOLBA_ERR_BAD_MARK);
     if (const std::int16_t error = read_header(file)) return error;
-    if (!block_fits(file, position, block.total)) return set_error(kErrBadMark);
+    if (!block_fits(file, position, block.total)) return set_error(MOLBA_ERR_BAD_MARK);
   }
-  return kOk;
+  return MOLBA_OK;
 }
 
 std::int16_t read_valid_block(FileControlBlock& file, std::uint32_t position, BlockHeader& block) {

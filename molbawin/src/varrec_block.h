@@ -21,18 +21,6 @@ inline constexpr std::uint16_t kMarkMemberDeleted = 0xFCFC;
 inline constexpr std::uint16_t kMarkFreeSpaceNode = 0xFBBF;
 inline constexpr std::uint16_t kMarkAnchor = 0xFEFE;
 
-inline constexpr std::int16_t kErrDeleteTwice = 32;
-inline constexpr std::int16_t kErrNullPointer = 33;
-inline constexpr std::int16_t kErrBadMark = 123;
-inline constexpr std::int16_t kErrRecordTooLong = 140;
-inline constexpr std::int16_t kErrFreeSpaceUpdate = 146;
-inline constexpr std::int16_t kErrReusedNotDeleted = 147;
-inline constexpr std::int16_t kErrCannotFit = 148;
-inline constexpr std::int16_t kErrBufferTooSmall = 153;
-inline constexpr std::int16_t kErrRecordNotActive = 158;
-inline constexpr std::int16_t kErrZeroRecbyt = 159;
-inline constexpr std::int16_t kErrNoData = 160;
-
 struct BlockHeader {
   std::uint16_t mark = 0;
   std::uint32_t total = 0;

@@ -20,13 +20,13 @@ std::uint32_t load_be32(const std::uint8_t* bytes) {
 }
 
 std::int16_t lock_block(const FileControlBlock& file, std::uint32_t position) {
-  return lock_record_request(file.file_number, kLockWrite, position);
+  return lock_record_request(file.file_number, MOLBA_LOCK_WRITE, position);
 }
 
 // Frees this instance's lock on the block; the error code of the operation is kept.
 void unlock_block(const FileControlBlock& file, std::uint32_t position) {
   const std::int16_t kept = current().error_code;
-  lock_record_request(file.file_number, kLockFree, position);
+  lock_record_request(file.file_number, MOLBA_LOCK_FREE, position);
   set_error(kept);
 }
 
@@ -46,11 +46,11 @@ std::uint32_t take_listed_block(FileControlBlock& file, const FreeSpaceKey& key,
   BlockHeader block;
   std::int16_t error = read_block_header(file, position, block);
   // The block may lie beyond the end this program last read (validate_block reads again).
-  if (error == kOk && (!block.is_free() || block.total != key_total(key) || block.total < needed ||
-                       validate_block(file, position, block) != kOk))
-    error = set_error(kErrReusedNotDeleted);
-  if (error == kOk && delete_key(file, key.data(), position, 1) != kOk) error = set_error(kErrFreeSpaceUpdate);
-  if (error != kOk) {
+  if (error == MOLBA_OK && (!block.is_free() || block.total != key_total(key) || block.total < needed ||
+                       validate_block(file, position, block) != MOLBA_OK))
+    error = set_error(MOLBA_ERR_REUSED_NOT_DELETED);
+  if (error == MOLBA_OK && delete_key(file, key.data(), position, 1) != MOLBA_OK) error = set_error(MOLBA_ERR_FREE_SPACE_UPDATE);
+  if (error != MOLBA_OK) {
     unlock_block(file, position);
     return 0;
   }
@@ -60,19 +60,19 @@ std::uint32_t take_listed_block(FileControlBlock& file, const FreeSpaceKey& key,
 // Merges the block that follows into `block` when it is free, listed and can be locked.
 std::int16_t merge_following(FileControlBlock& file, std::uint32_t position, BlockHeader& block) {
   const std::uint64_t following = std::uint64_t{position} + block.total;
-  if (following > UINT32_MAX) return kOk;
+  if (following > UINT32_MAX) return MOLBA_OK;
   const auto next = static_cast<std::uint32_t>(following);
   BlockHeader next_block;
-  if (read_block_header(file, next, next_block) != kOk || next_block.mark != kMarkDeleted) return clear_error();
+  if (read_block_header(file, next, next_block) != MOLBA_OK || next_block.mark != kMarkDeleted) return clear_error();
   // Room this client was handed and has not written yet is its own, not free space.
-  if (holds_write_lock(file, next) || lock_block(file, next) != kOk) return clear_error();
+  if (holds_write_lock(file, next) || lock_block(file, next) != MOLBA_OK) return clear_error();
   // Under the lock the header and the listing are those of a block nobody else is claiming.
-  if (read_block_header(file, next, next_block) == kOk && next_block.mark == kMarkDeleted &&
+  if (read_block_header(file, next, next_block) == MOLBA_OK && next_block.mark == kMarkDeleted &&
       std::uint64_t{block.total} + next_block.total <= UINT32_MAX) {
     const FreeSpaceKey key = free_space_key(file.header.superid, next_block.total, next);
     if (still_listed(file, key)) {
-      if (delete_key(file, key.data(), next, 1) != kOk) {
-        set_error(kErrFreeSpaceUpdate);
+      if (delete_key(file, key.data(), next, 1) != MOLBA_OK) {
+        set_error(MOLBA_ERR_FREE_SPACE_UPDATE);
       } else {
         block.total += next_block.total;
       }
@@ -87,7 +87,7 @@ std::int16_t merge_following(FileControlBlock& file, std::uint32_t position, Blo
 
 bool holds_write_lock(const FileControlBlock& file, std::uint32_t position) {
   const std::int16_t kept = current().error_code;
-  const bool held = check_record_lock(file.file_number, kKindWrite, position) == kOk;
+  const bool held = check_record_lock(file.file_number, kKindWrite, position) == MOLBA_OK;
   set_error(kept);
   return held;
 }
@@ -95,8 +95,8 @@ bool holds_write_lock(const FileControlBlock& file, std::uint32_t position) {
 std::int16_t check_free_space_index(const FileControlBlock& file) {
   const IndexGeometry g = index_geometry(file);
   if (!geometry_is_sound(g) || g.key_length != kFreeSpaceKeyLength || file.current_key() == nullptr)
-    return set_error(kErrKeyTooLarge);
-  return kOk;
+    return set_error(MOLBA_ERR_KEY_TOO_LARGE);
+  return MOLBA_OK;
 }
 
 FreeSpaceKey free_space_key(std::uint32_t superid, std::uint32_t total, std::uint32_t position) {
@@ -112,15 +112,15 @@ std::uint32_t key_total(const FreeSpaceKey& key) { return load_be32(key.data() +
 std::uint32_t key_position(const FreeSpaceKey& key) { return load_be32(key.data() + 8); }
 
 std::uint32_t claim_free_block(FileControlBlock& file, std::uint32_t needed) {
-  if (check_free_space_index(file) != kOk) return 0;
+  if (check_free_space_index(file) != MOLBA_OK) return 0;
   const std::uint32_t id = file.header.superid;
   FreeSpaceKey found{};
   FreeSpaceKey target = free_space_key(id, needed, 0);
   std::uint32_t candidate = search_index(file, target.data(), DescentMode::greater_equal, found.data());
   while (candidate != 0 && key_superid(found) == id) {
-    if (lock_block(file, candidate) == kOk) {
+    if (lock_block(file, candidate) == MOLBA_OK) {
       if (still_listed(file, found)) return take_listed_block(file, found, needed);
-      if (current().error_code != kOk) {
+      if (current().error_code != MOLBA_OK) {
         unlock_block(file, candidate);
         return 0;
       }

@@ -112,7 +112,7 @@ TEST_F(ErrorsTest, AbandonedInsertionShowsItsTraceAndEndsTheCall) {
   instance().error_code = 50;
   EXPECT_EQ(molbawin::guard_code([] {
               molbawin::abandoned_insertion(3, 0x600);
-              return molbawin::kOk;
+              return MOLBA_OK;
             }),
             50);
   ASSERT_EQ(boxes_.shown.size(), 1u);
@@ -122,7 +122,7 @@ TEST_F(ErrorsTest, AbandonedInsertionShowsItsTraceAndEndsTheCall) {
               molbawin::abandoned_insertion(0, 0xABCDEF01);
             }),
             7u);
-  EXPECT_EQ(ERRMOLBA(), molbawin::kAbandonedInsertion);
+  EXPECT_EQ(ERRMOLBA(), MOLBA_ERR_REPEATS_EXHAUSTED);
   EXPECT_EQ(boxes_.shown[1].text, "\nmbcatend: M0 L57 F0 Pabcdef01x  ErrorCode=0");
   EXPECT_EQ(molbawin::trace_error("anything", 519), 519);
 }

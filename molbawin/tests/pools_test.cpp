@@ -123,7 +123,7 @@ TEST_F(PoolsTest, BrokenBookkeepingIsAnInternalError) {
   void* element = molbawin::pool_get(isam, 2);
   EXPECT_EQ(molbawin::guard_code([&] {
               molbawin::pool_put(isam, element, 3);
-              return molbawin::kOk;
+              return MOLBA_OK;
             }),
             7495);
   EXPECT_EQ(boxes_.shown.back().text, "\nUnexpected internal Molba(R) error #7495");
@@ -133,13 +133,13 @@ TEST_F(PoolsTest, BrokenBookkeepingIsAnInternalError) {
   molbawin::store_u32(block - 4, 0);
   EXPECT_EQ(molbawin::guard_code([&] {
               molbawin::block_put(isam, block);
-              return molbawin::kOk;
+              return MOLBA_OK;
             }),
             7497);
   molbawin::store_u32(block - 4, molbawin::kLargestBlock + 1);
   EXPECT_EQ(molbawin::guard_code([&] {
               molbawin::block_put(isam, block);
-              return molbawin::kOk;
+              return MOLBA_OK;
             }),
             7491);
   molbawin::store_u32(block - 4, 20);

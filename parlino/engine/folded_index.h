@@ -1,19 +1,4 @@
-// The folded-form index of a data set: a second MOLBAWIN index beside the keyword index,
-// written by the compiler, that finds keywords the way a user types them when case or
-// punctuation differ ("äpfel" for "Äpfel", "eg" for "e.g.", "vo quys pheasant" for
-// "Vo Quy's pheasant"). The lookup window does not use it; the command line's lookup does.
-//
-// | File       | "\engdeu.fdx" (English to German), "\deueng.fdx" (German to English)        |
-// | Key        | kFoldedKeyLength bytes: the folded form space-padded to kFoldedFormLength,  |
-// |            | then the keyword's key form space-padded to kKeywordKeyLength; unique       |
-// | Key type   | 12: leading and trailing-pad compression                                    |
-// | Record     | the keyword's OffsetRecord number, as in the keyword index                  |
-//
-// Keywords whose folded form is empty or longer than kFoldedFormLength are not in it.
-//
-// Folded form (cp1252 in, cp1252 out), as FreeDict folds the headwords of its own index:
-// letters lower-cased under ANSI rules, ASCII digits kept, every other character dropped,
-// then runs of spaces and tabs made one space and the ends trimmed.
+// Reading the folded-form index of an open data set (parlino/dataset/folded_form.h).
 #pragma once
 
 #include <cstdint>
@@ -21,28 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "parlino/engine/data_set_files.h"
-
 namespace parlino::engine {
 
-inline constexpr std::size_t kFoldedFormLength = 64;
-inline constexpr std::size_t kKeywordKeyLength = 128;
-inline constexpr std::int16_t kFoldedKeyLength = static_cast<std::int16_t>(kFoldedFormLength + kKeywordKeyLength);
-inline constexpr std::int16_t kFoldedKeyType = 12;
-
-std::string_view FoldedIndexNameOf(Direction direction);
-
-std::string FoldedForm(std::string_view keyword);
-
-// The index key of a keyword (key form, at most kKeywordKeyLength bytes) whose folded form
-// is folded (at most kFoldedFormLength bytes).
-std::string FoldedIndexKey(std::string_view folded, std::string_view keyForm);
-
-// Reads the folded-form index of an open data set as ISAM file kFoldedIndexFile of the
-// instance current at each call (the engine's).
+// The folded-form index as ISAM file kFoldedIndexFile of the instance current at each call
+// (the engine's), open read-only from Open to destruction.
 class FoldedIndexReader {
  public:
-  static constexpr std::int16_t kFoldedIndexFile = 1;
   FoldedIndexReader() = default;
   FoldedIndexReader(const FoldedIndexReader&) = delete;
   FoldedIndexReader& operator=(const FoldedIndexReader&) = delete;
@@ -50,7 +19,7 @@ class FoldedIndexReader {
 
   // False when the file is missing (a data set built without it) or cannot be opened.
   bool Open(const std::string& path);
-  // The key forms of the keywords whose folded form equals FoldedForm(typed), in key order.
+  // The key forms of the keywords whose folded form equals that of typed, in key order.
   std::vector<std::string> KeysFoldingLike(std::string_view typed) const;
 
  private:

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "parlino/engine/data_set_files.h"
+#include "parlino/dataset/file_names.h"
 #include "parlino/engine/settings.h"
 
 namespace parlino::engine {

@@ -1,5 +1,6 @@
 #include "platform/kernel/cp1252.h"
 
+#include <algorithm>
 #include <array>
 
 namespace platform {
@@ -136,6 +137,25 @@ bool is_valid_utf8(std::string_view text) {
     i += length;
   }
   return true;
+}
+
+std::optional<std::string> utf8_to_cp1252(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  char32_t cp = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = decode_utf8_at(text, i, cp);
+    if (length == 0) return std::nullopt;
+    i += length;
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+      out += static_cast<char>(cp);
+      continue;
+    }
+    auto high = std::find(kHighControls.begin(), kHighControls.end(), cp);
+    if (high == kHighControls.end()) return std::nullopt;
+    out += static_cast<char>(0x80 + (high - kHighControls.begin()));
+  }
+  return out;
 }
 
 std::u32string decode_name(std::string_view name) {

@@ -2,6 +2,7 @@
 // happen where its text meets the host (file names, terminal output).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,9 @@ char32_t cp1252_to_unicode(unsigned char byte);
 std::string cp1252_to_utf8(std::string_view text);
 
 bool is_valid_utf8(std::string_view text);
+// UTF-8 text as cp1252 bytes; nullopt when it is malformed or holds a character the code
+// page lacks.
+std::optional<std::string> utf8_to_cp1252(std::string_view text);
 
 // A host or system name as code points: its UTF-8 reading when it is valid UTF-8, else its
 // cp1252 reading. Lets a cp1252 name find its UTF-8 spelling on disk and vice versa.

@@ -2,24 +2,24 @@
 
 #include <cstdio>
 
-#include "parlino/engine/folded_index.h"
+#include "parlino/dataset/folded_form.h"
 #include "tools/dictbuild/data_set_build.h"
 #include "tools/dictbuild/index_writer.h"
 
 namespace parlino::dictbuild {
 
-using engine::Direction;
+using dataset::Direction;
 
 std::string DirectionName(Direction direction) {
   return direction == Direction::englishGerman ? "English-German" : "German-English";
 }
 
 std::string FormatSummary(const BuildSummary& summary, Direction direction) {
-  const engine::DataSetFileNames names = engine::FileNamesOf(direction);
+  const dataset::DataSetFileNames names = dataset::FileNamesOf(direction);
   std::string text = DirectionName(direction) + ": " + std::to_string(summary.keywords) + " keywords from " +
                      std::to_string(summary.definitions) + " definitions\n";
   text += "  " + std::string(HostFileName(names.keywordIndex)) + "  " + std::to_string(summary.indexBytes) + " bytes\n";
-  text += "  " + std::string(HostFileName(engine::FoldedIndexNameOf(direction))) + "  " +
+  text += "  " + std::string(HostFileName(dataset::FoldedIndexNameOf(direction))) + "  " +
           std::to_string(summary.foldedIndexBytes) + " bytes\n";
   text += "  " + std::string(HostFileName(names.offsetFile)) + " " + std::to_string(summary.offsetBytes) + " bytes\n";
   text += "  " + std::string(HostFileName(names.entryTextFile)) + "  " + std::to_string(summary.textBytes) + " bytes in " +

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "parlino/engine/data_set_files.h"
+#include "parlino/dataset/file_names.h"
 
 namespace parlino::dictbuild {
 
@@ -28,9 +28,9 @@ struct BuildSummary {
   std::uint64_t textBytes = 0;
 };
 
-std::string FormatSummary(const BuildSummary& summary, engine::Direction direction);
+std::string FormatSummary(const BuildSummary& summary, dataset::Direction direction);
 
 // "English-German" or "German-English".
-std::string DirectionName(engine::Direction direction);
+std::string DirectionName(dataset::Direction direction);
 
 }  // namespace parlino::dictbuild

@@ -11,8 +11,8 @@
 #include <csignal>
 #include <vector>
 
-#include "parlino/engine/folded_index.h"
-#include "parlino/engine/offset_record.h"
+#include "parlino/dataset/folded_form.h"
+#include "parlino/dataset/offset_record.h"
 #include "tools/dictbuild/block_writer.h"
 #include "tools/dictbuild/build_error.h"
 #include "tools/dictbuild/entry_text.h"
@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 namespace parlino::dictbuild {
 namespace {
 
-using engine::Direction;
+using dataset::Direction;
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -63,20 +63,20 @@ void WriteTexts(const std::vector<CompiledKeyword>& keywords, const fs::path& te
   File offsetFile = OpenForWriting(offsetPath);
   for (std::size_t i = 0; i < keywords.size(); ++i) {
     const TextPlacement& placement = blocks.Placements()[i];
-    engine::OffsetRecord record;
+    dataset::OffsetRecord record;
     record.rec = placement.rec;
     record.block = placement.block;
     record.dim = placement.dim;
-    record.state = engine::kStateShipped;
+    record.state = dataset::EntryState::shipped;
     record.buildTag = kBuildTag;
     record.capitalCount = keywords[i].capitalCount;
-    const engine::OffsetRecordImage image = engine::EncodeOffsetRecord(record);
+    const dataset::OffsetRecordImage image = dataset::EncodeOffsetRecord(record);
     if (std::fwrite(image.data(), 1, image.size(), offsetFile.get()) != image.size()) {
       throw BuildError("cannot write " + offsetPath.string());
     }
   }
   CloseWritten(std::move(offsetFile), offsetPath);
-  summary.offsetBytes = keywords.size() * engine::kOffsetRecordSize;
+  summary.offsetBytes = keywords.size() * dataset::kOffsetRecordSize;
 }
 
 // Every keyword's text, laid out in parallel runs of the key order.
@@ -146,7 +146,7 @@ std::string_view HostFileName(std::string_view fileName) { return fileName.subst
 fs::path DataSetFile(const fs::path& directory, std::string_view fileName) { return directory / HostFileName(fileName); }
 
 bool DataSetPresent(const fs::path& directory, Direction direction) {
-  const engine::DataSetFileNames names = engine::FileNamesOf(direction);
+  const dataset::DataSetFileNames names = dataset::FileNamesOf(direction);
   std::error_code error;
   for (std::string_view name : {names.keywordIndex, names.offsetFile, names.entryTextFile}) {
     if (!fs::is_regular_file(DataSetFile(directory, name), error)) return false;
@@ -163,7 +163,7 @@ std::vector<CompiledKeyword> CompileKeywords(const DictdSource& source, Directio
 }
 
 BuildSummary BuildDataSet(const BuildOptions& options, ProgressBar& progress) {
-  const engine::DataSetFileNames names = engine::FileNamesOf(options.direction);
+  const dataset::DataSetFileNames names = dataset::FileNamesOf(options.direction);
   std::error_code error;
   fs::create_directories(options.outDir, error);
   if (!fs::is_directory(options.outDir, error)) throw BuildError("cannot create " + options.outDir.string());
@@ -180,7 +180,7 @@ BuildSummary BuildDataSet(const BuildOptions& options, ProgressBar& progress) {
   const fs::path textPath = DataSetFile(temporary.Path(), names.entryTextFile);
   const fs::path offsetPath = DataSetFile(temporary.Path(), names.offsetFile);
   const fs::path indexPath = DataSetFile(temporary.Path(), names.keywordIndex);
-  const fs::path foldedPath = DataSetFile(temporary.Path(), engine::FoldedIndexNameOf(options.direction));
+  const fs::path foldedPath = DataSetFile(temporary.Path(), dataset::FoldedIndexNameOf(options.direction));
   // The index needs only the keys: it is written while the texts are rendered, laid out
   // and compressed.
   std::vector<const std::string*> keys;
@@ -208,7 +208,7 @@ BuildSummary BuildDataSet(const BuildOptions& options, ProgressBar& progress) {
   summary.foldedIndexBytes = fs::file_size(foldedPath, error);
 
   for (std::string_view name :
-       {names.entryTextFile, names.offsetFile, engine::FoldedIndexNameOf(options.direction), names.keywordIndex}) {
+       {names.entryTextFile, names.offsetFile, dataset::FoldedIndexNameOf(options.direction), names.keywordIndex}) {
     fs::rename(DataSetFile(temporary.Path(), name), DataSetFile(options.outDir, name), error);
     if (error) throw BuildError("cannot move " + std::string(HostFileName(name)) + " into " + options.outDir.string());
   }

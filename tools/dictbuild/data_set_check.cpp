@@ -3,7 +3,8 @@
 #include <set>
 #include <sstream>
 
-#include "parlino/engine/offset_record.h"
+#include "parlino/dataset/key_form.h"
+#include "parlino/dataset/offset_record.h"
 #include "tools/dictbuild/build_error.h"
 #include "tools/dictbuild/data_set_reader.h"
 
@@ -39,7 +40,7 @@ void TakeFileCheck(CheckResult& result, const std::string& file, int error, cons
 
 }  // namespace
 
-CheckResult CheckDataSet(const std::filesystem::path& directory, engine::Direction direction) {
+CheckResult CheckDataSet(const std::filesystem::path& directory, dataset::Direction direction) {
   CheckResult result;
   try {
     DataSetReader reader(directory, direction);
@@ -57,24 +58,24 @@ CheckResult CheckDataSet(const std::filesystem::path& directory, engine::Directi
     }
     std::set<std::uint32_t> namedUserRecords;
     for (std::uint32_t n = 1; n <= result.records; ++n) {
-      const engine::OffsetRecord record = reader.Record(n);
+      const dataset::OffsetRecord record = reader.Record(n);
       const std::string name = "record " + std::to_string(n);
-      if (record.state == engine::kStateShipped) {
+      if (record.state == dataset::EntryState::shipped) {
         const TextRead text = reader.ShippedText(record);
         if (text.status == TextStatus::ok) {
           ++result.texts;
         } else {
           Report(result, name + ": " + text.detail);
         }
-      } else if (record.state == engine::kStateEdited || record.state == engine::kStateAdded) {
+      } else if (record.state == dataset::EntryState::edited || record.state == dataset::EntryState::added) {
         if (record.userRecord != 0 && !reader.UserRecordReadable(record.userRecord)) {
           Report(result, name + ": user record " + std::to_string(record.userRecord) + " does not read");
         }
         if (record.userRecord != 0) namedUserRecords.insert(record.userRecord);
       } else {
-        Report(result, name + ": unknown state " + std::to_string(record.state));
+        Report(result, name + ": unknown state " + std::to_string(static_cast<unsigned>(record.state)));
       }
-      if (record.capitalCount > 5) Report(result, name + ": capital count " + std::to_string(record.capitalCount));
+      if (record.capitalCount > dataset::kMaxCapitalCount) Report(result, name + ": capital count " + std::to_string(record.capitalCount));
     }
     if (reader.HasUserFile()) {
       const int userFileError = reader.CheckUserFile(report);

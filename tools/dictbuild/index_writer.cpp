@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "molbawin/include/molbawin.h"
-#include "parlino/engine/folded_index.h"
+#include "parlino/dataset/folded_form.h"
 #include "tools/dictbuild/build_error.h"
-#include "tools/dictbuild/key_form.h"
+#include "parlino/dataset/key_form.h"
 
 namespace parlino::dictbuild {
 namespace {
@@ -43,7 +43,7 @@ void WriteIndex(std::string_view name, const std::string& path, std::int16_t key
     Fail(name, "LOCCREIDX", error);
   }
   for (const auto& [value, record] : keys) {
-    const std::string key = PadKey(value, static_cast<std::size_t>(keyLength));
+    const std::string key = dataset::PadKey(value, static_cast<std::size_t>(keyLength));
     if (const int error = LOCADDKEY(0, key.data(), record, kAscendingSplitRule)) {
       LOCCLSFIL(0, 0);
       Fail(name, "LOCADDKEY of key " + std::to_string(record), error);
@@ -65,13 +65,13 @@ void WriteFoldedIndex(const std::string& path, const std::vector<const std::stri
   std::vector<std::pair<std::string, std::uint32_t>> folded;
   folded.reserve(keys.size());
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    const std::string form = engine::FoldedForm(*keys[i]);
-    if (form.empty() || form.size() > engine::kFoldedFormLength) continue;
-    folded.emplace_back(engine::FoldedIndexKey(form, *keys[i]), static_cast<std::uint32_t>(i + 1));
+    const std::string form = dataset::FoldedForm(*keys[i]);
+    if (form.empty() || form.size() > dataset::kFoldedFormLength) continue;
+    folded.emplace_back(dataset::FoldedIndexKey(form, *keys[i]), static_cast<std::uint32_t>(i + 1));
   }
   std::sort(folded.begin(), folded.end());
   std::vector<std::pair<std::string_view, std::uint32_t>> views(folded.begin(), folded.end());
-  WriteIndex("folded index", path, engine::kFoldedKeyLength, engine::kFoldedKeyType, views);
+  WriteIndex("folded index", path, dataset::kFoldedKeyLength, dataset::kFoldedKeyType, views);
 }
 
 }  // namespace parlino::dictbuild

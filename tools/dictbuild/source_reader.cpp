@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "parlino/engine/folded_index.h"
+#include "parlino/dataset/folded_form.h"
 #include "parlino/phonetic/phonetic.h"
 #include "tools/dictbuild/build_error.h"
 #include "tools/dictbuild/dict_text.h"
@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 namespace parlino::dictbuild {
 namespace {
 
-using engine::Direction;
+using dataset::Direction;
 
 std::string ReadTextFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
@@ -77,7 +77,7 @@ std::string NormalisedSpelling(std::string_view written) {
 // One definition's spellings, read ahead of its text: the keys are known, and the index
 // can be written, before any text is rendered.
 struct Spellings {
-  std::vector<KeyForm> accepted;
+  std::vector<dataset::KeyForm> accepted;
   std::size_t tooLong = 0;
   std::size_t unencodable = 0;
   std::size_t empty = 0;
@@ -115,8 +115,8 @@ Spellings SpellingsOf(std::string_view text, const std::vector<std::string>& ind
   std::vector<std::string> folded;
   const auto accept = [&](std::string_view utf8) {
     if (auto spelling = KeywordSpelling(utf8, spellings)) {
-      folded.push_back(engine::FoldedForm(*spelling));
-      spellings.accepted.push_back(MakeKeyForm(*spelling));
+      folded.push_back(dataset::FoldedForm(*spelling));
+      spellings.accepted.push_back(dataset::MakeKeyForm(*spelling));
     }
   };
   accept(headline.headword);
@@ -126,7 +126,7 @@ Spellings SpellingsOf(std::string_view text, const std::vector<std::string>& ind
     Unencodable missing;
     const std::string encoded = EncodeCp1252(word, missing);
     if (missing.count > 0 || encoded.size() > static_cast<std::size_t>(kKeyLength)) continue;
-    const std::string wordFolded = engine::FoldedForm(encoded);
+    const std::string wordFolded = dataset::FoldedForm(encoded);
     if (wordFolded.empty() || std::find(folded.begin(), folded.end(), wordFolded) != folded.end()) continue;
     spellings.fellBack = true;
     accept(word);
@@ -165,7 +165,7 @@ SourceTexts ReadKeywords(const DictdSource& source, Direction direction, Keyword
     if (spellings[i].accepted.empty()) continue;
     ++summary.definitions;
     const std::uint32_t sense = table.AddSense({});
-    for (KeyForm& form : spellings[i].accepted) all.push_back({std::move(form), sense});
+    for (dataset::KeyForm& form : spellings[i].accepted) all.push_back({std::move(form), sense});
     kept.texts.push_back(std::move(texts[i]));
   }
   summary.merged += table.SetSpellings(std::move(all));

@@ -21,7 +21,7 @@ namespace parlino::cli {
 namespace {
 
 namespace fs = std::filesystem;
-using engine::Direction;
+using dataset::Direction;
 
 const char kUsage[] =
     "usage: parlino build [--from DIR|BASE] [--out DIR] [--direction en-de|de-en|both]\n"

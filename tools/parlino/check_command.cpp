@@ -19,7 +19,7 @@ namespace parlino::cli {
 namespace {
 
 namespace fs = std::filesystem;
-using engine::Direction;
+using dataset::Direction;
 
 const char kUsage[] =
     "usage: parlino check [--dir DIR] [--direction en-de|de-en|both]\n"

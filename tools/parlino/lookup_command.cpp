@@ -21,7 +21,7 @@ void PrintHelp() {
               kCommonOptionsHelp.data(), static_cast<int>(kExitCodeHelp.size()), kExitCodeHelp.data());
 }
 
-std::string AnsiLower(std::string_view text) { return engine::LowerLeading(text, text.size()); }
+std::string AnsiLower(std::string_view text) { return dataset::LowerLeading(text, text.size()); }
 
 std::string Shown(std::string_view word, bool raw) { return raw ? EscapedForTerminal(word) : ShownKeyword(word); }
 
@@ -70,7 +70,7 @@ int LookUp(LookupSession& session, std::string_view word, const LookupOptions& o
     return ShowSelected(session);
   }
   PrintNotFound(session.engine().language(), word, options.raw);
-  session.engine().FillListForward(engine::SearchTextFromField(word), 2);
+  session.engine().FillListForward(engine::SearchTextFromField(word), engine::FillMode::typed);
   session.PrintRows(stdout);
   return kExitNoKeyword;
 }

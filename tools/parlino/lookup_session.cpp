@@ -9,6 +9,7 @@
 
 #include "argument_parser.h"
 #include "command.h"
+#include "parlino/dataset/folded_form.h"
 #include "parlino/engine/settings.h"
 #include "platform/kernel/file_services.h"
 #include "terminal_text.h"
@@ -27,10 +28,8 @@ bool Allowed(std::span<const std::string_view> allowed, std::string_view name) {
   return false;
 }
 
-char StateLetter(std::uint8_t state) {
-  return state == engine::kStateShipped || state == engine::kStateEdited || state == engine::kStateAdded
-             ? static_cast<char>(state)
-             : '-';
+char StateLetter(dataset::EntryState state) {
+  return state == dataset::EntryState::shipped || dataset::IsUserEntry(state) ? static_cast<char>(state) : '-';
 }
 
 void PrintMessage(const std::string& cp1252) { std::fprintf(stderr, "%s\n", ShownKeyword(cp1252).c_str()); }
@@ -73,7 +72,7 @@ std::optional<LookupOptions> ParseLookupOptions(std::span<char* const> args, std
     return std::nullopt;
   }
   if (!direction.empty()) {
-    options.direction = direction == "en-de" ? engine::Direction::englishGerman : engine::Direction::germanEnglish;
+    options.direction = direction == "en-de" ? dataset::Direction::englishGerman : dataset::Direction::germanEnglish;
   }
   if (!language.empty()) options.language = language == "de" ? UiLanguage::german : UiLanguage::english;
   // The list moves in the order given.
@@ -168,7 +167,7 @@ int LookupSession::Open() {
   }
   if (!options_.directory.empty()) engine_.SetDirectoryOverride(options_.directory);
   user_.SetDataSetPlace(options_.directory.empty() ? engine::ReadDictionaryDirectory() : options_.directory,
-                        engine::FileNamesOf(options_.direction).keywordIndex.substr(1));
+                        dataset::FileNamesOf(options_.direction).keywordIndex.substr(1));
   const std::int16_t result = engine_.OpenDictionarySet(options_.direction);
   if (result != engine::kOpenOk) {
     engine_.ReportFailedOpen(result);
@@ -176,16 +175,16 @@ int LookupSession::Open() {
     return kExitNoDataSet;
   }
   engine_.ForgetCachedBlock();
-  folded_.Open(engine_.DataFilePath(engine::FoldedIndexNameOf(options_.direction)));
+  folded_.Open(engine_.DataFilePath(dataset::FoldedIndexNameOf(options_.direction)));
   return kExitOk;
 }
 
-bool LookupSession::SelectKeyword(std::string_view keyword) { return SelectKey(engine::KeyFormOf(keyword)); }
+bool LookupSession::SelectKeyword(std::string_view keyword) { return SelectKey(dataset::KeyFormOf(keyword)); }
 
 bool LookupSession::SelectKey(std::string_view key) {
-  if (engine_.FillListForward(key, 0) == 0 || engine_.rowCount() == 0) return false;
+  if (engine_.FillListForward(key, engine::FillMode::atOrAfter) == 0 || engine_.rowCount() == 0) return false;
   const engine::KeywordRow& row = engine_.rows()[0];
-  if (engine::LowerLeading(row.text, row.capitalCount) != key) return false;
+  if (dataset::LowerLeading(row.text, row.capitalCount) != key) return false;
   engine_.SelectRow(0);
   return true;
 }
@@ -195,7 +194,7 @@ void LookupSession::PrintRows(std::FILE* out, bool numbered) const {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const engine::KeywordRow& row = rows[i];
     const std::string text = options_.raw ? row.text : KeywordToUtf8(row.text);
-    const char* mark = row.state == engine::kStateAdded ? "+ " : row.state == engine::kStateEdited ? "* " : "  ";
+    const char* mark = row.state == dataset::EntryState::added ? "+ " : row.state == dataset::EntryState::edited ? "* " : "  ";
     if (options_.tsv) {
       std::fprintf(out, "%s\t%c\t%u\n", text.c_str(), StateLetter(row.state), row.recordNumber);
     } else if (numbered) {

@@ -34,7 +34,7 @@ struct ListMove {
 
 struct LookupOptions {
   std::string directory;
-  engine::Direction direction = engine::Direction::englishGerman;
+  dataset::Direction direction = dataset::Direction::englishGerman;
   std::optional<engine::UiLanguage> language;
   bool raw = false;
   bool tsv = false;

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "command.h"
+#include "parlino/dataset/user_record.h"
 #include "dictionary_commands.h"
 #include "lookup_session.h"
 #include "terminal_text.h"
@@ -23,9 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 using engine::DictionaryEngine;
 
-// An entry holds at most kMaxPaneText characters, each at most three bytes of UTF-8 (LF stands
+// An entry holds at most kMaxUserText characters, each at most three bytes of UTF-8 (LF stands
 // for CR LF).
-constexpr std::size_t kMaxTextFileBytes = 3 * (engine::kMaxPaneText + 1);
+constexpr std::size_t kMaxTextFileBytes = 3 * (dataset::kMaxUserText + 1);
 // An import file: an exported line per keyword of a data set, each escaped text at most
 // twice its bytes.
 constexpr std::size_t kMaxImportFileBytes = 256u << 20;
@@ -291,7 +292,7 @@ std::vector<ImportLine> ReadImportFile(LookupSession& session, const LookupOptio
                      options.raw ? *textField : EntryTextFromUtf8(*textField).value_or("\x01")};
     if (entry.keyword.empty() || (!options.raw && entry.text == "\x01")) {
       report("holds text that is not UTF-8 the dictionary can hold");
-    } else if (entry.text.size() > engine::kMaxPaneText) {
+    } else if (entry.text.size() > dataset::kMaxUserText) {
       report("the text is longer than an entry can hold");
     } else if (entry.state == 'E' && !session.SelectKeyword(entry.keyword)) {
       report("\"" + ShownKeyword(entry.keyword) + "\" is not a keyword of the dictionary");

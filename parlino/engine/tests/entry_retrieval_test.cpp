@@ -37,7 +37,7 @@ TEST_F(EntryRetrievalTest, ShowsTheShippedTextWithItsTitleAndVersionState) {
   EXPECT_EQ(0, engine_->ShowEntry(0));
   EXPECT_EQ("Haus\r\nGeb\xE4ude", engine_->pane().text);
   EXPECT_EQ("Dictionary entry [house]:", engine_->pane().title);
-  EXPECT_EQ((VersionState{2, 1, 0}), engine_->versions());
+  EXPECT_EQ((VersionState{EntryVersion::dictionary, EntryVersion::user, false}), engine_->versions());
   EXPECT_FALSE(engine_->pane().versionButtonEnabled);
   EXPECT_TRUE(engine_->pane().editable);
   ASSERT_TRUE(Select("USA"));
@@ -98,7 +98,7 @@ TEST_F(EntryRetrievalTest, BadBlockLengthsGiveTheFatalMessageAndAnEmptyEntry) {
   const std::uint32_t record = RecordOf("house");
   const std::uint32_t block = Offsets()[record - 1].block;
   const auto original = ReadWholeFile(EntryTextFile());
-  const std::string length = std::to_string(ParseBlockLength(std::span<const std::uint8_t, 6>(original.data() + block, 6)));
+  const std::string length = std::to_string(dataset::ParseBlockLength(std::span<const std::uint8_t, 6>(original.data() + block, 6)));
   const Case cases[] = {
       {"     0", false},
       {" 31001", false},
@@ -155,8 +155,8 @@ TEST_F(EntryRetrievalTest, ARecordPointingPastItsBlockIsReportedNotRead) {
   auto records = Offsets();
   records[record - 1].dim = 31000;
   auto bytes = ReadWholeFile(OffsetFile());
-  const auto image = EncodeOffsetRecord(records[record - 1]);
-  std::copy(image.begin(), image.end(), bytes.begin() + (record - 1) * kOffsetRecordSize);
+  const auto image = dataset::EncodeOffsetRecord(records[record - 1]);
+  std::copy(image.begin(), image.end(), bytes.begin() + (record - 1) * dataset::kOffsetRecordSize);
   WriteWholeFile(OffsetFile(), bytes);
   ASSERT_TRUE(Select("house"));
   engine_->ShowEntry(0);
@@ -168,13 +168,13 @@ TEST_F(EntryRetrievalTest, ARecordPointingPastItsBlockIsReportedNotRead) {
 TEST_F(EntryRetrievalTest, ARecordCutShortByTheFileEndIsAReadError) {
   const std::uint32_t record = RecordOf("zebra");
   auto bytes = ReadWholeFile(OffsetFile());
-  bytes.resize((record - 1) * kOffsetRecordSize + 10);
+  bytes.resize((record - 1) * dataset::kOffsetRecordSize + 10);
   WriteWholeFile(OffsetFile(), bytes);
   ASSERT_TRUE(Select("zebra"));
   EXPECT_EQ(0, engine_->ShowEntry(0));
   ASSERT_EQ(1u, user_.notices.size());
   EXPECT_EQ((Message{"Read error in the data file! Reorganize your database.", 999}), user_.notices[0]);
-  EXPECT_EQ(0, engine_->rows()[*engine_->selectedRow()].state);  // the row reads as a zero record
+  EXPECT_EQ(EntryState{}, engine_->rows()[*engine_->selectedRow()].state);  // the row reads as a zero record
 }
 
 TEST_F(EntryRetrievalTest, AMissingEntryTextFileNamesTheSystemError) {
@@ -203,7 +203,7 @@ TEST_F(EntryRetrievalTest, ADamagedOffsetFileNeverLeadsOutOfBounds) {
     }
     WriteWholeFile(OffsetFile(), bytes);
     engine_->ForgetCachedBlock();
-    engine_->FillListForward("", 2);
+    engine_->FillListForward("", FillMode::typed);
     for (std::size_t row = 0; row < engine_->rowCount(); ++row) {
       engine_->SelectRow(row);
       engine_->ShowEntry(0);

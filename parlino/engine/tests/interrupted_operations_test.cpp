@@ -51,9 +51,9 @@ class InterruptedOperationsTest : public EngineTest {
     return engine_->SaveEntry();
   }
   // The entry's state and shown text; state 0 when the keyword is not in the index.
-  std::pair<std::uint8_t, std::string> Entry(const std::string& keyword) {
-    if (!Select(keyword)) return {0, ""};
-    const std::uint8_t state = engine_->rows()[*engine_->selectedRow()].state;
+  std::pair<EntryState, std::string> Entry(const std::string& keyword) {
+    if (!Select(keyword)) return {EntryState{}, ""};
+    const EntryState state = engine_->rows()[*engine_->selectedRow()].state;
     engine_->ShowEntry(0);
     return {state, engine_->pane().text};
   }
@@ -124,19 +124,19 @@ TEST_F(InterruptedOperationsTest, EveryEntryIsInItsOldOrItsNewStateWhereverThePr
     OpenAt(copy);
     const auto house = Entry("house");
     EXPECT_TRUE(house.second == "first" || house.second == "second") << at << ": " << house.second;
-    EXPECT_EQ(kStateEdited, house.first) << at;
+    EXPECT_EQ(EntryState::edited, house.first) << at;
     const auto ant = Entry("ant");
-    EXPECT_TRUE(ant.first == 0 || (ant.first == kStateAdded && ant.second == "Ameise")) << at << ": " << ant.second;
+    EXPECT_TRUE(ant.first == EntryState{} || (ant.first == EntryState::added && ant.second == "Ameise")) << at << ": " << ant.second;
     const auto bee = Entry("bee");
-    EXPECT_TRUE(bee.first == 0 || (bee.first == kStateAdded && (bee.second.empty() || bee.second == "Biene")))
+    EXPECT_TRUE(bee.first == EntryState{} || (bee.first == EntryState::added && (bee.second.empty() || bee.second == "Biene")))
         << at << ": " << bee.second;
     const auto tree = Entry("tree");
-    EXPECT_TRUE((tree.first == kStateShipped && tree.second == "Baum") ||
-                (tree.first == kStateEdited && tree.second == "Eiche"))
+    EXPECT_TRUE((tree.first == EntryState::shipped && tree.second == "Baum") ||
+                (tree.first == EntryState::edited && tree.second == "Eiche"))
         << at << ": " << tree.second;
     if (completed) {
       EXPECT_EQ("second", house.second);
-      EXPECT_EQ(0, ant.first);
+      EXPECT_EQ(EntryState{}, ant.first);
       EXPECT_EQ("Biene", bee.second);
       EXPECT_EQ("Eiche", tree.second);
     }

@@ -14,7 +14,7 @@ namespace parlino::dictbuild {
 namespace {
 
 namespace fs = std::filesystem;
-using engine::Direction;
+using dataset::Direction;
 using testing::BuildQuietly;
 using testing::FixtureSource;
 using testing::ReadBytes;
@@ -62,8 +62,8 @@ TEST_F(FixtureBuild, EveryKeywordReadsBackThroughIndexRecordAndBlock) {
     EXPECT_EQ(compiled_[i].key, keys[i].key);
     EXPECT_EQ(i + 1, keys[i].recordNumber);
     EXPECT_EQ(keys[i].recordNumber, reader.Find(compiled_[i].key));
-    const engine::OffsetRecord record = reader.Record(keys[i].recordNumber);
-    EXPECT_EQ(engine::kStateShipped, record.state);
+    const dataset::OffsetRecord record = reader.Record(keys[i].recordNumber);
+    EXPECT_EQ(dataset::EntryState::shipped, record.state);
     EXPECT_EQ(kBuildTag, record.buildTag);
     EXPECT_EQ(compiled_[i].capitalCount, record.capitalCount);
     EXPECT_EQ(0u, record.userRecord);
@@ -107,7 +107,7 @@ TEST_F(FixtureBuild, CapitalsUmlautsAndCollisionsLandInKeyForm) {
     SCOPED_TRACE(c.key);
     const std::uint32_t n = reader.Find(c.key);
     ASSERT_NE(0u, n);
-    const engine::OffsetRecord record = reader.Record(n);
+    const dataset::OffsetRecord record = reader.Record(n);
     EXPECT_EQ(c.capitalCount, record.capitalCount);
     EXPECT_EQ(0u, reader.ShippedText(record).text.rfind(c.textStart, 0)) << reader.ShippedText(record).text;
   }

@@ -18,7 +18,7 @@ namespace parlino::dictbuild {
 namespace {
 
 namespace fs = std::filesystem;
-using engine::Direction;
+using dataset::Direction;
 
 class RealData : public ::testing::TestWithParam<Direction> {};
 
@@ -75,7 +75,7 @@ TEST_P(RealData, SampleBuildReadsBackExactly) {
     const CompiledKeyword& keyword = compiled[n];
     const std::uint32_t record = reader.Find(keyword.key);
     ASSERT_EQ(n + 1, record) << keyword.key;
-    const engine::OffsetRecord offsets = reader.Record(record);
+    const dataset::OffsetRecord offsets = reader.Record(record);
     EXPECT_EQ(keyword.capitalCount, offsets.capitalCount);
     const TextRead text = reader.ShippedText(offsets);
     ASSERT_EQ(TextStatus::ok, text.status) << text.detail;

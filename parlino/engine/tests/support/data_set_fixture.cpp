@@ -9,10 +9,17 @@
 
 #include "molbawin/include/molbawin.h"
 #include "parlino/codec/codec.h"
-#include "parlino/engine/key_form.h"
+#include "parlino/dataset/block_frame.h"
+#include "parlino/dataset/key_form.h"
+#include "parlino/engine/key_buffer.h"
 
 namespace parlino::engine::testing {
 namespace {
+
+using dataset::CountCapitals;
+using dataset::DataSetFileNames;
+using dataset::EntryState;
+using dataset::KeyFormOf;
 
 constexpr std::int16_t kKeyLength = 128;
 constexpr std::int16_t kKeyType = 12;
@@ -24,15 +31,15 @@ void Check(bool ok, const std::string& what) {
 }
 
 std::vector<std::uint8_t> CompressedFrame(const std::string& block) {
-  std::vector<std::uint8_t> work(65500);
+  std::vector<std::uint8_t> work(codec::kWorkAreaSize);
   std::vector<std::uint8_t> stream(block.size() + 400);
   const std::int32_t length =
-      codec::CompressBlock(3, stream.data(), static_cast<std::int32_t>(block.size() + 300),
+      codec::CompressBlock(codec::kTypeModelled, stream.data(), static_cast<std::int32_t>(block.size() + 300),
                            reinterpret_cast<const std::uint8_t*>(block.data()), static_cast<std::int32_t>(block.size()),
                            work.data(), static_cast<std::int32_t>(work.size()));
   Check(length > 0 && length < static_cast<std::int32_t>(block.size()), "block does not shrink");
   std::vector<std::uint8_t> frame;
-  AppendBlockFrame(frame, std::span<const std::uint8_t>(stream.data(), static_cast<std::size_t>(length)));
+  dataset::AppendBlockFrame(frame, std::span<const std::uint8_t>(stream.data(), static_cast<std::size_t>(length)));
   return frame;
 }
 
@@ -63,7 +70,7 @@ void WriteDataSet(const std::string& directory, Direction direction, const std::
       return static_cast<unsigned char>(p) < static_cast<unsigned char>(q);
     });
   });
-  const DataSetFileNames names = FileNamesOf(direction);
+  const DataSetFileNames names = dataset::FileNamesOf(direction);
   std::vector<std::string> keys;
   std::vector<std::uint8_t> offsets;
   std::vector<std::uint8_t> texts;
@@ -76,10 +83,10 @@ void WriteDataSet(const std::string& directory, Direction direction, const std::
       record.rec = static_cast<std::uint32_t>(block.size());
       record.block = blockPosition;
       record.dim = static_cast<std::uint32_t>(sorted[i].text.size());
-      record.state = kStateShipped;
+      record.state = EntryState::shipped;
       record.buildTag = sorted[i].buildTag;
       record.capitalCount = static_cast<std::uint16_t>(CountCapitals(sorted[i].keyword));
-      const OffsetRecordImage image = EncodeOffsetRecord(record);
+      const dataset::OffsetRecordImage image = dataset::EncodeOffsetRecord(record);
       offsets.insert(offsets.end(), image.begin(), image.end());
       block += sorted[i].text;
       keys.push_back(KeyFormOf(sorted[i].keyword));
@@ -94,11 +101,11 @@ void WriteDataSet(const std::string& directory, Direction direction, const std::
 }
 
 std::vector<OffsetRecord> ReadOffsetFile(const std::string& directory, Direction direction) {
-  const auto bytes = ReadWholeFile(HostPath(directory, FileNamesOf(direction).offsetFile));
+  const auto bytes = ReadWholeFile(HostPath(directory, dataset::FileNamesOf(direction).offsetFile));
   std::vector<OffsetRecord> records;
-  for (std::size_t at = 0; at + kOffsetRecordSize <= bytes.size(); at += kOffsetRecordSize) {
-    records.push_back(DecodeOffsetRecord(std::span<const std::uint8_t, kOffsetRecordSize>(bytes.data() + at,
-                                                                                           kOffsetRecordSize)));
+  for (std::size_t at = 0; at + dataset::kOffsetRecordSize <= bytes.size(); at += dataset::kOffsetRecordSize) {
+    records.push_back(dataset::DecodeOffsetRecord(std::span<const std::uint8_t, dataset::kOffsetRecordSize>(bytes.data() + at,
+                                                                                           dataset::kOffsetRecordSize)));
   }
   return records;
 }

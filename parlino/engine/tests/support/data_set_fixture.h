@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "parlino/engine/data_set_files.h"
+#include "parlino/dataset/file_names.h"
 #include "parlino/engine/engine_user.h"
-#include "parlino/engine/offset_record.h"
+#include "parlino/dataset/offset_record.h"
 #include "testing/temp_dir.h"
 
 namespace parlino::engine::testing {
+
+using dataset::Direction;
+using dataset::OffsetRecord;
 
 struct FixtureEntry {
   std::string keyword;  // display form, cp1252

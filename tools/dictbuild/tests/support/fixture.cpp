@@ -8,7 +8,7 @@ namespace parlino::dictbuild::testing {
 DictdSource FixtureSource() { return DictdSourceFromBase(PARLINO_SOURCE_DIR "/tools/dictbuild/tests/fixture/fixture"); }
 
 BuildSummary BuildQuietly(const DictdSource& source, const std::filesystem::path& directory,
-                          engine::Direction direction, bool replace) {
+                          dataset::Direction direction, bool replace) {
   ProgressBar progress(stderr, false);
   BuildOptions options;
   options.direction = direction;
@@ -18,7 +18,7 @@ BuildSummary BuildQuietly(const DictdSource& source, const std::filesystem::path
   return BuildDataSet(options, progress);
 }
 
-std::vector<CompiledKeyword> CompileQuietly(const DictdSource& source, engine::Direction direction) {
+std::vector<CompiledKeyword> CompileQuietly(const DictdSource& source, dataset::Direction direction) {
   ProgressBar progress(stderr, false);
   BuildSummary summary;
   return CompileKeywords(source, direction, summary, progress);

@@ -1,0 +1,39 @@
+#include "parlino/engine/keyword_field.h"
+
+#include <algorithm>
+
+#include "parlino/dataset/key_form.h"
+
+namespace parlino::engine {
+namespace {
+
+bool IsKeptByTrimWord(unsigned char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+  static constexpr unsigned char kKeep[] = {'(', ')', '[', ']', 0xC4, 0xD6, 0xDC, 0xE4, 0xF6, 0xFC, 0xDF, '*', '?'};
+  return std::find(std::begin(kKeep), std::end(kKeep), c) != std::end(kKeep);
+}
+
+constexpr unsigned char kUmlautA = 0xC4, kUmlautO = 0xD6, kUmlautU = 0xDC;
+
+}  // namespace
+
+std::string TrimWord(std::string_view text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && !IsKeptByTrimWord(static_cast<unsigned char>(text[begin]))) ++begin;
+  while (end > begin && !IsKeptByTrimWord(static_cast<unsigned char>(text[end - 1]))) --end;
+  return std::string(text.substr(begin, end - begin));
+}
+
+std::string SearchTextFromField(std::string_view fieldText) {
+  std::string_view text = fieldText.substr(0, std::min(fieldText.size(), kKeywordFieldLength));
+  const unsigned char first = text.empty() ? 0 : static_cast<unsigned char>(text[0]);
+  const bool keepCase = first == kUmlautA || first == kUmlautO || first == kUmlautU;
+  return TrimWord(keepCase ? std::string(text) : dataset::LowerLeading(text, dataset::kMaxCapitalCount));
+}
+
+std::string KeywordFromField(std::string_view fieldText) {
+  return TrimWord(fieldText.substr(0, std::min(fieldText.size(), kKeywordFieldLength)));
+}
+
+}  // namespace parlino::engine
