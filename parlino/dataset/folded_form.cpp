@@ -27,7 +27,7 @@ std::string FoldedForm(std::string_view keyword) {
 }
 
 std::string FoldedIndexKey(std::string_view folded, std::string_view keyForm) {
-  return PadKey(folded, kFoldedFormLength) + PadKey(keyForm, kKeywordKeyLength);
+  return PadKey(folded, kFoldedFormLength) + PadKey(keyForm, kFoldedKeywordLength);
 }
 
 }  // namespace parlino::dataset

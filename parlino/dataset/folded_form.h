@@ -5,12 +5,13 @@
 //
 // | File       | "\engdeu.fdx" (English to German), "\deueng.fdx" (German to English)        |
 // | Key        | kFoldedKeyLength bytes: the folded form space-padded to kFoldedFormLength,  |
-// |            | then the keyword's key form space-padded to kKeywordKeyLength; unique       |
+// |            | then the keyword's key form space-padded to kFoldedKeywordLength; unique    |
 // | Key type   | 12: leading and trailing-pad compression                                    |
 // | Record     | the keyword's OffsetRecord number, as in the keyword index                  |
 //
-// Keywords whose folded form is empty or longer than kFoldedFormLength are not in it. A
-// data set built without it still opens; lookups then find keywords as typed only.
+// It holds the keywords the list shows whole (at most kFoldedKeywordLength bytes) whose
+// folded form is not empty. A data set built without it still opens; lookups then find
+// keywords as typed only.
 //
 // Folded form (cp1252 in, cp1252 out), as FreeDict folds the headwords of its own index:
 // letters lower-cased under ANSI rules, ASCII digits kept, every other character dropped,
@@ -26,18 +27,18 @@
 
 namespace parlino::dataset {
 
-inline constexpr std::size_t kFoldedFormLength = 64;
-// The keyword index's key length.
-inline constexpr std::size_t kKeywordKeyLength = 128;
-inline constexpr std::int16_t kFoldedKeyLength = static_cast<std::int16_t>(kFoldedFormLength + kKeywordKeyLength);
+// The list shows keys of at most 50 bytes whole; a folded form is never longer than its key.
+inline constexpr std::size_t kFoldedKeywordLength = 50;
+inline constexpr std::size_t kFoldedFormLength = kFoldedKeywordLength;
+inline constexpr std::int16_t kFoldedKeyLength = static_cast<std::int16_t>(kFoldedFormLength + kFoldedKeywordLength);
 inline constexpr std::int16_t kFoldedKeyType = 12;
 
 std::string_view FoldedIndexNameOf(Direction direction);
 
 std::string FoldedForm(std::string_view keyword);
 
-// The index key of a keyword (key form, at most kKeywordKeyLength bytes) whose folded form
-// is folded (at most kFoldedFormLength bytes).
+// The index key of a keyword (key form, at most kFoldedKeywordLength bytes) whose folded
+// form is folded.
 std::string FoldedIndexKey(std::string_view folded, std::string_view keyForm);
 
 }  // namespace parlino::dataset

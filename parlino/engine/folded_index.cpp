@@ -26,11 +26,11 @@ std::vector<std::string> FoldedIndexReader::KeysFoldingLike(std::string_view typ
   // stands below each key of that folded form.
   const std::string start = dataset::FoldedIndexKey(folded, "");
   const std::string_view prefix = std::string_view(start).substr(0, kFoldedFormLength);
-  std::array<char, kFoldedFormLength + dataset::kKeywordKeyLength> found{};
+  std::array<char, kFoldedFormLength + dataset::kFoldedKeywordLength> found{};
   for (std::uint32_t record = LOCGTEKEY(kFoldedIndexFile, start.data(), found.data());
        record != 0 && std::string_view(found.data(), kFoldedFormLength) == prefix;
        record = LOCNXTKEY(kFoldedIndexFile, found.data())) {
-    std::string_view key(found.data() + kFoldedFormLength, dataset::kKeywordKeyLength);
+    std::string_view key(found.data() + kFoldedFormLength, dataset::kFoldedKeywordLength);
     while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
     keys.emplace_back(key);
   }

@@ -65,8 +65,9 @@ void WriteFoldedIndex(const std::string& path, const std::vector<const std::stri
   std::vector<std::pair<std::string, std::uint32_t>> folded;
   folded.reserve(keys.size());
   for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i]->size() > dataset::kFoldedKeywordLength) continue;
     const std::string form = dataset::FoldedForm(*keys[i]);
-    if (form.empty() || form.size() > dataset::kFoldedFormLength) continue;
+    if (form.empty()) continue;
     folded.emplace_back(dataset::FoldedIndexKey(form, *keys[i]), static_cast<std::uint32_t>(i + 1));
   }
   std::sort(folded.begin(), folded.end());
