@@ -11,6 +11,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <stdexcept>
 
 #include "wordhost/writer/uno_text.h"
@@ -105,6 +108,23 @@ void dispatch(const WriterSession& session, const uno::Reference<uno::XInterface
 
 void store(const uno::Reference<css::frame::XModel>& document) {
   uno::Reference<css::frame::XStorable>(document, uno::UNO_QUERY_THROW)->store();
+}
+
+void export_pdf(const uno::Reference<css::frame::XModel>& document, const std::string& path) {
+  const css::beans::PropertyValue filter = property("FilterName", uno::Any(rtl::OUString("writer_pdf_Export")));
+  uno::Reference<css::frame::XStorable>(document, uno::UNO_QUERY_THROW)
+      ->storeToURL(file_url(path), uno::Sequence<css::beans::PropertyValue>(&filter, 1));
+}
+
+std::vector<std::string> pdf_fonts(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  const std::string pdf((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  static const std::regex base_font(R"(/BaseFont\s*/([^\s/<>\[\]]+))");
+  std::vector<std::string> fonts;
+  for (auto match = std::sregex_iterator(pdf.begin(), pdf.end(), base_font); match != std::sregex_iterator(); ++match) {
+    fonts.push_back((*match)[1]);
+  }
+  return fonts;
 }
 
 std::string odt_content(const std::string& path) {
