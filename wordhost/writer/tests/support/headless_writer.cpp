@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <stdexcept>
 
 #include "wordhost/writer/uno_text.h"
@@ -119,10 +118,11 @@ void export_pdf(const uno::Reference<css::frame::XModel>& document, const std::s
 std::vector<std::string> pdf_fonts(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   const std::string pdf((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  static const std::regex base_font(R"(/BaseFont\s*/([^\s/<>\[\]]+))");
   std::vector<std::string> fonts;
-  for (auto match = std::sregex_iterator(pdf.begin(), pdf.end(), base_font); match != std::sregex_iterator(); ++match) {
-    fonts.push_back((*match)[1]);
+  constexpr std::string_view kKey = "/BaseFont/";
+  for (std::size_t at = pdf.find(kKey); at != std::string::npos; at = pdf.find(kKey, at + 1)) {
+    const std::size_t start = at + kKey.size();
+    fonts.push_back(pdf.substr(start, pdf.find_first_of(" /<>[]\r\n", start) - start));
   }
   return fonts;
 }
