@@ -11,7 +11,7 @@ namespace parlino::ui {
 
 class AddinUser final : public engine::EngineUser {
  public:
-  AddinUser(engine::UiLanguage language, platform::ui::Window hostWindow) : language_(language), host_(hostWindow) {}
+  AddinUser(settings::UiLanguage language, platform::ui::Window hostWindow) : language_(language), host_(hostWindow) {}
 
   // The engine whose help file the message dialogs open (set once it exists).
   void AttachEngine(const engine::DictionaryEngine* engine) { engine_ = engine; }
@@ -26,7 +26,7 @@ class AddinUser final : public engine::EngineUser {
   platform::ui::Window MessageOwner() const;
   void UseEnginesHelpFile() const;
 
-  engine::UiLanguage language_;
+  settings::UiLanguage language_;
   platform::ui::Window host_;
   platform::ui::Window dictionaryWindow_ = platform::ui::Window::none;
   const engine::DictionaryEngine* engine_ = nullptr;

@@ -1,5 +1,6 @@
 #include "parlino/ui/directory_dialog.h"
 
+#include "parlino/host/host_settings.h"
 #include "parlino/ui/dialog_placement.h"
 #include "platform/ui/ctl3d.h"
 #include "platform/ui/dialog.h"
@@ -43,10 +44,10 @@ constexpr DialogTemplate kTemplates[] = {
 // The directory to propose: the setting's, else the host's settings directory without its
 // trailing backslash followed by "\PARLINO", else nothing.
 std::string ProposedDirectory() {
-  const std::string configured = engine::ReadSetting(engine::kSettingsSection, engine::kKeyDictionaryDirectory, "",
-                                                     engine::kShortLimit);
+  const std::string configured = settings::ReadSetting(settings::kSettingsSection, settings::kKeyDictionaryDirectory, "",
+                                                     settings::kShortLimit);
   if (!configured.empty()) return configured;
-  std::string hostDirectory = engine::ReadIniPath(engine::kShortLimit);
+  std::string hostDirectory = host::ReadIniPath(settings::kShortLimit);
   if (hostDirectory.empty()) return {};
   if (hostDirectory.back() == '\\') hostDirectory.pop_back();
   return hostDirectory + "\\PARLINO";
@@ -58,9 +59,9 @@ void RegisterDirectoryTemplates() {
   for (const DialogTemplate& dialog : kTemplates) register_dialog_template(dialog);
 }
 
-std::int16_t AskForDictionaryDirectory(engine::UiLanguage language, Window owner) {
+std::int16_t AskForDictionaryDirectory(settings::UiLanguage language, Window owner) {
   RegisterDirectoryTemplates();
-  return static_cast<std::int16_t>(dialog_box(language == engine::UiLanguage::english ? "SetupE" : "Setup", owner, SETUP));
+  return static_cast<std::int16_t>(dialog_box(language == settings::UiLanguage::english ? "SetupE" : "Setup", owner, SETUP));
 }
 
 LResult SETUP(Window dialog, Message message, WParam word, LParam) {
@@ -74,7 +75,7 @@ LResult SETUP(Window dialog, Message message, WParam word, LParam) {
       return 0;
     case kWmCommand:
       if (word == kIdOk) {
-        engine::WriteDictionaryDirectory(dialog_item_text(dialog, kDirectoryEditId, kStoredDirectoryLength + 1));
+        settings::WriteDictionaryDirectory(dialog_item_text(dialog, kDirectoryEditId, kStoredDirectoryLength + 1));
         end_dialog(dialog, 1);
         return 1;
       }

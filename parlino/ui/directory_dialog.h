@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "parlino/engine/settings.h"
+#include "parlino/settings/shared_settings.h"
 #include "platform/ui/types.h"
 
 namespace parlino::ui {
@@ -19,7 +19,7 @@ void RegisterDirectoryTemplates();
 
 // Shows the dialog modally over `owner`: 1 after OK (the directory stored), 0 after Cancel,
 // -1 when it cannot be made.
-std::int16_t AskForDictionaryDirectory(engine::UiLanguage language, platform::ui::Window owner);
+std::int16_t AskForDictionaryDirectory(settings::UiLanguage language, platform::ui::Window owner);
 
 platform::ui::LResult SETUP(platform::ui::Window dialog, platform::ui::Message message, platform::ui::WParam word,
                             platform::ui::LParam value);

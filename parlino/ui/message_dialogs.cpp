@@ -28,12 +28,12 @@ std::int16_t RunMessageDialog(std::string_view templateName, Window owner, std::
 void SetHelpFilePath(std::string_view path) { helpFile() = std::string(path); }
 const std::string& HelpFilePath() { return helpFile(); }
 
-std::int16_t ShowNotice(engine::UiLanguage language, Window owner, std::string_view text, int helpId) {
-  return RunMessageDialog(language == engine::UiLanguage::german ? "MSGBOX" : "MSGBOXE", owner, text, helpId);
+std::int16_t ShowNotice(settings::UiLanguage language, Window owner, std::string_view text, int helpId) {
+  return RunMessageDialog(language == settings::UiLanguage::german ? "MSGBOX" : "MSGBOXE", owner, text, helpId);
 }
 
-std::int16_t AskYesNo(engine::UiLanguage language, Window owner, std::string_view text, int helpId) {
-  return RunMessageDialog(language == engine::UiLanguage::german ? "MSGBOXYESNO" : "MSGBOXYESNOE", owner, text, helpId);
+std::int16_t AskYesNo(settings::UiLanguage language, Window owner, std::string_view text, int helpId) {
+  return RunMessageDialog(language == settings::UiLanguage::german ? "MSGBOXYESNO" : "MSGBOXYESNOE", owner, text, helpId);
 }
 
 LResult MSGHILFEBOX(Window dialog, Message message, WParam word, LParam value) {

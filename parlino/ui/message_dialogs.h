@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "parlino/engine/settings.h"
+#include "parlino/settings/shared_settings.h"
 #include "platform/ui/types.h"
 
 namespace parlino::ui {
@@ -26,9 +26,9 @@ void SetHelpFilePath(std::string_view path);
 const std::string& HelpFilePath();
 
 // 1 for OK, 0 for Escape; -1 when the dialog cannot be made. `owner` may be none.
-std::int16_t ShowNotice(engine::UiLanguage language, platform::ui::Window owner, std::string_view text, int helpId);
+std::int16_t ShowNotice(settings::UiLanguage language, platform::ui::Window owner, std::string_view text, int helpId);
 // 1 for Yes, 0 for No or Escape; -1 when the dialog cannot be made.
-std::int16_t AskYesNo(engine::UiLanguage language, platform::ui::Window owner, std::string_view text, int helpId);
+std::int16_t AskYesNo(settings::UiLanguage language, platform::ui::Window owner, std::string_view text, int helpId);
 
 // What the dialog shows: the long parameter of its initialisation points to one.
 struct MessageRequest {

@@ -24,7 +24,7 @@ namespace {
 
 using parlino::engine::MessageId;
 using parlino::engine::MessageText;
-using parlino::engine::UiLanguage;
+using parlino::settings::UiLanguage;
 namespace pu = platform::ui;
 namespace ui = parlino::ui;
 

@@ -11,6 +11,8 @@
 #include "parlino/ui/directory_dialog.h"
 #include "platform/kernel/cp1252.h"
 #include "platform/kernel/profile.h"
+#include "parlino/host/host_settings.h"
+#include "testing/temporary_windows_directory.h"
 #include "platform/ui/ctl3d.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
@@ -19,15 +21,15 @@
 namespace parlino::ui {
 namespace {
 
-using engine::UiLanguage;
+using settings::UiLanguage;
 using platform::ui::Window;
 namespace pt = platform::ui::testing;
 
 class DirectoryDialog : public ::testing::Test {
  protected:
   std::string SettingsText() const {
-    return platform::read_profile_string(engine::kSettingsSection, engine::kKeyDictionaryDirectory, "<unset>", 300,
-                                         engine::SettingsFilePath());
+    return platform::read_profile_string(settings::kSettingsSection, settings::kKeyDictionaryDirectory, "<unset>", 300,
+                                         settings::SettingsFilePath());
   }
   // Shows the dialog, reads its proposal, then types `typed` (when given) and presses `key`.
   std::pair<std::int16_t, std::string> Run(UiLanguage language, const char* typed, int key) {
@@ -44,7 +46,7 @@ class DirectoryDialog : public ::testing::Test {
     const std::int16_t result = AskForDictionaryDirectory(language, Window::none);
     return {result, proposal};
   }
-  engine::testing::TemporaryWindowsDirectory windows_;
+  parlino::testing::TemporaryWindowsDirectory windows_;
 };
 
 TEST_F(DirectoryDialog, ProposesTheSettingElseTheHostDirectoryWithParlinoElseNothing) {
@@ -61,9 +63,9 @@ TEST_F(DirectoryDialog, ProposesTheSettingElseTheHostDirectoryWithParlinoElseNot
       {"the setting first", "D:\\DICT", "C:\\WINWORD", "D:\\DICT"},
   };
   for (const Case& step : cases) {
-    std::remove(engine::SettingsFilePath().c_str());
-    if (step.dictionaryDirectory != nullptr) engine::WriteDictionaryDirectory(step.dictionaryDirectory);
-    if (step.hostDirectory != nullptr) engine::WriteSetting(engine::kHostSection, engine::kKeyIniPath, step.hostDirectory);
+    std::remove(settings::SettingsFilePath().c_str());
+    if (step.dictionaryDirectory != nullptr) settings::WriteDictionaryDirectory(step.dictionaryDirectory);
+    if (step.hostDirectory != nullptr) settings::WriteSetting(settings::kHostSection, host::kKeyIniPath, step.hostDirectory);
     EXPECT_EQ(Run(UiLanguage::german, nullptr, Qt::Key_Escape), (std::pair<std::int16_t, std::string>{0, step.proposal}))
         << step.name;
   }
@@ -78,13 +80,13 @@ TEST_F(DirectoryDialog, OkStoresTheTypedDirectoryUpperCasedAndAtMost79Characters
 }
 
 TEST_F(DirectoryDialog, CancelWritesNothing) {
-  engine::WriteSetting(engine::kHostSection, engine::kKeyIniPath, "C:\\WINWORD");
+  settings::WriteSetting(settings::kHostSection, host::kKeyIniPath, "C:\\WINWORD");
   EXPECT_EQ(Run(UiLanguage::german, "x:\\typed", Qt::Key_Escape).first, 0);
   EXPECT_EQ(SettingsText(), "<unset>");
 }
 
 TEST_F(DirectoryDialog, PicturesInBothLanguagesAndBothLooks) {
-  engine::WriteSetting(engine::kHostSection, engine::kKeyIniPath, "C:\\WINWORD\\");
+  settings::WriteSetting(settings::kHostSection, host::kKeyIniPath, "C:\\WINWORD\\");
   for (const bool threeDimensional : {false, true}) {
     if (threeDimensional) platform::ui::register_3d_look();
     for (const auto& [language, name] : {std::pair{UiLanguage::german, "Setup"}, std::pair{UiLanguage::english, "SetupE"}}) {
@@ -107,14 +109,14 @@ class OpeningAsksForTheDirectory : public DirectoryDialog {
     user_.AttachEngine(&engine_);
   }
   void TearDown() override { engine_.ReleaseEngine(); }
-  engine::testing::TempDir data_;
-  engine::testing::TempDir empty_;
+  parlino::testing::TempDir data_;
+  parlino::testing::TempDir empty_;
   AddinUser user_{UiLanguage::english, Window::none};
   engine::DictionaryEngine engine_{user_, UiLanguage::english};
 };
 
 TEST_F(OpeningAsksForTheDirectory, UntilTheFilesAreFound) {
-  engine::WriteSetting(engine::kHostSection, engine::kKeyIniPath, "C:\\WINWORD\\");
+  settings::WriteSetting(settings::kHostSection, host::kKeyIniPath, "C:\\WINWORD\\");
   std::vector<std::string> proposals;
   const std::string wrong = empty_.path();
   const std::string right = data_.path();

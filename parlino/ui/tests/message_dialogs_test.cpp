@@ -15,7 +15,7 @@
 namespace parlino::ui {
 namespace {
 
-using engine::UiLanguage;
+using settings::UiLanguage;
 using platform::ui::Window;
 namespace pt = platform::ui::testing;
 

@@ -12,7 +12,7 @@
 #include <QTimer>
 
 #include "platform/kernel/message_box.h"
-#include "platform/kernel/recording_message_box.h"
+#include "platform/kernel/testing/recording_message_box.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/messages.h"
