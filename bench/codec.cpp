@@ -28,7 +28,7 @@ using Bytes = std::vector<std::uint8_t>;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kBlockSize = 31000;
-constexpr std::int32_t kWorkSize = 65500;
+constexpr std::int32_t kWorkSize = parlino::codec::kWorkAreaSize;
 
 // FreeDict's entry text (dictzip is gzip), or generated dictionary-like text without it.
 Bytes LoadText(std::size_t wanted) {

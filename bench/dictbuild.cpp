@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace parlino::dictbuild;
-using parlino::engine::Direction;
+using parlino::dataset::Direction;
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();

@@ -33,7 +33,7 @@
 
 #include "molbawin/include/molbawin.h"
 #include "parlino/engine/dictionary_engine.h"
-#include "parlino/engine/key_form.h"
+#include "parlino/dataset/key_form.h"
 #include "bench/sqlite_entry_table.h"
 #include "tools/dictbuild/data_set_build.h"
 
@@ -43,7 +43,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-using parlino::engine::Direction;
+using parlino::dataset::Direction;
 
 constexpr int kPrefixes = 10000;
 constexpr int kProcessWords = 200;
@@ -223,7 +223,7 @@ int main() {
   std::size_t ourBytes = 0;
   for (const std::string& prefix : prefixes) {
     const auto start = Clock::now();
-    engine.FillListForward(prefix, 2);
+    engine.FillListForward(prefix, parlino::engine::FillMode::typed);
     const auto filled = Clock::now();
     engine.SelectRow(0);
     engine.ShowEntry(0);

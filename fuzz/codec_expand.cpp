@@ -9,20 +9,21 @@
 #include <vector>
 
 #include "parlino/codec/codec.h"
+#include "platform/kernel/byte_order.h"
 
 namespace {
 
 std::int32_t WorkSizeFrom(unsigned selector) {
   // Mostly the add-in's 65500 bytes, otherwise around the 5120-byte minimum.
-  return (selector & 1) ? 65500 : 5100 + static_cast<std::int32_t>(selector % 64);
+  return (selector & 1) ? parlino::codec::kWorkAreaSize : parlino::codec::kMinExpandWorkSize - 20 + static_cast<std::int32_t>(selector % 64);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
-  const std::int32_t destCap = data[0] | (data[1] << 8);
-  const std::int32_t workSize = WorkSizeFrom(data[2] | (data[3] << 8));
+  const std::int32_t destCap = platform::load_le16(data);
+  const std::int32_t workSize = WorkSizeFrom(platform::load_le16(data + 2));
   const std::vector<std::uint8_t> stream(data + 4, data + size);
   const auto srcLen = static_cast<std::int32_t>(std::min<std::size_t>(stream.size(), 70000));
 

@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "parlino/codec/codec.h"
+#include "platform/kernel/byte_order.h"
 
 namespace {
-
-constexpr std::int32_t kMaxBlock = 65000;
 
 [[noreturn]] void Fail() { std::abort(); }
 
@@ -23,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 4) return 0;
   const int type = 1 + data[0] % 3;
   // Mostly the full capacity, sometimes a small one that closes the stream early.
-  const std::int32_t destCap = (data[1] & 1) ? kMaxBlock : (data[1] | (data[2] << 8)) % 4096;
-  const std::int32_t workSize = data[3] == 0 ? 65500 : 16384 + data[3] * 192;
-  const std::vector<std::uint8_t> src(data + 4, data + std::min<std::size_t>(size, 4 + kMaxBlock));
+  const std::int32_t destCap = (data[1] & 1) ? kMaxBlockBytes : platform::load_le16(data + 1) % 4096;
+  const std::int32_t workSize = data[3] == 0 ? kWorkAreaSize : kMinCompressWorkSize + data[3] * 192;
+  const std::vector<std::uint8_t> src(data + 4, data + std::min<std::size_t>(size, 4 + kMaxBlockBytes));
   const auto srcLen = static_cast<std::int32_t>(src.size());
 
   std::vector<std::uint8_t> stream(static_cast<std::size_t>(destCap) + kCompressOverrun);
@@ -36,13 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // A result below srcLen is the stream's length; otherwise expand what the buffer holds.
   const std::int32_t streamLen =
-      result < srcLen ? result : std::min<std::int32_t>(static_cast<std::int32_t>(stream.size()), kMaxBlock);
-  std::vector<std::uint8_t> text(kMaxBlock);
+      result < srcLen ? result : std::min<std::int32_t>(static_cast<std::int32_t>(stream.size()), kMaxBlockBytes);
+  std::vector<std::uint8_t> text(kMaxBlockBytes);
   const std::int32_t expanded =
-      ExpandBlock(text.data(), kMaxBlock, stream.data(), streamLen, work.data(), workSize);
+      ExpandBlock(text.data(), kMaxBlockBytes, stream.data(), streamLen, work.data(), workSize);
   if (expanded < 0) {
     // Only a stream cut short by the expander's 65000-byte input limit may be refused.
-    if (result < srcLen || static_cast<std::int32_t>(stream.size()) <= kMaxBlock) Fail();
+    if (result < srcLen || static_cast<std::int32_t>(stream.size()) <= kMaxBlockBytes) Fail();
     return 0;
   }
   if (expanded > srcLen ||

@@ -10,10 +10,13 @@
 #include <span>
 #include <string>
 
-#include "parlino/engine/data_set_files.h"
-#include "parlino/engine/key_form.h"
-#include "parlino/engine/user_record.h"
+#include "parlino/dataset/block_frame.h"
+#include "parlino/dataset/key_form.h"
+#include "parlino/dataset/user_record.h"
+#include "parlino/engine/key_buffer.h"
+#include "parlino/engine/keyword_field.h"
 
+using namespace parlino::dataset;
 using namespace parlino::engine;
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "molbawin.h"
-#include "platform/kernel/recording_message_box.h"
+#include "platform/kernel/testing/recording_message_box.h"
 #include "support/varrec_support.h"
 
 namespace {

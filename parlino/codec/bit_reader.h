@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "parlino/codec/little_endian.h"
+#include "platform/kernel/byte_order.h"
 
 namespace parlino::codec {
 
@@ -38,7 +38,7 @@ class BitReader {
   void Refill() {
     if (nextByte_ + 8 <= srcLen_) {
       // Bits of a byte only partly taken are or-ed in again at the same place next time.
-      buffer_ |= LoadLittle64(src_ + nextByte_) << available_;
+      buffer_ |= platform::load_le64(src_ + nextByte_) << available_;
       int whole = (63 - available_) >> 3;
       nextByte_ += whole;
       available_ += whole * 8;

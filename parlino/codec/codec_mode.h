@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "parlino/codec/codec.h"
 #include "parlino/codec/frequency_model.h"
 
 namespace parlino::codec {
@@ -17,10 +18,6 @@ namespace parlino::codec {
 enum class CodecMode : std::uint8_t { kPlain = 0, kFlagged = 1, kModelled = 2, kLiteralModelled = 3 };
 
 inline constexpr int kModeBits = 3;
-
-// Sources, capacities and streams are at most this long; it keeps the 16-bit totals of
-// the models and the 16-bit positions of the match finder in range.
-inline constexpr std::int32_t kMaxBlockBytes = 65000;
 
 // In modes 0 and 1 a length up to kMaxShortLength is a 3-bit code L - 2; the code
 // kLongLengthEscape announces a longer one.

@@ -10,8 +10,6 @@ namespace parlino::codec {
 
 namespace {
 
-constexpr std::int32_t kMinWork = 16384;
-constexpr std::int32_t kMaxWork = 65500;
 constexpr std::int32_t kFarForPair = 256;  // a 2-byte match further back is a literal
 
 struct TypeLayout {
@@ -21,9 +19,9 @@ struct TypeLayout {
 
 TypeLayout LayoutFor(int type) {
   switch (type) {
-    case 1:
+    case kTypeRaw:
       return {CodecMode::kPlain, 1511};
-    case 2:
+    case kTypeFlagged:
       return {CodecMode::kFlagged, 337};
     default:
       return {CodecMode::kLiteralModelled, 337};
@@ -108,8 +106,8 @@ class TokenWriter {
 std::int32_t CompressBlock(int type, std::uint8_t* dest, std::int32_t destCap,
                            const std::uint8_t* src, std::int32_t srcLen,
                            void* work, std::int32_t workSize) {
-  if (type < 1 || type > 3) return -2;
-  if (workSize < kMinWork || workSize > kMaxWork) return -4;
+  if (type < kTypeRaw || type > kTypeModelled) return -2;
+  if (workSize < kMinCompressWorkSize || workSize > kWorkAreaSize) return -4;
   if (srcLen < 0 || srcLen > kMaxBlockBytes || destCap < 0 || destCap > kMaxBlockBytes) return -3;
 
   const TypeLayout layout = LayoutFor(type);

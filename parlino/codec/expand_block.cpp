@@ -10,7 +10,6 @@ namespace parlino::codec {
 
 namespace {
 
-constexpr std::int32_t kMinWork = 5120;
 constexpr std::int32_t kDamaged = -1;
 
 class TokenReader {
@@ -70,7 +69,7 @@ std::int32_t ExpandBlock(std::uint8_t* dest, std::int32_t destCap,
   BitReader in(src, srcLen);
   const unsigned mode = in.Bits(kModeBits);
   if (mode > 3) return -2;
-  if (workSize < kMinWork) return -4;
+  if (workSize < kMinExpandWorkSize) return -4;
   // Beyond 65000 bytes the 16-bit model totals could overflow, and no compressed block
   // expands to more, so a larger capacity is refused like a larger source.
   if (srcLen < 0 || srcLen > kMaxBlockBytes || destCap < 0 || destCap > kMaxBlockBytes) return -3;

@@ -9,7 +9,7 @@ FrequencyModel::FrequencyModel(std::uint8_t* image)
     SetFrequency(i, 1);
     SetSymbol(i, i);
   }
-  StoreCell(total_, kSymbols);
+  platform::store_native16(total_, kSymbols);
   for (int i = 0; i <= kSymbols; ++i) sums_[i] = static_cast<std::uint16_t>(i);
 }
 

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "parlino/codec/little_endian.h"
+#include "platform/kernel/byte_order.h"
 
 namespace parlino::codec {
 
@@ -44,7 +44,7 @@ class FrequencyModel {
     // The entries from the run's start to position all held raised - 1, so swapping two
     // of them and raising the first is raising one cell.
     SetFrequency(first, raised);
-    StoreCell(total_, static_cast<std::uint16_t>(Total() + 1));
+    platform::store_native16(total_, static_cast<std::uint16_t>(Total() + 1));
     for (int i = first + 1; i <= kSymbols; ++i) ++sums_[i];
   }
 
@@ -73,10 +73,10 @@ class FrequencyModel {
     return symbol;
   }
 
-  std::uint16_t Frequency(int position) const { return LoadCell(freq_ + 2 * position); }
-  int SymbolAt(int position) const { return LoadCell(symAt_ + 2 * position); }
-  int PositionOf(int symbol) const { return LoadCell(posOf_ + 2 * symbol); }
-  std::uint16_t Total() const { return LoadCell(total_); }
+  std::uint16_t Frequency(int position) const { return platform::load_native16(freq_ + 2 * position); }
+  int SymbolAt(int position) const { return platform::load_native16(symAt_ + 2 * position); }
+  int PositionOf(int symbol) const { return platform::load_native16(posOf_ + 2 * symbol); }
+  std::uint16_t Total() const { return platform::load_native16(total_); }
 
  private:
   // Positions start .. end - 1 are still possible.
@@ -135,10 +135,10 @@ class FrequencyModel {
     return low;
   }
 
-  void SetFrequency(int position, std::uint16_t value) { StoreCell(freq_ + 2 * position, value); }
+  void SetFrequency(int position, std::uint16_t value) { platform::store_native16(freq_ + 2 * position, value); }
   void SetSymbol(int position, int symbol) {
-    StoreCell(symAt_ + 2 * position, static_cast<std::uint16_t>(symbol));
-    StoreCell(posOf_ + 2 * symbol, static_cast<std::uint16_t>(position));
+    platform::store_native16(symAt_ + 2 * position, static_cast<std::uint16_t>(symbol));
+    platform::store_native16(posOf_ + 2 * symbol, static_cast<std::uint16_t>(position));
   }
 
   std::uint8_t* freq_;

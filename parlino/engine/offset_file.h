@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "parlino/engine/offset_record.h"
+#include "parlino/dataset/offset_record.h"
 #include "platform/kernel/file_services.h"
 
 namespace parlino::engine {
+
+using dataset::OffsetRecord;
 
 enum class OffsetIo { ok, seekFailed, transferFailed };
 

@@ -1,316 +1,285 @@
-// The user's own entries: saving a text, the save prompt, adding and deleting keywords.
-//
-// Programs sharing a data set serialise every read-modify-write of the offset file, and
-// the choice of a new keyword's record number, through one byte lock on the offset file:
-// two programs adding keywords at the same moment get different record numbers, and a
-// save never works on a record another program is rewriting.
-#include <chrono>
+#include "parlino/engine/user_entries.h"
+
+#include <algorithm>
 #include <cstring>
-#include <thread>
 
 #include "molbawin/include/molbawin.h"
-#include "parlino/codec/codec.h"
-#include "parlino/engine/dictionary_engine.h"
+#include "parlino/dataset/key_form.h"
+#include "parlino/dataset/user_record.h"
 #include "parlino/engine/offset_file.h"
-#include "parlino/engine/user_record.h"
+#include "parlino/engine/offset_file_lock.h"
 #include "platform/kernel/dos_error.h"
 
 namespace parlino::engine {
 namespace {
 
-constexpr std::uint16_t kUserFileShared = 7;
-constexpr std::uint16_t kUserFileCreateMode = 6;
+using dataset::EntryState;
+
 constexpr std::uint16_t kUserFileRecordLength = 30;
 constexpr std::uint16_t kUserFileExtension = 1024;
-constexpr std::size_t kPaneLimit = 31000;
+// An added keyword's pane starts with at most this much of the keyword.
 constexpr std::size_t kAddedEntryStart = 79;
 
-// Far beyond any offset file's records, so that it never meets a data byte.
-constexpr std::uint32_t kUpdateLockByte = 0xFFFFFFF0u;
-constexpr int kLockAttempts = 2000;
-constexpr auto kLockPause = std::chrono::milliseconds(1);
+bool NamesUserRecord(const OffsetRecord& record) {
+  return dataset::IsUserEntry(record.state) && record.userRecord != 0;
+}
 
 }  // namespace
 
-// Holds the offset file's update lock for one operation; another program's hold is waited
-// out for a short while.
-class DictionaryEngine::OffsetFileLock {
- public:
-  explicit OffsetFileLock(platform::FileHandle file) : file_(file) {
-    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
-      const int error = platform::files().lock_byte(file_, kUpdateLockByte);
-      if (error == 0) {
-        held_ = true;
-        return;
-      }
-      if (error != platform::kDosLockViolation) return;
-      std::this_thread::sleep_for(kLockPause);
-    }
-  }
-  ~OffsetFileLock() {
-    if (held_) platform::files().unlock_byte(file_, kUpdateLockByte);
-  }
-  OffsetFileLock(const OffsetFileLock&) = delete;
-  OffsetFileLock& operator=(const OffsetFileLock&) = delete;
-  bool held() const { return held_; }
-
- private:
-  platform::FileHandle file_;
-  bool held_ = false;
-};
-
-void DictionaryEngine::EditPane(std::string text) {
-  pane_.text = std::move(text);
-  entryChanged_ = true;
-  pane_.saveButtonEnabled = true;
-}
-
-std::int32_t DictionaryEngine::CompressInPlace(std::uint8_t* buffer, std::int32_t length) {
-  constexpr std::int32_t kWorkSize = 65500;
-  constexpr std::int32_t kOutputSize = 31300;
-  constexpr std::int32_t kOutputCapacity = 31000;
-  MovableBlock work;
-  MovableBlock output;
-  if (!work.Allocate(kWorkSize) || !output.Allocate(kOutputSize)) return 0;
-  const std::int32_t c = codec::CompressBlock(3, output.get(), kOutputCapacity, buffer, length, work.get(), kWorkSize);
-  if (c <= 0) return 0;
-  std::memcpy(buffer, output.get(), static_cast<std::size_t>(c));
-  return c;
-}
-
 // Creates the user record file at the first save. False after a reported failure.
-bool DictionaryEngine::EnsureUserRecordFile() {
-  const std::string path = DataFilePath(names_.userRecordFile);
+bool UserEntries::EnsureUserRecordFile() {
+  const std::string path = session_.DataFilePath(session_.fileNames().userRecordFile);
   const int exists = platform::files().exists(path);
   if (exists == 0) return true;
   if (exists != platform::kDosFileNotFound) {
-    Notice(MessageId::userFileTestFailed, LowerHex(static_cast<unsigned>(exists)));
+    session_.Notice(MessageId::userFileTestFailed, LowerHex(static_cast<unsigned>(exists)));
     return false;
   }
-  SwitchToInstance();
-  if (LOCCREDAT(2, path.c_str(), kUserFileRecordLength, kUserFileExtension, kUserFileCreateMode) != 0) {
-    ShowIsamErrorInDebug();
+  session_.SwitchToInstance();
+  if (LOCCREDAT(kUserRecordFile, path.c_str(), kUserFileRecordLength, kUserFileExtension, kUserFileCreateMode) != 0) {
+    session_.ShowIsamErrorInDebug();
     // A program that does not take the offset-file lock may have created it meanwhile.
     if (platform::files().exists(path) == 0) return true;
-    Notice(MessageId::userFileOpenFailed);
+    session_.Notice(MessageId::userFileOpenFailed);
     return false;
   }
-  SwitchToInstance();
-  LOCCLSFIL(2, 0);
+  session_.SwitchToInstance();
+  LOCCLSFIL(kUserRecordFile, 0);
   return true;
 }
 
-void DictionaryEngine::ReleaseUserRecord(std::uint32_t position) const {
-  SwitchToInstance();
-  if (LOCRETVREC(2, position) != 0) ShowIsamErrorInDebug();
+void UserEntries::ReleaseUserRecord(std::uint32_t position) const {
+  session_.SwitchToInstance();
+  if (LOCRETVREC(kUserRecordFile, position) != 0) session_.ShowIsamErrorInDebug();
 }
 
-// Stores a non-empty text as the entry's new user record (file 2 open). 1 done, 0 failed.
-int DictionaryEngine::WriteUserRecord(std::string_view text, const OffsetRecord& before) {
-  UserRecordHeader header;
-  header.key = HeaderKeyFrom(foundKey_);
+// Stores a non-empty text as the entry's new user record (the user record file open).
+// 1 done, 0 failed.
+int UserEntries::WriteUserRecord(std::string_view text, const OffsetRecord& before) {
+  dataset::UserRecordHeader header;
+  header.key = dataset::HeaderKeyFrom(view_.foundKey());
   header.buildTag = before.buildTag;
   header.capitalCount = before.capitalCount;
-  const auto record = BuildUserRecord(header, text);
+  const auto record = dataset::BuildUserRecord(header, text);
   if (!record) {
-    Notice(MessageId::entryTooLong);
+    session_.Notice(MessageId::entryTooLong);
     return 1;
   }
-  heldFrameBlock_ = -1;
-  std::memcpy(recordBuffer_.get(), record->data(), record->size());
+  cache_.ForgetHeldFrame();
+  std::memcpy(session_.recordBuffer(), record->data(), record->size());
   const auto size = static_cast<std::uint32_t>(record->size());
-  SwitchToInstance();
-  const std::uint32_t position = LOCNEWVREC(2, size);
-  if (position == 0 || LOCWRTVREC(2, position, recordBuffer_.get(), size) != 0) {
-    ShowIsamErrorInDebug();
+  session_.SwitchToInstance();
+  const std::uint32_t position = LOCNEWVREC(kUserRecordFile, size);
+  if (position == 0 || LOCWRTVREC(kUserRecordFile, position, session_.recordBuffer(), size) != 0) {
+    session_.ShowIsamErrorInDebug();
     if (position != 0) ReleaseUserRecord(position);
-    Notice(MessageId::entryNotSaved);
+    session_.Notice(MessageId::entryNotSaved);
     return 0;
   }
   OffsetRecord after = before;
   after.userRecord = position;
-  if (after.state == kStateShipped) after.state = kStateEdited;
-  if (WriteOffsetRecord(offsetFile_, static_cast<std::uint32_t>(currentRecord_), after) != OffsetIo::ok) {
-    Notice(MessageId::offsetWriteFailed);
+  if (after.state == EntryState::shipped) after.state = EntryState::edited;
+  const auto recordNumber = static_cast<std::uint32_t>(view_.currentRecord());
+  if (WriteOffsetRecord(session_.offsetFile(), recordNumber, after) != OffsetIo::ok) {
+    session_.Notice(MessageId::offsetWriteFailed);
     ReleaseUserRecord(position);
     return 0;
   }
-  offsetRecord_ = after;
-  if ((before.state == kStateEdited || before.state == kStateAdded) && before.userRecord != 0) {
-    ReleaseUserRecord(before.userRecord);
-  }
+  view_.SetCurrentOffsetRecord(after);
+  if (NamesUserRecord(before)) ReleaseUserRecord(before.userRecord);
   return 1;
 }
 
-int DictionaryEngine::SaveEntry() {
-  if (!open_ || currentRecord_ <= 0) return 0;
+int UserEntries::SaveEntry() {
+  if (!session_.IsOpen() || view_.currentRecord() <= 0) return 0;
+  const auto recordNumber = static_cast<std::uint32_t>(view_.currentRecord());
   // Under the lock every writer takes: another program's first save may be creating the
   // user record file, which is open exclusively until its creation is complete.
-  OffsetFileLock lock(offsetFile_);
+  OffsetFileLock lock(session_.offsetFile());
   if (!lock.held()) {
-    Notice(MessageId::offsetFileLocked);
+    session_.Notice(MessageId::offsetFileLocked);
     return 0;
   }
   if (!EnsureUserRecordFile()) return 0;
   OffsetRecord before;
-  switch (ReadOffsetRecord(offsetFile_, static_cast<std::uint32_t>(currentRecord_), before)) {
+  switch (ReadOffsetRecord(session_.offsetFile(), recordNumber, before)) {
     case OffsetIo::seekFailed:
-      Notice(MessageId::saveSeekFailed);
+      session_.Notice(MessageId::saveSeekFailed);
       return 0;
     case OffsetIo::transferFailed:
-      Notice(MessageId::offsetFileDefective);
+      session_.Notice(MessageId::offsetFileDefective);
       return 0;
     case OffsetIo::ok:
       break;
   }
-  offsetRecord_ = before;
-  const std::string path = DataFilePath(names_.userRecordFile);
-  SwitchToInstance();
-  if (LOCOPNFIL(2, path.c_str(), kUserFileShared) != 0) {
-    Notice(MessageId::userFileOpenFailed);
-    ShowIsamErrorInDebug();
+  view_.SetCurrentOffsetRecord(before);
+  const std::string path = session_.DataFilePath(session_.fileNames().userRecordFile);
+  session_.SwitchToInstance();
+  if (LOCOPNFIL(kUserRecordFile, path.c_str(), kUserFileShared) != 0) {
+    session_.Notice(MessageId::userFileOpenFailed);
+    session_.ShowIsamErrorInDebug();
     return 0;
   }
   int result = 1;
-  const std::string_view text = pane_.text;
-  if (text.size() >= kPaneLimit) {
-    Notice(MessageId::entryTooLong);
+  const std::string_view text = view_.pane().text;
+  if (text.size() > dataset::kMaxUserText) {
+    session_.Notice(MessageId::entryTooLong);
   } else if (!text.empty()) {
     result = WriteUserRecord(text, before);
   } else {
     OffsetRecord after = before;
     after.userRecord = 0;
-    if (after.state == kStateEdited) after.state = kStateShipped;
-    if (WriteOffsetRecord(offsetFile_, static_cast<std::uint32_t>(currentRecord_), after) != OffsetIo::ok) {
-      Notice(MessageId::offsetWriteFailedOnEmpty);
+    if (after.state == EntryState::edited) after.state = EntryState::shipped;
+    if (WriteOffsetRecord(session_.offsetFile(), recordNumber, after) != OffsetIo::ok) {
+      session_.Notice(MessageId::offsetWriteFailedOnEmpty);
       result = 0;
     } else {
-      offsetRecord_ = after;
-      if ((before.state == kStateEdited || before.state == kStateAdded) && before.userRecord != 0) {
-        ReleaseUserRecord(before.userRecord);
-      }
+      view_.SetCurrentOffsetRecord(after);
+      if (NamesUserRecord(before)) ReleaseUserRecord(before.userRecord);
     }
   }
-  SwitchToInstance();
-  LOCCLSFIL(2, 0);
-  if (offsetRecord_.state != kStateAdded) versions_.otherVersion = 1;
+  session_.SwitchToInstance();
+  LOCCLSFIL(kUserRecordFile, 0);
+  if (view_.currentOffsetRecord().state != EntryState::added) view_.SetOtherVersion(true);
   return result;
 }
 
-int DictionaryEngine::SaveFromButton() {
+int UserEntries::SaveFromButton() {
   const int result = SaveEntry();
-  ShowRows();
-  entryChanged_ = false;
-  SetTitle(true);
-  versions_.shownVersion = 1;
-  versions_.nextVersion = 2;
-  pane_.versionButtonEnabled = true;
-  pane_.saveButtonEnabled = false;
+  list_.ShowRows();
+  view_.ShowSavedUserVersion();
   return result;
 }
 
-int DictionaryEngine::OfferSave() {
-  if (!entryChanged_) return 1;
-  if (Ask(MessageId::offerSave, currentKeyword_)) {
+int UserEntries::OfferSave() {
+  if (!view_.entryChanged()) return 1;
+  if (session_.Ask(MessageId::offerSave, view_.currentKeyword())) {
     SaveEntry();
-    ShowRows();
+    list_.ShowRows();
   }
-  entryChanged_ = false;
-  pane_.saveButtonEnabled = false;
+  view_.EndChange();
   return 1;
 }
 
-AddOutcome DictionaryEngine::AddKeyword(std::string_view text) {
-  if (!open_ || text.empty()) return AddOutcome::failed;
-  const std::size_t capitals = CountCapitals(text);
-  const std::string keyForm = LowerLeading(text, capitals);
-  const KeyBuffer key = MakeKeyBuffer(keyForm);
-  SwitchToInstance();
-  if (LOCEQLKEY(0, key.data()) != 0) {
-    Notice(MessageId::keywordExists, text);
+AddOutcome UserEntries::AddKeyword(std::string_view text) {
+  if (!session_.IsOpen() || text.empty()) return AddOutcome::failed;
+  const dataset::KeyForm form = dataset::MakeKeyForm(text);
+  const KeyBuffer key = MakeKeyBuffer(form.key);
+  session_.SwitchToInstance();
+  if (LOCEQLKEY(kKeywordIndexFile, key.data()) != 0) {
+    session_.Notice(MessageId::keywordExists, text);
     return AddOutcome::alreadyPresent;
   }
-  if (!Ask(MessageId::askAddKeyword, text)) return AddOutcome::declined;
+  if (!session_.Ask(MessageId::askAddKeyword, text)) return AddOutcome::declined;
 
   {
-    OffsetFileLock lock(offsetFile_);
+    OffsetFileLock lock(session_.offsetFile());
     if (!lock.held()) {
-      Notice(MessageId::offsetFileLocked);
+      session_.Notice(MessageId::offsetFileLocked);
       return AddOutcome::failed;
     }
-    const std::uint32_t recordNumber = NextOffsetRecordNumber(offsetFile_);
+    const std::uint32_t recordNumber = NextOffsetRecordNumber(session_.offsetFile());
     OffsetRecord added;
-    added.state = kStateAdded;
-    added.capitalCount = static_cast<std::uint16_t>(capitals);
+    added.state = EntryState::added;
+    added.capitalCount = form.capitalCount;
     // The record is written before its key: a key never names a record that is not there,
     // and an interrupted add leaves at most a record without a keyword.
-    if (recordNumber == 0 || WriteOffsetRecord(offsetFile_, recordNumber, added) != OffsetIo::ok) {
-      Notice(MessageId::offsetWriteFailed);
+    if (recordNumber == 0 || WriteOffsetRecord(session_.offsetFile(), recordNumber, added) != OffsetIo::ok) {
+      session_.Notice(MessageId::offsetWriteFailed);
       return AddOutcome::failed;
     }
-    SwitchToInstance();
-    if (LOCADDKEY(0, key.data(), recordNumber, 0) != 0) {
+    session_.SwitchToInstance();
+    if (LOCADDKEY(kKeywordIndexFile, key.data(), recordNumber, MOLBA_ADD_HALVES) != 0) {
       const std::int16_t error = ERRMOLBA();
-      ShowIsamErrorInDebug();
-      if (error == 2) Notice(MessageId::keywordAddedMeanwhile);
-      return error == 2 ? AddOutcome::alreadyPresent : AddOutcome::failed;
+      session_.ShowIsamErrorInDebug();
+      if (error == MOLBA_ERR_KEY_EXISTS) session_.Notice(MessageId::keywordAddedMeanwhile);
+      return error == MOLBA_ERR_KEY_EXISTS ? AddOutcome::alreadyPresent : AddOutcome::failed;
     }
   }
-  FillListForward(keyForm, 0);
-  SelectRow(0);
-  ShowEntry(0);
-  pane_.text = std::string(text.substr(0, std::min(text.size(), kAddedEntryStart)));
-  entryChanged_ = true;
-  pane_.saveButtonEnabled = true;
+  list_.FillListForward(form.key, FillMode::atOrAfter);
+  list_.SelectRow(0);
+  view_.ShowEntry(0);
+  view_.EditPane(std::string(text.substr(0, std::min(text.size(), kAddedEntryStart))));
   return AddOutcome::added;
 }
 
-DeleteOutcome DictionaryEngine::DeleteKeyword(std::size_t rowIndex) {
-  if (!open_ || rowIndex >= rowCount_) return DeleteOutcome::notFound;
-  const KeywordRow row = rows_[rowIndex];
-  if (row.state != kStateAdded) {
-    Notice(MessageId::onlyUserEntriesDeletable);
+DeleteOutcome UserEntries::DeleteKeyword(std::size_t rowIndex) {
+  if (!session_.IsOpen() || rowIndex >= list_.rowCount()) return DeleteOutcome::notFound;
+  const KeywordRow row = list_.rows()[rowIndex];
+  if (row.state != EntryState::added) {
+    session_.Notice(MessageId::onlyUserEntriesDeletable);
     return DeleteOutcome::notUserEntry;
   }
-  const KeyBuffer key = MakeKeyBuffer(LowerLeading(row.text, row.capitalCount));
-  SwitchToInstance();
-  const std::uint32_t r = LOCEQLKEY(0, key.data());
+  const KeyBuffer key = MakeKeyBuffer(dataset::LowerLeading(row.text, row.capitalCount));
+  session_.SwitchToInstance();
+  const std::uint32_t r = LOCEQLKEY(kKeywordIndexFile, key.data());
   if (r == 0) return DeleteOutcome::notFound;
-  if (!Ask(MessageId::askDeleteKeyword, row.text)) return DeleteOutcome::declined;
+  if (!session_.Ask(MessageId::askDeleteKeyword, row.text)) return DeleteOutcome::declined;
 
-  OffsetFileLock lock(offsetFile_);
+  OffsetFileLock lock(session_.offsetFile());
   if (!lock.held()) {
-    Notice(MessageId::offsetFileLocked);
+    session_.Notice(MessageId::offsetFileLocked);
     return DeleteOutcome::failed;
   }
-  SwitchToInstance();
-  if (LOCDELCHK(0, key.data(), r) != 0) {
-    ShowIsamErrorInDebug();
+  session_.SwitchToInstance();
+  if (LOCDELCHK(kKeywordIndexFile, key.data(), r) != 0) {
+    session_.ShowIsamErrorInDebug();
     return DeleteOutcome::failed;
   }
   // The record as it is now: another program may have saved a text since the list was read.
   OffsetRecord record;
-  ReadOffsetRecord(offsetFile_, r, record);
+  ReadOffsetRecord(session_.offsetFile(), r, record);
   if (record.userRecord != 0) {
-    const std::string path = DataFilePath(names_.userRecordFile);
-    SwitchToInstance();
-    if (LOCOPNFIL(2, path.c_str(), kUserFileShared) == 0) {
+    const std::string path = session_.DataFilePath(session_.fileNames().userRecordFile);
+    session_.SwitchToInstance();
+    if (LOCOPNFIL(kUserRecordFile, path.c_str(), kUserFileShared) == 0) {
       // The keyword's record stays in the file and stops naming the text before the text is
       // released: an interrupted delete leaves at most a text nothing names, never a record
       // naming released room.
       const std::uint32_t text = record.userRecord;
       record.userRecord = 0;
-      if (WriteOffsetRecord(offsetFile_, r, record) == OffsetIo::ok) ReleaseUserRecord(text);
-      SwitchToInstance();
-      LOCCLSFIL(2, 0);
+      if (WriteOffsetRecord(session_.offsetFile(), r, record) == OffsetIo::ok) ReleaseUserRecord(text);
+      session_.SwitchToInstance();
+      LOCCLSFIL(kUserRecordFile, 0);
     } else {
-      ShowIsamErrorInDebug();
+      session_.ShowIsamErrorInDebug();
     }
   }
-  FillListForward(topKey_, 0);
-  SelectRow(0);
-  ShowEntry(0);
+  list_.FillListForward(list_.topKey(), FillMode::atOrAfter);
+  list_.SelectRow(0);
+  view_.ShowEntry(0);
   return DeleteOutcome::deleted;
+}
+
+// One walk through the index against one read of the offset file.
+std::vector<KeywordRow> UserEntries::UserEntryRows() {
+  std::vector<KeywordRow> found;
+  if (!session_.IsOpen()) return found;
+  const platform::FileHandle offsetFile = session_.offsetFile();
+  std::uint32_t size = 0;
+  if (platform::files().file_size(offsetFile, size) != 0) return found;
+  std::vector<std::uint8_t> offsets(size);
+  const platform::IoResult read = platform::files().read_at(offsetFile, 0, offsets.data(), offsets.size());
+  if (read.error != 0) return found;
+  offsets.resize(read.moved);
+
+  session_.SwitchToInstance();
+  KeyBuffer key{};
+  for (std::uint32_t r = LOCFRSKEY(kKeywordIndexFile, key.data()); r != 0; r = LOCNXTKEY(kKeywordIndexFile, key.data())) {
+    const std::uint64_t at = dataset::OffsetRecordPosition(r);
+    if (at + dataset::kOffsetRecordSize > offsets.size()) continue;
+    const OffsetRecord record = dataset::DecodeOffsetRecord(
+        std::span<const std::uint8_t, dataset::kOffsetRecordSize>(offsets.data() + at, dataset::kOffsetRecordSize));
+    if (!dataset::IsUserEntry(record.state)) continue;
+    KeywordRow row;
+    row.text = dataset::UpperLeading(TrimFoundKey(key), record.capitalCount);
+    row.recordNumber = r;
+    row.state = record.state;
+    row.capitalCount = record.capitalCount;
+    row.userRecord = record.userRecord;
+    found.push_back(std::move(row));
+  }
+  return found;
 }
 
 }  // namespace parlino::engine

@@ -4,22 +4,23 @@
 #include <exception>
 #include <limits>
 #include <mutex>
+#include <span>
 #include <thread>
 
 #include "parlino/codec/codec.h"
-#include "parlino/engine/data_set_files.h"
+#include "parlino/dataset/block_frame.h"
 #include "tools/dictbuild/build_error.h"
 
 namespace parlino::dictbuild {
 namespace {
 
-using engine::kBlockLengthFieldSize;
-using engine::kMaxExpandedBlockLength;
-using engine::kMaxWrittenFrameSize;
+using dataset::kBlockLengthFieldSize;
+using dataset::kMaxExpandedBlockLength;
+using dataset::kMaxWrittenFrameSize;
 
-constexpr int kCompressionType = 3;
-constexpr std::int32_t kWorkSize = 65500;
-constexpr std::int32_t kStreamCapacity = 65000;
+constexpr int kCompressionType = codec::kTypeModelled;
+constexpr std::int32_t kWorkSize = codec::kWorkAreaSize;
+constexpr std::int32_t kStreamCapacity = codec::kMaxBlockBytes;
 // The compressor may write one token, the end token and padding beyond its capacity.
 constexpr std::size_t kStreamSlack = 600;
 constexpr std::size_t kFirstPadding = 256;
@@ -37,7 +38,7 @@ std::vector<std::uint8_t> FrameOf(std::string_view bytes, std::vector<std::uint8
   if (length == 0 || length >= srcLen) return {};
   if (static_cast<std::size_t>(length) + kBlockLengthFieldSize > kMaxWrittenFrameSize) return {};
   std::vector<std::uint8_t> frame;
-  engine::AppendBlockFrame(frame, std::span(stream.data(), static_cast<std::size_t>(length)));
+  dataset::AppendBlockFrame(frame, std::span(stream.data(), static_cast<std::size_t>(length)));
   return frame;
 }
 

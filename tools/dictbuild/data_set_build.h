@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "parlino/engine/data_set_files.h"
+#include "parlino/dataset/file_names.h"
 #include "tools/dictbuild/build_summary.h"
 #include "tools/dictbuild/progress_bar.h"
 #include "tools/dictbuild/source_reader.h"
@@ -21,7 +21,7 @@ namespace parlino::dictbuild {
 inline constexpr std::uint16_t kBuildTag = 1;
 
 struct BuildOptions {
-  engine::Direction direction = engine::Direction::englishGerman;
+  dataset::Direction direction = dataset::Direction::englishGerman;
   DictdSource source;
   std::filesystem::path outDir;
   bool replace = false;  // replace an existing data set instead of refusing
@@ -35,14 +35,14 @@ struct CompiledKeyword {
 };
 
 // Reads the source and lays out every keyword's text (the first half of a build).
-std::vector<CompiledKeyword> CompileKeywords(const DictdSource& source, engine::Direction direction,
+std::vector<CompiledKeyword> CompileKeywords(const DictdSource& source, dataset::Direction direction,
                                              BuildSummary& summary, ProgressBar& progress);
 
 // Throws BuildError; on any failure the output directory is left as it was.
 BuildSummary BuildDataSet(const BuildOptions& options, ProgressBar& progress);
 
 // Whether directory holds the direction's keyword index, offset file and entry text file.
-bool DataSetPresent(const std::filesystem::path& directory, engine::Direction direction);
+bool DataSetPresent(const std::filesystem::path& directory, dataset::Direction direction);
 
 // A data set file name without its leading backslash ("engdeu.idx").
 std::string_view HostFileName(std::string_view fileName);

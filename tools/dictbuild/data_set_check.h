@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "parlino/engine/data_set_files.h"
+#include "parlino/dataset/file_names.h"
 
 namespace parlino::dictbuild {
 
@@ -24,6 +24,6 @@ struct CheckResult {
   std::vector<std::string> leftovers;  // of interrupted operations, each named
 };
 
-CheckResult CheckDataSet(const std::filesystem::path& directory, engine::Direction direction);
+CheckResult CheckDataSet(const std::filesystem::path& directory, dataset::Direction direction);
 
 }  // namespace parlino::dictbuild

@@ -7,19 +7,19 @@
 
 #include "molbawin/include/molbawin.h"
 #include "parlino/codec/codec.h"
+#include "parlino/dataset/block_frame.h"
+#include "parlino/dataset/key_form.h"
+#include "parlino/dataset/user_file_blocks.h"
 #include "tools/dictbuild/build_error.h"
 #include "tools/dictbuild/data_set_build.h"
 #include "tools/dictbuild/index_writer.h"
-#include "tools/dictbuild/key_form.h"
-#include "tools/dictbuild/user_file_blocks.h"
 
 namespace parlino::dictbuild {
 namespace {
 
-constexpr std::uint16_t kReadOnlyPermanent = 0x0008 | 0x0002;
-constexpr std::uint16_t kReadOnlyVariable = 0x0008 | 0x0004 | 0x0002;
+constexpr std::uint16_t kReadOnlyPermanent = MOLBA_READONLY | MOLBA_PERMANENT;
+constexpr std::uint16_t kReadOnlyVariable = MOLBA_READONLY | MOLBA_VARIABLE | MOLBA_PERMANENT;
 constexpr std::size_t kKeyBuffer = 1024;
-constexpr std::int32_t kWorkSize = 65500;
 
 std::string ReadAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -36,8 +36,8 @@ std::string Trimmed(const char* key, std::size_t capacity) {
 
 }  // namespace
 
-DataSetReader::DataSetReader(const std::filesystem::path& directory, engine::Direction direction) {
-  const engine::DataSetFileNames names = engine::FileNamesOf(direction);
+DataSetReader::DataSetReader(const std::filesystem::path& directory, dataset::Direction direction) {
+  const dataset::DataSetFileNames names = dataset::FileNamesOf(direction);
   const std::filesystem::path indexPath = DataSetFile(directory, names.keywordIndex);
   offsets_ = ReadAll(DataSetFile(directory, names.offsetFile));
   text_ = ReadAll(DataSetFile(directory, names.entryTextFile));
@@ -80,7 +80,7 @@ std::vector<IndexedKey> DataSetReader::Keys() {
 
 std::uint32_t DataSetReader::Find(const std::string& key) {
   Switch();
-  std::string target = PadKey(key, kKeyBuffer);
+  std::string target = dataset::PadKey(key, kKeyBuffer);
   return LOCEQLKEY(0, target.data());
 }
 
@@ -89,14 +89,14 @@ std::uint32_t DataSetReader::KeyCount() {
   return LOCIDXENT(0);
 }
 
-engine::OffsetRecord DataSetReader::Record(std::uint32_t recordNumber) const {
-  const std::size_t at = static_cast<std::size_t>(engine::OffsetRecordPosition(recordNumber));
-  return engine::DecodeOffsetRecord(
-      std::span<const std::uint8_t, engine::kOffsetRecordSize>(reinterpret_cast<const std::uint8_t*>(offsets_.data()) + at,
-                                                                engine::kOffsetRecordSize));
+dataset::OffsetRecord DataSetReader::Record(std::uint32_t recordNumber) const {
+  const std::size_t at = static_cast<std::size_t>(dataset::OffsetRecordPosition(recordNumber));
+  return dataset::DecodeOffsetRecord(
+      std::span<const std::uint8_t, dataset::kOffsetRecordSize>(reinterpret_cast<const std::uint8_t*>(offsets_.data()) + at,
+                                                                dataset::kOffsetRecordSize));
 }
 
-TextRead DataSetReader::ShippedText(const engine::OffsetRecord& record) {
+TextRead DataSetReader::ShippedText(const dataset::OffsetRecord& record) {
   if (cachedBlock_ != record.block) {
     cachedBlock_ = record.block;
     cachedFailure_ = ExpandCachedBlock(record.block);
@@ -116,21 +116,21 @@ TextRead DataSetReader::ExpandCachedBlock(std::uint32_t position) {
   const std::string where = "block at " + std::to_string(position);
   if (position >= text_.size()) return {TextStatus::unreadable, {}, where + " lies beyond the entry text file"};
   // The engine reads at most 31000 bytes at BLOCK.
-  const std::size_t available = std::min<std::size_t>(text_.size() - position, 31000);
+  const std::size_t available = std::min<std::size_t>(text_.size() - position, dataset::kMaxWrittenFrameSize);
   const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text_.data()) + position, available);
   std::span<const std::uint8_t> stream;
-  switch (engine::ReadBlockFrame(bytes, stream)) {
-    case engine::BlockFrameStatus::ok:
+  switch (dataset::ReadBlockFrame(bytes, stream)) {
+    case dataset::BlockFrameStatus::ok:
       break;
-    case engine::BlockFrameStatus::badLength:
+    case dataset::BlockFrameStatus::badLength:
       return {TextStatus::badFrame, {}, where + " has an invalid length"};
-    case engine::BlockFrameStatus::truncated:
+    case dataset::BlockFrameStatus::truncated:
       return {TextStatus::badFrame, {}, where + " is cut short"};
   }
-  block_.resize(engine::kMaxExpandedBlockLength);
-  std::vector<std::uint8_t> work(kWorkSize);
-  blockLength_ = codec::ExpandBlock(block_.data(), engine::kMaxExpandedBlockLength, stream.data(),
-                                    static_cast<std::int32_t>(stream.size()), work.data(), kWorkSize);
+  block_.resize(dataset::kMaxExpandedBlockLength);
+  std::vector<std::uint8_t> work(codec::kWorkAreaSize);
+  blockLength_ = codec::ExpandBlock(block_.data(), dataset::kMaxExpandedBlockLength, stream.data(),
+                                    static_cast<std::int32_t>(stream.size()), work.data(), codec::kWorkAreaSize);
   if (blockLength_ < 0) {
     return {TextStatus::damagedStream, {}, where + " does not expand (" + std::to_string(blockLength_) + ")"};
   }
@@ -162,9 +162,18 @@ bool DataSetReader::UserRecordReadable(std::uint32_t position) {
   return userFileOpen_ && LOCGTVLEN(2, position) > 0 && ERRMOLBA() == 0;
 }
 
+dataset::ExpandedUserRecord DataSetReader::UserRecord(std::uint32_t position) {
+  Switch();
+  const std::uint32_t length = userFileOpen_ ? LOCGTVLEN(2, position) : 0;
+  if (length == 0 || length > dataset::kMaxUserRecordSize || ERRMOLBA() != 0) return {};
+  std::vector<std::uint8_t> bytes(length);
+  if (LOCRDVREC(2, position, bytes.data(), length) != 0) return {};
+  return dataset::ExpandUserRecord(bytes);
+}
+
 std::vector<std::uint32_t> DataSetReader::UserRecords() const {
   if (!userFileOpen_) return {};
-  return ActiveUserRecords(ReadAll(userPath_));
+  return dataset::ActiveUserRecords(ReadAll(userPath_));
 }
 
 }  // namespace parlino::dictbuild

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "parlino/engine/data_set_files.h"
-#include "parlino/engine/offset_record.h"
+#include "parlino/dataset/file_names.h"
+#include "parlino/dataset/offset_record.h"
+#include "parlino/dataset/user_record.h"
 
 namespace parlino::dictbuild {
 
@@ -31,7 +32,7 @@ class DataSetReader {
  public:
   // Opens the keyword index read-only; throws BuildError when it or the offset file is
   // missing or the index does not open.
-  DataSetReader(const std::filesystem::path& directory, engine::Direction direction);
+  DataSetReader(const std::filesystem::path& directory, dataset::Direction direction);
   ~DataSetReader();
   DataSetReader(const DataSetReader&) = delete;
   DataSetReader& operator=(const DataSetReader&) = delete;
@@ -40,10 +41,10 @@ class DataSetReader {
   // The record number the index holds for a key (unpadded), 0 when absent.
   std::uint32_t Find(const std::string& key);
   std::uint32_t KeyCount();
-  std::uint32_t RecordCount() const { return static_cast<std::uint32_t>(offsets_.size() / engine::kOffsetRecordSize); }
+  std::uint32_t RecordCount() const { return static_cast<std::uint32_t>(offsets_.size() / dataset::kOffsetRecordSize); }
   // Record n (1-based, at most RecordCount()).
-  engine::OffsetRecord Record(std::uint32_t recordNumber) const;
-  TextRead ShippedText(const engine::OffsetRecord& record);
+  dataset::OffsetRecord Record(std::uint32_t recordNumber) const;
+  TextRead ShippedText(const dataset::OffsetRecord& record);
   // LOCCHKFIL's verdict on the index: 0 or its error, with its report.
   int CheckIndex(std::string& report);
 
@@ -52,6 +53,9 @@ class DataSetReader {
   int CheckUserFile(std::string& report);
   // Whether a user record position holds a record (LOCGTVLEN).
   bool UserRecordReadable(std::uint32_t position);
+  // The user record at position, read and expanded (its checksum verified); damaged when it
+  // cannot be read.
+  dataset::ExpandedUserRecord UserRecord(std::uint32_t position);
   // Positions of the active records the user record file holds, in file order.
   std::vector<std::uint32_t> UserRecords() const;
 

@@ -4,16 +4,13 @@
 
 #include <fstream>
 
+#include "platform/kernel/byte_order.h"
 #include "tools/dictbuild/build_error.h"
 
 namespace parlino::dictbuild {
 namespace {
 
 constexpr std::size_t kCachedChunks = 16;
-
-std::uint16_t Get16(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
 
 std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
@@ -49,23 +46,23 @@ void DictText::ParseDictzipHeader() {
   if (file_.size() < 12 || file_[2] != 8) throw damaged("not deflate");
   const std::uint8_t flags = file_[3];
   if (!(flags & kExtraFlag)) throw BuildError(path_ + ": gzip without dictzip chunk table");
-  const std::size_t extraLength = Get16(file_, 10);
+  const std::size_t extraLength = platform::load_le16(file_.data() + 10);
   const std::size_t extraEnd = 12 + extraLength;
   if (extraEnd > file_.size()) throw damaged("extra field");
   std::size_t at = 12;
   bool found = false;
   while (at + 4 <= extraEnd) {
-    const std::size_t fieldLength = Get16(file_, at + 2);
+    const std::size_t fieldLength = platform::load_le16(file_.data() + at + 2);
     const std::size_t body = at + 4;
     if (body + fieldLength > extraEnd) throw damaged("subfield");
     if (file_[at] == 'R' && file_[at + 1] == 'A') {
       if (fieldLength < 6) throw damaged("chunk table");
-      chunkLength_ = Get16(file_, body + 2);
-      const std::size_t count = Get16(file_, body + 4);
-      if (Get16(file_, body) != 1 || chunkLength_ == 0) throw damaged("version");
+      chunkLength_ = platform::load_le16(file_.data() + body + 2);
+      const std::size_t count = platform::load_le16(file_.data() + body + 4);
+      if (platform::load_le16(file_.data() + body) != 1 || chunkLength_ == 0) throw damaged("version");
       if (6 + 2 * count > fieldLength) throw damaged("chunk count");
       chunkStart_.resize(count + 1);
-      for (std::size_t i = 0; i < count; ++i) chunkStart_[i + 1] = Get16(file_, body + 6 + 2 * i);
+      for (std::size_t i = 0; i < count; ++i) chunkStart_[i + 1] = platform::load_le16(file_.data() + body + 6 + 2 * i);
       found = true;
     }
     at = body + fieldLength;
@@ -85,8 +82,7 @@ void DictText::ParseDictzipHeader() {
   // The gzip trailer's ISIZE gives the length modulo 2^32; the chunk table bounds it.
   if (file_.size() < 4) throw damaged("trailer");
   const std::size_t tail = file_.size() - 4;
-  const std::uint64_t isize = file_[tail] | (file_[tail + 1] << 8) | (file_[tail + 2] << 16) |
-                              (static_cast<std::uint64_t>(file_[tail + 3]) << 24);
+  const std::uint64_t isize = platform::load_le32(file_.data() + tail);
   const std::uint64_t chunks = chunkStart_.size() - 1;
   if (chunks == 0) {
     size_ = 0;

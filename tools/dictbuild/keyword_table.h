@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "tools/dictbuild/key_form.h"
+#include "parlino/dataset/key_form.h"
 #include "tools/dictbuild/rendered_sense.h"
 
 namespace parlino::dictbuild {
 
 struct Keyword {
-  std::array<std::uint32_t, kMaxCountedCapitals + 1> capitalVotes{};
+  std::array<std::uint32_t, dataset::kMaxCapitalCount + 1> capitalVotes{};
   std::vector<std::uint32_t> senses;  // indexes into the table's senses, ascending
 
   // The capital count that most of the merged spellings carry; on a tie the smaller
@@ -26,7 +26,7 @@ struct Keyword {
 
 // One spelling of a sense in key form.
 struct Spelling {
-  KeyForm form;
+  dataset::KeyForm form;
   std::uint32_t sense = 0;
 };
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "parlino/engine/data_set_files.h"
+#include "parlino/dataset/file_names.h"
 #include "tools/dictbuild/build_summary.h"
 #include "tools/dictbuild/keyword_table.h"
 #include "tools/dictbuild/progress_bar.h"
@@ -22,19 +22,19 @@ struct DictdSource {
 // base.index with base.dict.dz or base.dict; throws BuildError when either is missing.
 DictdSource DictdSourceFromBase(const std::filesystem::path& base);
 // The FreeDict database of the direction in directory ("freedict-eng-deu", "freedict-deu-eng").
-DictdSource FreeDictSource(const std::filesystem::path& directory, engine::Direction direction);
+DictdSource FreeDictSource(const std::filesystem::path& directory, dataset::Direction direction);
 inline const std::filesystem::path kFreeDictDirectory = "/usr/share/dictd";
 
 // The definitions that gave keywords, in the order of the table's senses.
 struct SourceTexts {
-  engine::Direction direction;
+  dataset::Direction direction;
   std::vector<std::string> texts;  // UTF-8
 };
 
 // Adds every definition's spellings to table, each definition as one sense still to be
 // rendered, and counts them in summary. Throws BuildError when the source is missing or
 // damaged.
-SourceTexts ReadKeywords(const DictdSource& source, engine::Direction direction, KeywordTable& table,
+SourceTexts ReadKeywords(const DictdSource& source, dataset::Direction direction, KeywordTable& table,
                          BuildSummary& summary, ProgressBar& progress);
 
 // Renders the senses that ReadKeywords left empty.

@@ -2,10 +2,10 @@
 
 namespace parlino::cli {
 
-std::optional<std::vector<engine::Direction>> ParseDirections(std::string_view text) {
-  if (text == "en-de") return std::vector{engine::Direction::englishGerman};
-  if (text == "de-en") return std::vector{engine::Direction::germanEnglish};
-  if (text == "both") return std::vector{engine::Direction::englishGerman, engine::Direction::germanEnglish};
+std::optional<std::vector<dataset::Direction>> ParseDirections(std::string_view text) {
+  if (text == "en-de") return std::vector{dataset::Direction::englishGerman};
+  if (text == "de-en") return std::vector{dataset::Direction::germanEnglish};
+  if (text == "both") return std::vector{dataset::Direction::englishGerman, dataset::Direction::germanEnglish};
   return std::nullopt;
 }
 

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "parlino/engine/data_set_files.h"
+#include "parlino/dataset/file_names.h"
 
 namespace parlino::cli {
 
 // The directions the option's value names, English-German first; nullopt for any other value.
-std::optional<std::vector<engine::Direction>> ParseDirections(std::string_view text);
+std::optional<std::vector<dataset::Direction>> ParseDirections(std::string_view text);
 
 }  // namespace parlino::cli

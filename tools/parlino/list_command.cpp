@@ -59,7 +59,7 @@ int RunListCommand(std::span<char* const> args) {
   LookupSession session(*options);
   if (const int opened = session.Open(); opened != kExitOk) return opened;
   engine::DictionaryEngine& engine = session.engine();
-  engine.FillListForward(engine::SearchTextFromField(*field), 2);
+  engine.FillListForward(engine::SearchTextFromField(*field), engine::FillMode::typed);
   for (const ListMove& move : options->moves) ApplyMove(engine, move);
   session.PrintRows(stdout);
   return kExitOk;

@@ -13,7 +13,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::int32_t kWork = 65500;
+constexpr std::int32_t kWork = kWorkAreaSize;
 
 // Compresses with the given capacity and expands the destination buffer, at most the 65000
 // bytes the expander accepts (it stops at the end token). Returns the compress result;

@@ -13,7 +13,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::int32_t kWork = 65500;
+constexpr std::int32_t kWork = kWorkAreaSize;
 const std::string kRepeated = "abcabcabcabcabc";
 
 Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }

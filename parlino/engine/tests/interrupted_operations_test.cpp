@@ -4,8 +4,6 @@
 // its new state, and the checks find no damage beyond the leftovers they name.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -13,8 +11,9 @@
 #include <sstream>
 
 #include "molbawin/include/molbawin.h"
-#include "platform/kernel/forwarding_file_services.h"
+#include "platform/kernel/testing/forwarding_file_services.h"
 #include "support/engine_fixture.h"
+#include "testing/child_process.h"
 #include "tools/dictbuild/data_set_check.h"
 
 namespace parlino::engine {
@@ -51,9 +50,9 @@ class InterruptedOperationsTest : public EngineTest {
     return engine_->SaveEntry();
   }
   // The entry's state and shown text; state 0 when the keyword is not in the index.
-  std::pair<std::uint8_t, std::string> Entry(const std::string& keyword) {
-    if (!Select(keyword)) return {0, ""};
-    const std::uint8_t state = engine_->rows()[*engine_->selectedRow()].state;
+  std::pair<EntryState, std::string> Entry(const std::string& keyword) {
+    if (!Select(keyword)) return {EntryState{}, ""};
+    const EntryState state = engine_->rows()[*engine_->selectedRow()].state;
     engine_->ShowEntry(0);
     return {state, engine_->pane().text};
   }
@@ -96,9 +95,7 @@ void InterruptedOperationsTest::ForEachKillPoint(const std::function<void(const 
     for (const std::string_view name : {names.keywordIndex, names.offsetFile, names.entryTextFile, names.userRecordFile}) {
       fs::copy_file(Path(name), testing::HostPath(copy, name));
     }
-    const pid_t child = fork();
-    ASSERT_NE(-1, child);
-    if (child == 0) {
+    parlino::testing::ChildProcess child([&](parlino::testing::Channel&) {
       OpenAt(copy);
       KillBeforeWrite kill(at);
       Save("house", "second");
@@ -107,12 +104,10 @@ void InterruptedOperationsTest::ForEachKillPoint(const std::function<void(const 
       Select("ant");
       engine_->DeleteKeyword(*engine_->selectedRow());
       Save("tree", "Eiche");
-      _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(child, waitpid(child, &status, 0));
-    completed = WIFEXITED(status);
-    ASSERT_TRUE(completed || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) << status;
+    });
+    const int status = child.wait();
+    completed = status == 0;
+    ASSERT_TRUE(completed || status == parlino::testing::ChildProcess::kKilledBy + SIGKILL) << status;
     check(copy, at, completed);
     fs::remove_all(copy);
   }
@@ -124,19 +119,19 @@ TEST_F(InterruptedOperationsTest, EveryEntryIsInItsOldOrItsNewStateWhereverThePr
     OpenAt(copy);
     const auto house = Entry("house");
     EXPECT_TRUE(house.second == "first" || house.second == "second") << at << ": " << house.second;
-    EXPECT_EQ(kStateEdited, house.first) << at;
+    EXPECT_EQ(EntryState::edited, house.first) << at;
     const auto ant = Entry("ant");
-    EXPECT_TRUE(ant.first == 0 || (ant.first == kStateAdded && ant.second == "Ameise")) << at << ": " << ant.second;
+    EXPECT_TRUE(ant.first == EntryState{} || (ant.first == EntryState::added && ant.second == "Ameise")) << at << ": " << ant.second;
     const auto bee = Entry("bee");
-    EXPECT_TRUE(bee.first == 0 || (bee.first == kStateAdded && (bee.second.empty() || bee.second == "Biene")))
+    EXPECT_TRUE(bee.first == EntryState{} || (bee.first == EntryState::added && (bee.second.empty() || bee.second == "Biene")))
         << at << ": " << bee.second;
     const auto tree = Entry("tree");
-    EXPECT_TRUE((tree.first == kStateShipped && tree.second == "Baum") ||
-                (tree.first == kStateEdited && tree.second == "Eiche"))
+    EXPECT_TRUE((tree.first == EntryState::shipped && tree.second == "Baum") ||
+                (tree.first == EntryState::edited && tree.second == "Eiche"))
         << at << ": " << tree.second;
     if (completed) {
       EXPECT_EQ("second", house.second);
-      EXPECT_EQ(0, ant.first);
+      EXPECT_EQ(EntryState{}, ant.first);
       EXPECT_EQ("Biene", bee.second);
       EXPECT_EQ("Eiche", tree.second);
     }
@@ -154,8 +149,8 @@ TEST_F(InterruptedOperationsTest, NoDamageBeyondNamedLeftoversWhereverTheProgram
   std::set<std::string> isamKinds;
   std::set<std::string> dataSetKinds;
   ForEachKillPoint([&](const std::string& copy, int at, bool completed) {
-    ExpectFileSound(0, testing::HostPath(copy, names.keywordIndex), 3, at, isamKinds);
-    ExpectFileSound(2, testing::HostPath(copy, names.userRecordFile), 7, at, isamKinds);
+    ExpectFileSound(kKeywordIndexFile, testing::HostPath(copy, names.keywordIndex), kIndexSharedPermanent, at, isamKinds);
+    ExpectFileSound(kUserRecordFile, testing::HostPath(copy, names.userRecordFile), kUserFileShared, at, isamKinds);
     const dictbuild::CheckResult check = dictbuild::CheckDataSet(copy, Direction::englishGerman);
     EXPECT_TRUE(check.problems.empty()) << "kill at write " << at << ": " << check.problems.front();
     for (const std::string& leftover : check.leftovers) {

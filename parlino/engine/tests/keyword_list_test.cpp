@@ -24,7 +24,7 @@ class KeywordListTest : public EngineTest {
  protected:
   void SetUp() override { Open(HouseEntries()); }
   std::string FirstRowAfterTyping(const std::string& field) {
-    EXPECT_EQ(1, engine_->FillListForward(SearchTextFromField(field), 2)) << field;
+    EXPECT_EQ(1, engine_->FillListForward(SearchTextFromField(field), FillMode::typed)) << field;
     return engine_->rows().empty() ? "" : engine_->rows()[0].text;
   }
 };
@@ -44,7 +44,7 @@ TEST_F(KeywordListTest, TypedTextChoosesTheFirstRow) {
 }
 
 TEST_F(KeywordListTest, EmptyTextListsFromTheFirstKeyOfTheIndex) {
-  engine_->FillListForward("", 2);
+  engine_->FillListForward("", FillMode::typed);
   ASSERT_EQ(13u, engine_->rowCount());
   EXPECT_EQ("apple", engine_->rows()[0].text);
   EXPECT_EQ("hot", engine_->rows()[1].text);
@@ -59,21 +59,21 @@ TEST_F(KeywordListTest, ASingleSIsNotShortened) {
 }
 
 TEST_F(KeywordListTest, RowsCarryRecordStateAndCapitals) {
-  engine_->FillListForward("usa", 0);
+  engine_->FillListForward("usa", FillMode::atOrAfter);
   const KeywordRow& usa = engine_->rows()[0];
   EXPECT_EQ("USA", usa.text);
   EXPECT_EQ(3, usa.capitalCount);
-  EXPECT_EQ(kStateShipped, usa.state);
+  EXPECT_EQ(EntryState::shipped, usa.state);
   EXPECT_EQ("usa", engine_->topKey());  // key form, before the capitals are restored
   const auto offsets = Offsets();
   ASSERT_LE(usa.recordNumber, offsets.size());
   EXPECT_EQ(3, offsets[usa.recordNumber - 1].capitalCount);
-  engine_->FillListForward("mcDonald", 0);
+  engine_->FillListForward("mcDonald", FillMode::atOrAfter);
   EXPECT_EQ("McDonald", engine_->rows()[0].text);
 }
 
 TEST_F(KeywordListTest, LinesAndPagesMoveInBothDirectionsAndStopAtTheEnds) {
-  engine_->FillListForward("", 2);  // apple .. (13 rows of 18 keys)
+  engine_->FillListForward("", FillMode::typed);  // apple .. (13 rows of 18 keys)
   const std::vector<std::string> first = RowTexts();
   EXPECT_EQ(1, engine_->LineDown());
   std::vector<std::string> expected(first.begin() + 1, first.end());
@@ -104,9 +104,9 @@ TEST_F(KeywordListTest, TheThumbPositionFindsAKeyAndTopReturnsToTheStart) {
 }
 
 TEST_F(KeywordListTest, TextAboveAllKeysLeavesTheListUnchanged) {
-  engine_->FillListForward("house", 2);
+  engine_->FillListForward("house", FillMode::typed);
   const auto before = RowTexts();
-  EXPECT_EQ(0, engine_->FillListForward("\xFF\xFF", 2));
+  EXPECT_EQ(0, engine_->FillListForward("\xFF\xFF", FillMode::typed));
   EXPECT_EQ(before, RowTexts());
 }
 
@@ -146,10 +146,10 @@ TEST_F(KeywordListModelTest, FillsMatchAnOrderedModel) {
     // Mode 0: from the first key not below the text.
     auto at = model.lower_bound(text);
     if (at == model.end()) {
-      EXPECT_EQ(0, engine_->FillListForward(text, 0));
+      EXPECT_EQ(0, engine_->FillListForward(text, FillMode::atOrAfter));
       continue;
     }
-    ASSERT_EQ(1, engine_->FillListForward(text, 0));
+    ASSERT_EQ(1, engine_->FillListForward(text, FillMode::atOrAfter));
     EXPECT_EQ(rowsFrom(at), RowTexts()) << text;
 
     // Mode 2: exact hit, else one key above the first key the text begins, else the s/d
@@ -168,11 +168,11 @@ TEST_F(KeywordListModelTest, FillsMatchAnOrderedModel) {
     } else {
       start = at == model.begin() ? at : std::prev(at);
     }
-    ASSERT_EQ(1, engine_->FillListForward(text, 2));
+    ASSERT_EQ(1, engine_->FillListForward(text, FillMode::typed));
     EXPECT_EQ(rowsFrom(start), RowTexts()) << "typed " << text;
 
     // Backward: the last row is the first key not below the text.
-    ASSERT_EQ(1, engine_->FillListBackward(text, 0));
+    ASSERT_EQ(1, engine_->FillListBackward(text, FillMode::atOrAfter));
     std::vector<std::string> expected;
     auto it = at;
     for (;;) {
@@ -216,7 +216,7 @@ TEST_F(KeywordListModelTest, MovesMatchAWindowOverTheSortedKeys) {
 
   for (int round = 0; round < 40; ++round) {
     const std::size_t start = random() % keys.size();
-    ASSERT_EQ(1, engine_->FillListForward(keys[start], 0));
+    ASSERT_EQ(1, engine_->FillListForward(keys[start], FillMode::atOrAfter));
     fillFrom(start);
     for (int move = 0; move < 15; ++move) {
       switch (random() % 4) {
@@ -244,6 +244,34 @@ TEST_F(KeywordListModelTest, MovesMatchAWindowOverTheSortedKeys) {
       ASSERT_EQ(expected(), RowTexts()) << "round " << round << " move " << move;
     }
   }
+}
+
+// The scroll thumb shows the estimate's share of the keys: the estimate counts the keys
+// strictly between the list start "-" and the list's first key.
+TEST_F(KeywordListTest, TheScrollThumbIsTheFirstRowsShareOfTheKeys) {
+  ASSERT_EQ(18u, engine_->entryCount());
+  const std::pair<std::string, int> cases[] = {
+      {"apple", 0},         // the first key
+      {"sand", 44},         // the tenth: 8 keys before it of 18
+      {"\xC4pfel", 88},    // the last: 16 of 18
+  };
+  for (const auto& [key, thumb] : cases) {
+    ASSERT_EQ(1, engine_->FillListForward(key, FillMode::atOrAfter)) << key;
+    EXPECT_EQ(key, engine_->rows()[0].text) << key;
+    EXPECT_EQ(thumb, engine_->scrollPosition()) << key;
+  }
+}
+
+TEST_F(EngineTest, WithNoKeysTheListStaysEmptyAndTheThumbAtTheTop) {
+  Open({});
+  ASSERT_EQ(0u, engine_->entryCount());
+  EXPECT_EQ(0, engine_->FillListForward("", FillMode::typed));
+  EXPECT_EQ(0u, engine_->rowCount());
+  // An empty index scales as one key.
+  engine_->SetScrollFromEstimate(0);
+  EXPECT_EQ(0, engine_->scrollPosition());
+  engine_->SetScrollFromEstimate(1);
+  EXPECT_EQ(100, engine_->scrollPosition());
 }
 
 }  // namespace

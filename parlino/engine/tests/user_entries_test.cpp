@@ -5,6 +5,7 @@
 #include <random>
 
 #include "molbawin/include/molbawin.h"
+#include "parlino/dataset/user_file_blocks.h"
 #include "support/offset_write_failure.h"
 #include "support/engine_fixture.h"
 
@@ -12,8 +13,8 @@ namespace parlino::engine {
 namespace {
 
 using testing::EngineTest;
-using testing::ReadWholeFile;
-using testing::WriteWholeFile;
+using testing::ReadImage;
+using testing::WriteImage;
 
 class UserEntriesTest : public EngineTest {
  protected:
@@ -43,21 +44,34 @@ class UserEntriesTest : public EngineTest {
   }
 };
 
+// Each save replaces the entry's user record: the one before is released, whether the
+// pane is saved again as it stands or the entry is shown and saved anew.
+TEST_F(UserEntriesTest, SavingOneEntryTwiceLeavesOneActiveUserRecord) {
+  ASSERT_EQ(1, Save("house", "mein Haus"));
+  ASSERT_EQ(1, engine_->SaveEntry());
+  EXPECT_EQ(std::vector<std::uint32_t>{Row("house").userRecord},
+            dataset::ActiveUserRecords(parlino::testing::ReadFile(UserFile())));
+  ASSERT_EQ(1, Save("house", "unser Haus"));
+  EXPECT_EQ(std::vector<std::uint32_t>{Row("house").userRecord},
+            dataset::ActiveUserRecords(parlino::testing::ReadFile(UserFile())));
+  EXPECT_EQ("unser Haus", Shown("house"));
+}
+
 TEST_F(UserEntriesTest, ShippedChangedAndBackToShipped) {
   EXPECT_FALSE(std::filesystem::exists(UserFile()));
   ASSERT_EQ(1, Save("house", "mein Haus"));
   EXPECT_TRUE(std::filesystem::exists(UserFile()));  // created by the first save
-  EXPECT_EQ(kStateEdited, Row("house").state);
+  EXPECT_EQ(EntryState::edited, Row("house").state);
   EXPECT_EQ("mein Haus", Shown("house"));
   EXPECT_EQ("User entry [house]:", engine_->pane().title);
-  EXPECT_EQ((VersionState{1, 2, 1}), engine_->versions());
+  EXPECT_EQ((VersionState{EntryVersion::user, EntryVersion::dictionary, true}), engine_->versions());
   EXPECT_TRUE(engine_->pane().versionButtonEnabled);
 
   // The version button alternates between the two texts.
   EXPECT_EQ(1, engine_->ShowVersion('N'));
   EXPECT_EQ("Haus", engine_->pane().text);
   EXPECT_EQ("Dictionary entry [house]:", engine_->pane().title);
-  EXPECT_EQ((VersionState{2, 1, 1}), engine_->versions());
+  EXPECT_EQ((VersionState{EntryVersion::dictionary, EntryVersion::user, true}), engine_->versions());
   EXPECT_EQ(1, engine_->ShowVersion('E'));
   EXPECT_EQ("mein Haus", engine_->pane().text);
 
@@ -66,7 +80,7 @@ TEST_F(UserEntriesTest, ShippedChangedAndBackToShipped) {
   EXPECT_NE(0u, Row("house").userRecord);
   EXPECT_EQ("unser Haus", Shown("house"));
   ASSERT_EQ(1, Save("house", ""));
-  EXPECT_EQ(kStateShipped, Row("house").state);
+  EXPECT_EQ(EntryState::shipped, Row("house").state);
   EXPECT_EQ(0u, Row("house").userRecord);
   EXPECT_EQ("Haus", Shown("house"));
   EXPECT_NE(0u, first);
@@ -77,24 +91,24 @@ TEST_F(UserEntriesTest, AddedKeywordsWithAndWithoutTextAndTheirDeletion) {
   EXPECT_EQ(AddOutcome::added, engine_->AddKeyword("McDonald"));
   EXPECT_TRUE(AskedAndAnswered(MessageId::askAddKeyword, "McDonald"));
   EXPECT_EQ("McDonald", engine_->rows()[0].text);  // listed from the new keyword
-  EXPECT_EQ(kStateAdded, engine_->rows()[0].state);
+  EXPECT_EQ(EntryState::added, engine_->rows()[0].state);
   EXPECT_EQ(1, engine_->rows()[0].capitalCount);
   EXPECT_EQ("McDonald", engine_->pane().text);     // the keyword starts the new entry
   EXPECT_TRUE(engine_->entryChanged());
   const auto offsets = Offsets();
   ASSERT_EQ(5u, offsets.size());  // appended behind the four shipped records
-  EXPECT_EQ(kStateAdded, offsets[4].state);
+  EXPECT_EQ(EntryState::added, offsets[4].state);
   EXPECT_EQ(0u, offsets[4].userRecord);
 
   EXPECT_EQ("", Shown("McDonald"));  // no record yet: an empty pane
-  EXPECT_EQ(2, engine_->versions().shownVersion);
+  EXPECT_EQ(EntryVersion::dictionary, engine_->versions().shownVersion);
   EXPECT_FALSE(engine_->pane().versionButtonEnabled);
   ASSERT_EQ(1, Save("McDonald", "Schnellimbiss"));
-  EXPECT_EQ(kStateAdded, Row("McDonald").state);
+  EXPECT_EQ(EntryState::added, Row("McDonald").state);
   EXPECT_EQ("Schnellimbiss", Shown("McDonald"));
-  EXPECT_EQ(0, engine_->versions().otherVersion);
+  EXPECT_FALSE(engine_->versions().otherVersion);
   ASSERT_EQ(1, Save("McDonald", ""));
-  EXPECT_EQ(kStateAdded, Row("McDonald").state);
+  EXPECT_EQ(EntryState::added, Row("McDonald").state);
   EXPECT_EQ(0u, Row("McDonald").userRecord);
 
   ASSERT_EQ(1, Save("McDonald", "again"));
@@ -157,7 +171,7 @@ TEST_F(UserEntriesTest, ATextThatWouldNotExpandAgainIsRefused) {
     std::vector<std::uint8_t> plain(72, ' ');
     plain.insert(plain.end(), text.begin(), text.end());
     const auto length = static_cast<std::int32_t>(plain.size());
-    const std::int32_t compressed = DictionaryEngine::CompressInPlace(plain.data(), length);
+    const std::int32_t compressed = dataset::CompressUserStream(plain.data(), length);
     if (std::string_view(what) == "no gain") {
       EXPECT_EQ(length, compressed);
     } else {
@@ -168,7 +182,7 @@ TEST_F(UserEntriesTest, ATextThatWouldNotExpandAgainIsRefused) {
     ASSERT_EQ(1, Save("house", text)) << what;
     ASSERT_EQ(1u, user_.notices.size()) << what;
     EXPECT_EQ("The entry is too long, please condense it!", user_.notices[0].text) << what;
-    EXPECT_EQ(kStateShipped, Row("house").state) << what;
+    EXPECT_EQ(EntryState::shipped, Row("house").state) << what;
     EXPECT_EQ("Haus", Shown("house")) << what;
   }
 }
@@ -197,17 +211,17 @@ TEST_F(UserEntriesTest, DamagedUserRecordsAreReportedNotShown) {
   for (const Case& c : cases) {
     // Write the record through the library and point the entry at it.
     SWTMOLBA("RIDERARERAVA");
-    ASSERT_EQ(0, LOCOPNFIL(2, UserFile().c_str(), 7));
+    ASSERT_EQ(0, LOCOPNFIL(kUserRecordFile, UserFile().c_str(), kUserFileShared));
     const std::uint32_t position = LOCNEWVREC(2, static_cast<std::uint32_t>(c.bytes.size()));
     ASSERT_NE(0u, position) << c.what;
     ASSERT_EQ(0, LOCWRTVREC(2, position, c.bytes.data(), static_cast<std::uint32_t>(c.bytes.size())));
     LOCCLSFIL(2, 0);
     auto records = Offsets();
     records[record - 1].userRecord = position;
-    auto bytes = ReadWholeFile(OffsetFile());
-    const auto image = EncodeOffsetRecord(records[record - 1]);
-    std::copy(image.begin(), image.end(), bytes.begin() + (record - 1) * kOffsetRecordSize);
-    WriteWholeFile(OffsetFile(), bytes);
+    auto bytes = ReadImage(OffsetFile());
+    const auto image = dataset::EncodeOffsetRecord(records[record - 1]);
+    std::copy(image.begin(), image.end(), bytes.begin() + (record - 1) * dataset::kOffsetRecordSize);
+    WriteImage(OffsetFile(), bytes);
 
     Reopen(UiLanguage::german);
     user_.notices.clear();
@@ -231,26 +245,26 @@ TEST_F(UserEntriesTest, TheSavePromptSavesOnYesAndForgetsOnNo) {
   EXPECT_TRUE(AskedAndAnswered(MessageId::offerSave, "tree"));
   EXPECT_EQ("The entry <tree> has been changed! Do you want to save it?", user_.questions.back().text);
   EXPECT_FALSE(engine_->entryChanged());
-  EXPECT_EQ(kStateShipped, Row("tree").state);
+  EXPECT_EQ(EntryState::shipped, Row("tree").state);
   engine_->ShowEntry(0);
   engine_->EditPane("Eiche");
   EXPECT_EQ(1, engine_->OfferSave());
-  EXPECT_EQ(kStateEdited, Row("tree").state);
+  EXPECT_EQ(EntryState::edited, Row("tree").state);
   EXPECT_EQ(1, engine_->OfferSave());  // nothing changed: no question
   EXPECT_EQ(2u, user_.questions.size());
 }
 
 TEST_F(UserEntriesTest, ANewRecordNeverOverlapsWhenTheOffsetFileSizeIsOdd) {
-  auto bytes = ReadWholeFile(OffsetFile());
+  auto bytes = ReadImage(OffsetFile());
   bytes.resize(bytes.size() + 5, 0x55);  // a torn tail
-  WriteWholeFile(OffsetFile(), bytes);
+  WriteImage(OffsetFile(), bytes);
   Reopen();
   ASSERT_EQ(AddOutcome::added, engine_->AddKeyword("aardvark"));
   const std::uint32_t record = engine_->rows()[0].recordNumber;
   EXPECT_EQ(6u, record);  // 4 records and a part of a fifth: the new one is the sixth
-  const auto after = ReadWholeFile(OffsetFile());
+  const auto after = ReadImage(OffsetFile());
   EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), after.begin()));  // nothing overwritten
-  EXPECT_EQ(kStateAdded, Offsets()[5].state);
+  EXPECT_EQ(EntryState::added, Offsets()[5].state);
 }
 
 TEST_F(UserEntriesTest, AFailedOffsetWriteKeepsTheOldTextAndAddsNoKeyword) {
@@ -275,7 +289,7 @@ TEST_F(UserEntriesTest, AFailedOffsetWriteKeepsTheOldTextAndAddsNoKeyword) {
   EXPECT_EQ(4u, Offsets().size());
 
   SWTMOLBA("RIDERARERAVA");
-  ASSERT_EQ(0, LOCOPNFIL(2, UserFile().c_str(), 15));
+  ASSERT_EQ(0, LOCOPNFIL(kUserRecordFile, UserFile().c_str(), kUserFileReadOnly));
   char report[512] = {};
   EXPECT_EQ(0, LOCCHKFIL(2, report, sizeof report)) << report;
   LOCCLSFIL(2, 0);
@@ -284,13 +298,13 @@ TEST_F(UserEntriesTest, AFailedOffsetWriteKeepsTheOldTextAndAddsNoKeyword) {
 // A random sequence of the user's operations against a model of states and texts.
 TEST_F(UserEntriesTest, AnySequenceOfOperationsReadsBackAsTheModelSays) {
   struct Expected {
-    std::uint8_t state;
+    EntryState state;
     std::string text;  // the text shown
   };
-  std::map<std::string, Expected> model = {{"house", {kStateShipped, "Haus"}},
-                                           {"mouse", {kStateShipped, "Maus"}},
-                                           {"tree", {kStateShipped, "Baum"}},
-                                           {"zebra", {kStateShipped, "Zebra"}}};
+  std::map<std::string, Expected> model = {{"house", {EntryState::shipped, "Haus"}},
+                                           {"mouse", {EntryState::shipped, "Maus"}},
+                                           {"tree", {EntryState::shipped, "Baum"}},
+                                           {"zebra", {EntryState::shipped, "Zebra"}}};
   const std::vector<std::string> names = {"house", "mouse", "tree", "zebra", "ant", "bee", "cat"};
   const std::map<std::string, std::string> shipped = {
       {"house", "Haus"}, {"mouse", "Maus"}, {"tree", "Baum"}, {"zebra", "Zebra"}};
@@ -303,7 +317,7 @@ TEST_F(UserEntriesTest, AnySequenceOfOperationsReadsBackAsTheModelSays) {
         const AddOutcome outcome = engine_->AddKeyword(name);
         if (it == model.end()) {
           ASSERT_EQ(AddOutcome::added, outcome) << step;
-          model[name] = {kStateAdded, ""};
+          model[name] = {EntryState::added, ""};
         } else {
           ASSERT_EQ(AddOutcome::alreadyPresent, outcome) << step;
         }
@@ -314,10 +328,10 @@ TEST_F(UserEntriesTest, AnySequenceOfOperationsReadsBackAsTheModelSays) {
         if (it == model.end()) break;
         const std::string text = random() % 4 == 0 ? "" : name + " text " + std::to_string(step);
         ASSERT_EQ(1, Save(name, text)) << step;
-        if (it->second.state == kStateAdded) {
+        if (it->second.state == EntryState::added) {
           it->second.text = text;
         } else {
-          it->second = text.empty() ? Expected{kStateShipped, shipped.at(name)} : Expected{kStateEdited, text};
+          it->second = text.empty() ? Expected{EntryState::shipped, shipped.at(name)} : Expected{EntryState::edited, text};
         }
         break;
       }
@@ -325,7 +339,7 @@ TEST_F(UserEntriesTest, AnySequenceOfOperationsReadsBackAsTheModelSays) {
         if (it == model.end()) break;
         ASSERT_TRUE(Select(name));
         const DeleteOutcome outcome = engine_->DeleteKeyword(*engine_->selectedRow());
-        if (it->second.state == kStateAdded) {
+        if (it->second.state == EntryState::added) {
           ASSERT_EQ(DeleteOutcome::deleted, outcome) << step;
           model.erase(it);
         } else {
@@ -348,7 +362,7 @@ TEST_F(UserEntriesTest, AnySequenceOfOperationsReadsBackAsTheModelSays) {
 
   // The user record file holds no damage.
   SWTMOLBA("RIDERARERAVA");
-  ASSERT_EQ(0, LOCOPNFIL(2, UserFile().c_str(), 15));
+  ASSERT_EQ(0, LOCOPNFIL(kUserRecordFile, UserFile().c_str(), kUserFileReadOnly));
   char report[512] = {};
   EXPECT_EQ(0, LOCCHKFIL(2, report, sizeof report)) << report;
   LOCCLSFIL(2, 0);

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "parlino/codec/codec.h"
-#include "parlino/engine/data_set_files.h"
+#include "parlino/dataset/block_frame.h"
 #include "support/fixture.h"
 #include "support/temp_dir.h"
 #include "tools/dictbuild/block_writer.h"
@@ -25,19 +25,19 @@ void ExpectTextsReadBack(const std::vector<std::string>& texts, std::size_t bloc
   for (const std::string& text : texts) writer.Add(text);
   writer.Finish();
   std::fclose(file);
-  const std::string bytes = testing::ReadBytes(path);
+  const std::string bytes = testing::ReadFile(path);
   ASSERT_EQ(writer.BytesWritten(), bytes.size());
   ASSERT_EQ(texts.size(), writer.Placements().size());
-  std::vector<std::uint8_t> block(engine::kMaxExpandedBlockLength), work(65500);
+  std::vector<std::uint8_t> block(dataset::kMaxExpandedBlockLength), work(codec::kWorkAreaSize);
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const TextPlacement& placement = writer.Placements()[i];
     ASSERT_LT(placement.block, bytes.size());
     const auto frame = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()) + placement.block,
-                                 std::min<std::size_t>(31000, bytes.size() - placement.block));
+                                 std::min<std::size_t>(dataset::kMaxWrittenFrameSize, bytes.size() - placement.block));
     std::span<const std::uint8_t> stream;
-    ASSERT_EQ(engine::BlockFrameStatus::ok, engine::ReadBlockFrame(frame, stream)) << i;
-    const std::int32_t length = codec::ExpandBlock(block.data(), engine::kMaxExpandedBlockLength, stream.data(),
-                                                   static_cast<std::int32_t>(stream.size()), work.data(), 65500);
+    ASSERT_EQ(dataset::BlockFrameStatus::ok, dataset::ReadBlockFrame(frame, stream)) << i;
+    const std::int32_t length = codec::ExpandBlock(block.data(), dataset::kMaxExpandedBlockLength, stream.data(),
+                                                   static_cast<std::int32_t>(stream.size()), work.data(), codec::kWorkAreaSize);
     ASSERT_GE(length, 0) << i;
     ASSERT_LE(placement.rec + placement.dim, static_cast<std::uint32_t>(length)) << i;
     ASSERT_EQ(texts[i], std::string(reinterpret_cast<const char*>(block.data()) + placement.rec, placement.dim)) << i;
@@ -118,7 +118,7 @@ TEST(BlockWriter, TheFileIsTheSameWhateverTheThreads) {
     for (const std::string& text : texts) writer.Add(text);
     writer.Finish(threads);
     std::fclose(file);
-    files.push_back(testing::ReadBytes(path));
+    files.push_back(testing::ReadFile(path));
   }
   EXPECT_EQ(files[0], files[1]);
   EXPECT_EQ(files[0], files[2]);

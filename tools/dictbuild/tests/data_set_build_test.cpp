@@ -14,10 +14,10 @@ namespace parlino::dictbuild {
 namespace {
 
 namespace fs = std::filesystem;
-using engine::Direction;
+using dataset::Direction;
 using testing::BuildQuietly;
 using testing::FixtureSource;
-using testing::ReadBytes;
+using testing::ReadFile;
 using testing::TempDir;
 
 const char* const kDataSetFiles[] = {"engdeu.idx", "atxoffe.dat", "engdeu.atx"};
@@ -62,8 +62,8 @@ TEST_F(FixtureBuild, EveryKeywordReadsBackThroughIndexRecordAndBlock) {
     EXPECT_EQ(compiled_[i].key, keys[i].key);
     EXPECT_EQ(i + 1, keys[i].recordNumber);
     EXPECT_EQ(keys[i].recordNumber, reader.Find(compiled_[i].key));
-    const engine::OffsetRecord record = reader.Record(keys[i].recordNumber);
-    EXPECT_EQ(engine::kStateShipped, record.state);
+    const dataset::OffsetRecord record = reader.Record(keys[i].recordNumber);
+    EXPECT_EQ(dataset::EntryState::shipped, record.state);
     EXPECT_EQ(kBuildTag, record.buildTag);
     EXPECT_EQ(compiled_[i].capitalCount, record.capitalCount);
     EXPECT_EQ(0u, record.userRecord);
@@ -107,7 +107,7 @@ TEST_F(FixtureBuild, CapitalsUmlautsAndCollisionsLandInKeyForm) {
     SCOPED_TRACE(c.key);
     const std::uint32_t n = reader.Find(c.key);
     ASSERT_NE(0u, n);
-    const engine::OffsetRecord record = reader.Record(n);
+    const dataset::OffsetRecord record = reader.Record(n);
     EXPECT_EQ(c.capitalCount, record.capitalCount);
     EXPECT_EQ(0u, reader.ShippedText(record).text.rfind(c.textStart, 0)) << reader.ShippedText(record).text;
   }
@@ -179,7 +179,7 @@ TEST(DataSetBuild, SameSourcesGiveByteIdenticalFilesAndDictzipEqualsPlain) {
   BuildQuietly(FixtureSource(), first.path());
   BuildQuietly(FixtureSource(), second.path());
   std::ofstream(zipped.path() / "fixture.dict.dz", std::ios::binary) << [] {
-    const std::string text = ReadBytes(FixtureSource().dict);
+    const std::string text = ReadFile(FixtureSource().dict);
     const auto bytes = testing::MakeDictzip(text, 3000);
     return std::string(bytes.begin(), bytes.end());
   }();
@@ -187,10 +187,10 @@ TEST(DataSetBuild, SameSourcesGiveByteIdenticalFilesAndDictzipEqualsPlain) {
   BuildQuietly(DictdSourceFromBase(zipped.path() / "fixture"), zipped.path() / "out");
   for (const char* name : kDataSetFiles) {
     SCOPED_TRACE(name);
-    const std::string bytes = ReadBytes(first.path() / name);
+    const std::string bytes = ReadFile(first.path() / name);
     EXPECT_FALSE(bytes.empty());
-    EXPECT_EQ(bytes, ReadBytes(second.path() / name));
-    EXPECT_EQ(bytes, ReadBytes(zipped.path() / "out" / name));
+    EXPECT_EQ(bytes, ReadFile(second.path() / name));
+    EXPECT_EQ(bytes, ReadFile(zipped.path() / "out" / name));
   }
 }
 
@@ -211,8 +211,8 @@ TEST(DataSetBuild, FailedBuildLeavesNoPartialDataSet) {
   const fs::path out = dir.path() / "out";
   fs::create_directory(out);
   std::ofstream(out / "keep.txt") << "mine";
-  const std::string index = ReadBytes(FixtureSource().index);
-  const std::string dict = ReadBytes(FixtureSource().dict);
+  const std::string index = ReadFile(FixtureSource().index);
+  const std::string dict = ReadFile(FixtureSource().dict);
   struct Case {
     const char* what;
     std::string index;
@@ -241,9 +241,9 @@ TEST(DataSetBuild, ExistingDataSetIsReplacedOnlyWhenAsked) {
   BuildQuietly(FixtureSource(), dir.path());
   std::ofstream(dir.path() / "engdeu.atx", std::ios::binary) << "old";
   EXPECT_THROW(BuildQuietly(FixtureSource(), dir.path()), BuildError);
-  EXPECT_EQ("old", ReadBytes(dir.path() / "engdeu.atx"));
+  EXPECT_EQ("old", ReadFile(dir.path() / "engdeu.atx"));
   BuildQuietly(FixtureSource(), dir.path(), Direction::englishGerman, true);
-  EXPECT_NE("old", ReadBytes(dir.path() / "engdeu.atx"));
+  EXPECT_NE("old", ReadFile(dir.path() / "engdeu.atx"));
 }
 
 }  // namespace

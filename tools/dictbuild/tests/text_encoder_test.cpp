@@ -2,7 +2,6 @@
 
 #include "parlino/phonetic/phonetic.h"
 #include "platform/kernel/cp1252.h"
-#include "tools/dictbuild/key_form.h"
 #include "tools/dictbuild/text_encoder.h"
 
 namespace parlino::dictbuild {
@@ -63,26 +62,6 @@ TEST(TextEncoder, NoTextCharacterLandsOnAPhoneticCode) {
     EXPECT_EQ(0u, missing.count) << std::hex << code;
     for (unsigned char byte : encoded) EXPECT_FALSE(phonetic::IsPhoneticCode(byte)) << std::hex << code;
   }
-}
-
-TEST(KeyForm, LowerCasesAndCountsLeadingCapitals) {
-  struct Case {
-    const char* keyword;
-    const char* key;
-    std::uint16_t count;
-  } cases[] = {
-      {"USA", "usa", 3},          {"McDonald", "mcDonald", 1}, {"\xC4pfel", "\xC4pfel", 0},
-      {"house", "house", 0},      {"ABCDEFG", "abcdeFG", 5},   {"NATO-Gipfel", "nato-Gipfel", 4},
-      {"", "", 0},                {"1A", "1A", 0},             {"A", "a", 1},
-  };
-  for (const Case& c : cases) {
-    const KeyForm form = MakeKeyForm(c.keyword);
-    EXPECT_EQ(c.key, form.key) << c.keyword;
-    EXPECT_EQ(c.count, form.capitalCount) << c.keyword;
-    EXPECT_EQ(c.keyword, DisplayForm(form.key, form.capitalCount));
-  }
-  EXPECT_EQ("ab  ", PadKey("ab", 4));
-  EXPECT_EQ("abcd", PadKey("abcdef", 4));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ class EngineTest : public ::testing::Test {
   void Open(const std::vector<FixtureEntry>& entries, std::size_t textsPerBlock = 3,
             UiLanguage language = UiLanguage::english) {
     WriteDataSet(data_.path(), Direction::englishGerman, entries, textsPerBlock);
-    WriteDictionaryDirectory(data_.path());
+    settings::WriteDictionaryDirectory(data_.path());
     Reopen(language);
   }
   void Reopen(UiLanguage language = UiLanguage::english) {
@@ -34,7 +34,7 @@ class EngineTest : public ::testing::Test {
   }
   // Selects the row with this display text after listing from it; false when absent.
   bool Select(const std::string& keyword) {
-    engine_->FillListForward(KeyFormOf(keyword), 0);
+    engine_->FillListForward(KeyFormOf(keyword), FillMode::atOrAfter);
     for (std::size_t i = 0; i < engine_->rowCount(); ++i) {
       if (engine_->rows()[i].text == keyword) {
         engine_->SelectRow(i);

@@ -3,9 +3,9 @@
 // node and header writes go on.
 #pragma once
 
-#include "parlino/engine/offset_record.h"
+#include "parlino/dataset/offset_record.h"
 #include "platform/kernel/dos_error.h"
-#include "platform/kernel/forwarding_file_services.h"
+#include "platform/kernel/testing/forwarding_file_services.h"
 
 namespace parlino::engine::testing {
 
@@ -14,7 +14,7 @@ class OffsetWriteFailure final : public platform::InstalledForwardingFileService
 
   platform::IoResult write_at(platform::FileHandle handle, std::uint32_t position, const void* data,
                               std::size_t length) override {
-    if (length == kOffsetRecordSize) return {platform::kDosWriteFault, 0, platform::IoStage::transfer};
+    if (length == dataset::kOffsetRecordSize) return {platform::kDosWriteFault, 0, platform::IoStage::transfer};
     return ForwardingFileServices::write_at(handle, position, data, length);
   }
 };

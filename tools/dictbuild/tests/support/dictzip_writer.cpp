@@ -4,19 +4,9 @@
 
 #include <stdexcept>
 
+#include "platform/kernel/byte_order.h"
+
 namespace parlino::dictbuild::testing {
-namespace {
-
-void Put16(std::vector<std::uint8_t>& out, std::size_t value) {
-  out.push_back(static_cast<std::uint8_t>(value));
-  out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
-}  // namespace
 
 std::vector<std::uint8_t> MakeDictzip(std::string_view text, std::size_t chunkLength) {
   std::vector<std::vector<std::uint8_t>> chunks;
@@ -38,19 +28,19 @@ std::vector<std::uint8_t> MakeDictzip(std::string_view text, std::size_t chunkLe
   deflateEnd(&stream);
 
   std::vector<std::uint8_t> file = {0x1F, 0x8B, 8, 4 | 8, 0, 0, 0, 0, 2, 3};
-  Put16(file, 10 + 2 * chunks.size());  // XLEN
+  platform::append_le16(file, static_cast<std::uint16_t>(10 + 2 * chunks.size()));  // XLEN
   file.push_back('R');
   file.push_back('A');
-  Put16(file, 6 + 2 * chunks.size());
-  Put16(file, 1);
-  Put16(file, chunkLength);
-  Put16(file, chunks.size());
-  for (const auto& chunk : chunks) Put16(file, chunk.size());
+  platform::append_le16(file, static_cast<std::uint16_t>(6 + 2 * chunks.size()));
+  platform::append_le16(file, 1);
+  platform::append_le16(file, static_cast<std::uint16_t>(chunkLength));
+  platform::append_le16(file, static_cast<std::uint16_t>(chunks.size()));
+  for (const auto& chunk : chunks) platform::append_le16(file, static_cast<std::uint16_t>(chunk.size()));
   for (char c : std::string_view("fixture.dict")) file.push_back(static_cast<std::uint8_t>(c));
   file.push_back(0);
   for (const auto& chunk : chunks) file.insert(file.end(), chunk.begin(), chunk.end());
-  Put32(file, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()))));
-  Put32(file, static_cast<std::uint32_t>(text.size()));
+  platform::append_le32(file, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()))));
+  platform::append_le32(file, static_cast<std::uint32_t>(text.size()));
   return file;
 }
 

@@ -1,14 +1,11 @@
 #include "support/fixture.h"
 
-#include <fstream>
-#include <iterator>
-
 namespace parlino::dictbuild::testing {
 
 DictdSource FixtureSource() { return DictdSourceFromBase(PARLINO_SOURCE_DIR "/tools/dictbuild/tests/fixture/fixture"); }
 
 BuildSummary BuildQuietly(const DictdSource& source, const std::filesystem::path& directory,
-                          engine::Direction direction, bool replace) {
+                          dataset::Direction direction, bool replace) {
   ProgressBar progress(stderr, false);
   BuildOptions options;
   options.direction = direction;
@@ -18,15 +15,10 @@ BuildSummary BuildQuietly(const DictdSource& source, const std::filesystem::path
   return BuildDataSet(options, progress);
 }
 
-std::vector<CompiledKeyword> CompileQuietly(const DictdSource& source, engine::Direction direction) {
+std::vector<CompiledKeyword> CompileQuietly(const DictdSource& source, dataset::Direction direction) {
   ProgressBar progress(stderr, false);
   BuildSummary summary;
   return CompileKeywords(source, direction, summary, progress);
-}
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace parlino::dictbuild::testing

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "testing/file_bytes.h"
 #include "tools/dictbuild/data_set_build.h"
 
 namespace parlino::dictbuild::testing {
@@ -12,11 +13,11 @@ DictdSource FixtureSource();
 
 // Builds the fixture (or source) into directory without a progress bar.
 BuildSummary BuildQuietly(const DictdSource& source, const std::filesystem::path& directory,
-                          engine::Direction direction = engine::Direction::englishGerman, bool replace = false);
+                          dataset::Direction direction = dataset::Direction::englishGerman, bool replace = false);
 
 std::vector<CompiledKeyword> CompileQuietly(const DictdSource& source,
-                                            engine::Direction direction = engine::Direction::englishGerman);
+                                            dataset::Direction direction = dataset::Direction::englishGerman);
 
-std::string ReadBytes(const std::filesystem::path& path);
+using parlino::testing::ReadFile;
 
 }  // namespace parlino::dictbuild::testing

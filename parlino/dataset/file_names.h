@@ -1,0 +1,24 @@
+// The files of one direction's data set.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace parlino::dataset {
+
+enum class Direction { englishGerman, germanEnglish };
+
+// Each name keeps its leading backslash: it is appended unchanged to the dictionary directory.
+struct DataSetFileNames {
+  std::string_view keywordIndex;
+  std::string_view offsetFile;
+  std::string_view entryTextFile;
+  std::string_view userRecordFile;
+};
+
+DataSetFileNames FileNamesOf(Direction direction);
+
+// Directory followed by one of the names above (DOS-style, for the platform's file services).
+std::string DataSetPath(std::string_view directory, std::string_view fileName);
+
+}  // namespace parlino::dataset

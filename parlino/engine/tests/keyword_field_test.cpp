@@ -1,0 +1,59 @@
+#include "parlino/engine/key_buffer.h"
+#include "parlino/engine/keyword_field.h"
+
+#include <gtest/gtest.h>
+
+namespace parlino::engine {
+namespace {
+
+TEST(KeyForm, TrimWordKeepsLettersDigitsBracketsAndWildcards) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"..house,", "house"},
+      {"(to) go", "(to) go"},
+      {"(house),", "(house)"},
+      {" \xDF" "e\xA7 ", "\xDF" "e"},  // ß kept, § removed
+      {"12,-", "12"},
+      {"*ouse?", "*ouse?"},
+      {"\"caf\xE9\",", "caf\xE9"},      // every letter of the Windows character set
+      {"pass\xE9.", "pass\xE9"},
+      {"(r\xE9sum\xE9)", "(r\xE9sum\xE9)"},
+      {"MP3!", "MP3"},                  // and the digits
+      {"A4", "A4"},
+      {"-3D-", "3D"},
+      {"\xAB\x8Aibenik\xBB", "\x8Aibenik"},  // « Š » : Š a letter, the guillemets not
+      {"\xD7 \xF7", ""},                // × and ÷ are signs
+  };
+  for (const auto& [text, trimmed] : cases) EXPECT_EQ(trimmed, TrimWord(text)) << text;
+}
+
+TEST(KeyForm, KeywordFieldLowersTheFirstFiveUnlessAnUmlautLeads) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"USA", "usa"},
+      {"HOUSEHOLD", "houseHOLD"},
+      {"McDonald", "mcdonald"},
+      {"\xC4PFEL", "\xC4PFEL"},   // Ä: nothing lower-cased
+      {"\xD6L", "\xD6L"},
+      {"\xDC" "BER", "\xDC" "BER"},
+      {"CAF\xC9S", "caf\xE9s"},     // É is lower-cased by ANSI rules
+      {"  Haus, ", "haus"},
+  };
+  for (const auto& [field, search] : cases) EXPECT_EQ(search, SearchTextFromField(field)) << field;
+  EXPECT_EQ(std::string(49, 'a'), SearchTextFromField(std::string(60, 'a')));
+  EXPECT_EQ("House", KeywordFromField(" House."));
+}
+
+TEST(KeyForm, FoundKeysAreCutAtFiftyAndLoseTheirPadding) {
+  EXPECT_EQ("house", TrimFoundKey(MakeKeyBuffer("house")));
+  const std::string longKey(70, 'x');
+  EXPECT_EQ(std::string(50, 'x'), TrimFoundKey(MakeKeyBuffer(longKey)));
+  KeyBuffer withNul = MakeKeyBuffer("ab");
+  withNul[1] = '\0';
+  EXPECT_EQ("a", TrimFoundKey(withNul));
+  const KeyBuffer key = MakeKeyBuffer("to go");
+  EXPECT_EQ(' ', key[5]);
+  EXPECT_EQ(' ', key[kKeyBufferSize - 2]);
+  EXPECT_EQ('\0', key[kKeyBufferSize - 1]);
+}
+
+}  // namespace
+}  // namespace parlino::engine

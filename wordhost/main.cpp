@@ -1,0 +1,32 @@
+// wordhost: the word processor. wordhost [FILE...] opens the files (or a new document) and
+// loads the add-ins of the start-up directory.
+#include <QApplication>
+#include <QStatusBar>
+#include <cstdio>
+
+#include "wordhost/document_window.h"
+#include "wordhost/host_session.h"
+#include "wordhost/workspace.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("wordhost"));
+  wordhost::SessionOptions options;
+  options.configuration_path = wordhost::host_configuration_path();
+  options.startup_directory = wordhost::configured_startup_directory();
+  options.proofing.forms_directory = (QApplication::applicationDirPath() + QStringLiteral("/proofing")).toStdString();
+  wordhost::HostSession session(options);
+  wordhost::MainWindow& window = session.window();
+  window.show();
+  for (const QString& failure : session.load_addins()) {
+    std::fprintf(stderr, "wordhost: add-in not loaded: %s\n", failure.toLocal8Bit().constData());
+  }
+  QStringList files = QApplication::arguments().mid(1);
+  for (const QString& file : files) {
+    if (window.workspace().open_document(file) != wordhost::kHostOk) window.report_unreadable_file(file);
+  }
+  if (window.workspace().active_document() == nullptr) window.workspace().add_document();
+  int status = QApplication::exec();
+  session.unload_addins();
+  return status;
+}
