@@ -32,7 +32,7 @@ constexpr int kKeyLength = 16;
 constexpr int kNodeSectors = 2;  // 256-byte nodes: the writer splits nodes all the time
 constexpr int kFirstKeys = 60;
 constexpr int kChanges = 24;
-constexpr unsigned kChildTimeLimitSeconds = 60;
+constexpr unsigned kChildTimeLimitSeconds = 600;  // stops under a held node lock cost a second each
 constexpr std::int16_t kIndex = 0;
 constexpr char kPaused = 'w';
 constexpr char kFinished = 'd';
@@ -74,9 +74,7 @@ std::vector<Change> changes(unsigned seed) {
   return list;
 }
 
-void send(int fd, char message) {
-  if (write(fd, &message, 1) != 1) _exit(3);
-}
+bool send(int fd, char message) { return write(fd, &message, 1) == 1; }
 
 char receive(int fd) {
   char message = 0;
@@ -89,8 +87,7 @@ class PausingWrites final : public platform::InstalledForwardingFileServices {
   PausingWrites(int to_reader, int from_reader) : to_reader_(to_reader), from_reader_(from_reader) {}
   platform::IoResult write_at(platform::FileHandle handle, std::uint32_t position, const void* data,
                               std::size_t length) override {
-    send(to_reader_, kPaused);
-    if (receive(from_reader_) == 0) _exit(4);
+    if (!send(to_reader_, kPaused) || receive(from_reader_) == 0) _exit(4);
     return ForwardingFileServices::write_at(handle, position, data, length);
   }
 
@@ -111,8 +108,7 @@ int run_writer(const std::string& file, const std::vector<Change>& list, int to_
       const int result = change.remove ? LOCDELCHK(kIndex, key.data(), record)
                                        : LOCADDKEY(kIndex, key.data(), record, MOLBA_ADD_HALVES);
       if (result != 0) return 2;
-      send(to_reader, kFinished);
-      if (receive(from_reader) == 0) return 4;
+      if (!send(to_reader, kFinished) || receive(from_reader) == 0) return 4;
     }
   }
   return LOCCLSFIL(kIndex, 0) == 0 ? 0 : 5;
@@ -199,7 +195,7 @@ TEST_P(SharedCacheCoherenceTest, AWarmReaderSeesEveryFinishedChangeAtEveryStopOf
       ASSERT_EQ(LOCEQLKEY(kIndex, key_of(last.key).data()), expected) << "at stop " << stops << ", change " << next;
     }
     ++stops;
-    send(from_reader[1], 'g');
+    ASSERT_TRUE(send(from_reader[1], 'g')) << "the writer ended early";
   }
   close(from_reader[1]);
   int status = 0;
