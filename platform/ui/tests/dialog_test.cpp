@@ -143,6 +143,18 @@ TEST_F(Dialogs, TheOwnerIsDisabledWhileTheModalDialogRunsAndAgainEnabledAfter) {
   destroy_window(owner);
 }
 
+TEST_F(Dialogs, SettingTheDefaultIdMovesTheDefaultButton) {
+  const Window dialog = create_dialog(kDialog, Window::none, recording_procedure);
+  EXPECT_EQ(send_message(dialog, kDmGetDefId), make_long(1, 0x534B));
+  send_message(dialog, kDmSetDefId, 2);
+  EXPECT_EQ(send_message(dialog, kDmGetDefId), make_long(2, 0x534B));
+  EXPECT_EQ(window_style(dialog_item(dialog, 2)) & kBsTypeMask, kBsDefPushButton);
+  EXPECT_EQ(window_style(dialog_item(dialog, 1)) & kBsTypeMask, kBsPushButton);
+  testing::press_key(dialog_item(dialog, 1014), Qt::Key_Return);
+  EXPECT_EQ(seen().back(), (Seen{"dialog", kWmCommand, 2}));
+  destroy_window(dialog);
+}
+
 TEST_F(Dialogs, UnknownTemplatesFailWithMinusOne) {
   EXPECT_EQ(dialog_box("NO SUCH TEMPLATE", Window::none, recording_procedure), -1);
   register_dialog_template(kDialog);
