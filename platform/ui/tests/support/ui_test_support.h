@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,9 @@ void when_dialog_runs(std::function<void(Window dialog)> script);
 void press_key(Window window, int qt_key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Types text; non-ASCII characters go as key events carrying the text.
 void type_text(Window window, std::string_view utf8);
+
+// The bytes of a BMP file of 4 x 2 pixels in 16 colours: the top row red, the bottom blue.
+std::vector<std::uint8_t> sixteen_colour_bitmap();
 
 // A message as a recording procedure saw it.
 struct Seen {
