@@ -30,7 +30,7 @@ namespace {
 
 namespace uno = css::uno;
 using Clock = std::chrono::steady_clock;
-using wordhost::writer::DocumentMove;
+using wordhost::DocumentMove;
 using wordhost::writer::WriterDocuments;
 
 struct Figures {

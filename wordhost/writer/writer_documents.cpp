@@ -17,7 +17,8 @@
 #include <QFile>
 #include <string>
 
-#include "platform/kernel/cp1252.h"
+#include "wordhost/text_file.h"
+#include "wordhost/writer/phonetic_text.h"
 #include "wordhost/writer/uno_text.h"
 #include "wordhost/writer/word_selection.h"
 
@@ -37,16 +38,6 @@ uno::Sequence<css::beans::PropertyValue> load_arguments(bool hidden) {
 uno::Reference<XTextViewCursor> view_cursor_of(const uno::Reference<css::frame::XModel>& model) {
   uno::Reference<css::text::XTextViewCursorSupplier> supplier(model->getCurrentController(), uno::UNO_QUERY_THROW);
   return supplier->getViewCursor();
-}
-
-// A text file's text: UTF-8 when it reads as such, else cp1252 (the system's encoding).
-std::optional<QString> read_text_file(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray bytes = file.readAll();
-  const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-  const std::string utf8 = platform::is_valid_utf8(view) ? std::string(view) : platform::cp1252_to_utf8(view);
-  return QString::fromStdString(utf8);
 }
 
 }  // namespace
@@ -125,7 +116,7 @@ void WriterDocuments::insert_text(const QString& text) {
     const auto model = active_document(*session_, state_->last_document);
     if (!writable(model)) return false;
     const uno::Reference<XTextViewCursor> cursor = view_cursor_of(model);
-    cursor->gotoRange(insert_paragraphs(cursor->getText(), cursor.get(), text), false);
+    cursor->gotoRange(insert_paragraphs(cursor->getText(), cursor.get(), phonetic_codes_to_ipa(text)), false);
     return true;
   });
 }
@@ -149,12 +140,17 @@ bool WriterDocuments::move(DocumentMove move, int count) {
     const uno::Reference<XTextViewCursor> cursor = view_cursor_of(model);
     const bool forward = move == DocumentMove::word_right || move == DocumentMove::line_down;
     bool moved = false;
+    const bool by_lines = move == DocumentMove::line_up || move == DocumentMove::line_down;
     if (!cursor->isCollapsed()) {
-      forward ? cursor->collapseToEnd() : cursor->collapseToStart();
-      moved = true;
-      --count;
+      // A word move right starts from the selected word itself; leaving the selection to the
+      // left is a step of its own.
+      forward && by_lines ? cursor->collapseToEnd() : cursor->collapseToStart();
+      if (move == DocumentMove::word_left) {
+        moved = true;
+        --count;
+      }
     }
-    if (move == DocumentMove::line_up || move == DocumentMove::line_down) {
+    if (by_lines) {
       uno::Reference<css::view::XViewCursor> lines(cursor, uno::UNO_QUERY_THROW);
       for (; count > 0; --count) {
         if (!(forward ? lines->goDown(1, false) : lines->goUp(1, false))) break;
@@ -187,7 +183,7 @@ QString WriterDocuments::selected_text() const {
   return guarded(*session_, state_->lost, QString(), [&] {
     const auto model = active_document(*session_, state_->last_document);
     if (!model.is()) return QString();
-    QString text = from_uno(view_cursor_of(model)->getString());
+    QString text = ipa_to_phonetic_codes(from_uno(view_cursor_of(model)->getString()));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar(u'\n'), QStringLiteral("\r\n"));
     return text;
   });
@@ -205,9 +201,9 @@ int WriterDocuments::insertion_point() const {
   });
 }
 
-bool WriterDocuments::open_document(const QString& path) {
-  if (!QFile::exists(path)) return false;
-  return guarded(*session_, state_->lost, false, [&] {
+HostError WriterDocuments::open_document(const QString& path) {
+  if (!QFile::exists(path)) return kFileNotReadable;
+  const bool opened = guarded(*session_, state_->lost, false, [&] {
     uno::Reference<css::frame::XModel> model(
         session_->bridge().desktop()->loadComponentFromURL(file_url(path.toStdString()), "_default", 0,
                                                            load_arguments(state_->hidden_documents)),
@@ -216,6 +212,8 @@ bool WriterDocuments::open_document(const QString& path) {
     state_->last_document = model;
     return true;
   });
+  if (opened) return kHostOk;
+  return writer_lost() ? kNoDocument : kFileNotReadable;
 }
 
 void WriterDocuments::new_document() {
@@ -227,16 +225,17 @@ void WriterDocuments::new_document() {
   });
 }
 
-bool WriterDocuments::insert_file(const QString& path) {
+HostError WriterDocuments::insert_file(const QString& path) {
   const std::optional<QString> text = read_text_file(path);
-  if (!text) return false;
-  return guarded(*session_, state_->lost, false, [&] {
+  if (!text) return kFileNotReadable;
+  const bool inserted = guarded(*session_, state_->lost, false, [&] {
     const auto model = active_document(*session_, state_->last_document);
     if (!writable(model)) return false;
     const uno::Reference<XTextViewCursor> cursor = view_cursor_of(model);
-    cursor->gotoRange(insert_paragraphs(cursor->getText(), cursor.get(), *text), false);
+    cursor->gotoRange(insert_paragraphs(cursor->getText(), cursor.get(), phonetic_codes_to_ipa(*text)), false);
     return true;
   });
+  return inserted ? kHostOk : kNoDocument;
 }
 
 void WriterDocuments::select_all() {

@@ -11,6 +11,7 @@
 
 #include "platform/ui/driver.h"
 #include "platform/ui/messages.h"
+#include "platform/kernel/cp1252.h"
 #include "platform/ui/qt/control_signals.h"
 #include "platform/ui/qt/qt_text.h"
 #include "platform/ui/qt/widget_map.h"

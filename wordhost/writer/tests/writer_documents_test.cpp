@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -39,7 +40,7 @@ class SentenceDocument : public ::testing::Test {
     path_ = writer_.dir().file("house.odt");
     testing::make_document(*session, path_, kSentence);
     documents_ = std::make_unique<WriterDocuments>(std::move(session), true);
-    ASSERT_TRUE(documents_->open_document(QString::fromStdString(path_)));
+    ASSERT_EQ(documents_->open_document(QString::fromStdString(path_)), kHostOk);
   }
 
   // From the start of the document, through the steps, then the word there.
@@ -87,10 +88,13 @@ TEST_F(SentenceDocument, MovesReportWhetherTheyMoved) {
   EXPECT_FALSE(documents_->move(DocumentMove::word_right, 1));
   EXPECT_FALSE(documents_->move(DocumentMove::word_right, 0));
 
-  // A selection collapses towards the move, and that is the move's first step.
+  // A selected word: leaving it to the left is the first step; a move right starts from it.
   EXPECT_EQ(word_after({{DocumentMove::word_right, 4}}).toStdString(), "big");
   EXPECT_TRUE(documents_->move(DocumentMove::word_left, 1));
   EXPECT_EQ(documents_->insertion_point(), 15);
+  documents_->select_word();
+  EXPECT_TRUE(documents_->move(DocumentMove::word_left, 2));
+  EXPECT_EQ(documents_->insertion_point(), 13);
   documents_->select_word();
   EXPECT_TRUE(documents_->move(DocumentMove::word_right, 2));
   EXPECT_EQ(documents_->insertion_point(), 19);
@@ -125,20 +129,25 @@ TEST_F(SentenceDocument, PasteInsertsWhatWasCopied) {
 
 TEST(WriterDocuments, TranslationListInThePhoneticFont) {
   HeadlessWriter writer;
-  // cp1252: "Haus" TAB the phonetic codes 0x81 0x8D (IPA symbols in the phonetic font), "Häuser".
-  writer.dir().write("list.txt", "Haus\t\x81\x8D\r\nH\xE4user\r\n");
+  // The phonetic font installed for Writer as setup installs it for the user.
+  std::filesystem::create_directories(writer.dir().file(".fonts"));
+  std::filesystem::copy_file(PARLINO_PHONETIC_FONT, writer.dir().file(".fonts/ZudidIduvidez.ttf"));
+  // cp1252: "Haus" TAB the phonetic codes 0x81 0x8D 0x83 (ə ɪ ʃ), "Häuser".
+  writer.dir().write("list.txt", "Haus\t\x81\x8D\x83\r\nH\xE4user\r\n");
   WriterDocuments documents(writer.open(), true);
   documents.new_document();
   ASSERT_TRUE(documents.has_document());
-  ASSERT_TRUE(documents.insert_file(QString::fromStdString(writer.dir().file("list.txt"))));
+  ASSERT_EQ(documents.insert_file(QString::fromStdString(writer.dir().file("list.txt"))), kHostOk);
   documents.select_all();
   documents.set_font_size(28);
   documents.set_line_wrap(true);
   documents.set_font_family(QStringLiteral("Zudid Iduvidez"));
 
-  EXPECT_EQ(documents.selected_text(), QString::fromUtf16(u"Haus\t\u0081\u008D\r\nHäuser\r\n"));
+  // Writer holds the IPA symbols; reading gives their codes back.
+  EXPECT_EQ(documents.selected_text(), QString::fromUtf16(u"Haus\t\u0081\u008D\u0192\r\nHäuser\r\n"));
   const auto document = testing::only_text_document(documents.session());
   ASSERT_TRUE(document.is());
+  EXPECT_EQ(testing::document_text(document), QString::fromUtf16(u"Haus\t\u0259\u026A\u0283\nHäuser\n"));
   uno::Reference<css::beans::XPropertySet> selection(
       uno::Reference<css::text::XTextViewCursorSupplier>(document->getCurrentController(), uno::UNO_QUERY_THROW)
           ->getViewCursor(),
@@ -146,8 +155,12 @@ TEST(WriterDocuments, TranslationListInThePhoneticFont) {
   EXPECT_EQ(from_uno(selection->getPropertyValue("CharFontName").get<rtl::OUString>()).toStdString(),
             "Zudid Iduvidez");
   EXPECT_EQ(selection->getPropertyValue("CharHeight").get<float>(), 28.0F);
+  // Writer draws the list with the phonetic font itself, not a substitute.
+  const std::string pdf = writer.dir().file("list.pdf");
+  testing::export_pdf(document, pdf);
+  EXPECT_THAT(testing::pdf_fonts(pdf), ::testing::ElementsAre(HasSubstr("+ZudidIduvidez-Regular")));
 
-  EXPECT_FALSE(documents.insert_file(QString::fromStdString(writer.dir().file("missing.txt"))));
+  EXPECT_EQ(documents.insert_file(QString::fromStdString(writer.dir().file("missing.txt"))), kFileNotReadable);
 }
 
 TEST(WriterDocuments, LineMoves) {
@@ -156,13 +169,13 @@ TEST(WriterDocuments, LineMoves) {
   const std::string path = writer.dir().file("lines.odt");
   testing::make_document(*session, path, QStringLiteral("one\ntwo\nthree"));
   WriterDocuments documents(std::move(session), true);
-  ASSERT_TRUE(documents.open_document(QString::fromStdString(path)));
+  ASSERT_EQ(documents.open_document(QString::fromStdString(path)), kHostOk);
   EXPECT_EQ(documents.insertion_point(), 0);
   EXPECT_FALSE(documents.move(DocumentMove::line_up, 1));
   EXPECT_TRUE(documents.move(DocumentMove::line_down, 1));
   documents.select_word();
   EXPECT_EQ(documents.selected_text().toStdString(), "two");
-  EXPECT_TRUE(documents.move(DocumentMove::line_down, 2));  // the selection collapses, one line down
+  EXPECT_TRUE(documents.move(DocumentMove::line_down, 1));  // from the selection's end
   documents.select_word();
   EXPECT_EQ(documents.selected_text().toStdString(), "three");
   EXPECT_TRUE(documents.move(DocumentMove::line_up, 3));
@@ -199,7 +212,7 @@ TEST(WriterDocuments, NoDocumentNoText) {
   documents.select_word();
   EXPECT_EQ(documents.selected_text(), QString());
   documents.insert_text(QStringLiteral("lost"));
-  EXPECT_FALSE(documents.open_document(QString::fromStdString(writer.dir().file("missing.odt"))));
+  EXPECT_EQ(documents.open_document(QString::fromStdString(writer.dir().file("missing.odt"))), kFileNotReadable);
   EXPECT_FALSE(documents.has_document());
   EXPECT_FALSE(documents.writer_lost());
 }

@@ -128,7 +128,8 @@ TEST(WriterSession, WriterKilledMidSessionIsReportedAndNothingHangs) {
   documents.select_word();
   EXPECT_EQ(documents.selected_text(), QString());
   documents.insert_text(QStringLiteral("lost"));
-  EXPECT_FALSE(documents.open_document(QString::fromStdString(writer.dir().file("profile/parlino-writer.log"))));
+  EXPECT_EQ(documents.open_document(QString::fromStdString(writer.dir().file("profile/parlino-writer.log"))),
+            kNoDocument);
 
   std::string error;
   ASSERT_TRUE(documents.reconnect(writer.options(), error)) << error;

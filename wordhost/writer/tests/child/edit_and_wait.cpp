@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   wordhost::writer::WriterDocuments documents(std::move(session), true);
-  if (!documents.open_document(QString::fromLocal8Bit(argv[2]))) return 1;
+  if (documents.open_document(QString::fromLocal8Bit(argv[2])) != wordhost::kHostOk) return 1;
   documents.insert_text(QStringLiteral("Edited: "));
   std::puts("ready");
   std::fflush(stdout);

@@ -11,6 +11,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "wordhost/writer/uno_text.h"
@@ -105,6 +107,24 @@ void dispatch(const WriterSession& session, const uno::Reference<uno::XInterface
 
 void store(const uno::Reference<css::frame::XModel>& document) {
   uno::Reference<css::frame::XStorable>(document, uno::UNO_QUERY_THROW)->store();
+}
+
+void export_pdf(const uno::Reference<css::frame::XModel>& document, const std::string& path) {
+  const css::beans::PropertyValue filter = property("FilterName", uno::Any(rtl::OUString("writer_pdf_Export")));
+  uno::Reference<css::frame::XStorable>(document, uno::UNO_QUERY_THROW)
+      ->storeToURL(file_url(path), uno::Sequence<css::beans::PropertyValue>(&filter, 1));
+}
+
+std::vector<std::string> pdf_fonts(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  const std::string pdf((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<std::string> fonts;
+  constexpr std::string_view kKey = "/BaseFont/";
+  for (std::size_t at = pdf.find(kKey); at != std::string::npos; at = pdf.find(kKey, at + 1)) {
+    const std::size_t start = at + kKey.size();
+    fonts.push_back(pdf.substr(start, pdf.find_first_of(" /<>[]\r\n", start) - start));
+  }
+  return fonts;
 }
 
 std::string odt_content(const std::string& path) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "testing/temp_dir.h"
 #include "wordhost/writer/writer_session.h"
@@ -39,6 +40,10 @@ css::uno::Reference<css::frame::XModel> only_text_document(const WriterSession& 
 css::uno::Reference<css::frame::XModel> load_read_only(const WriterSession& session, const std::string& path);
 void dispatch(const WriterSession& session, const css::uno::Reference<css::uno::XInterface>& frame,
               const char* command);
+
+void export_pdf(const css::uno::Reference<css::frame::XModel>& document, const std::string& path);
+// The base fonts a PDF file embeds.
+std::vector<std::string> pdf_fonts(const std::string& path);
 
 // content.xml of a stored .odt, read with Python's zipfile (not through Writer).
 std::string odt_content(const std::string& path);
