@@ -3,7 +3,6 @@
 #include "parlino/phonetic/phonetic.h"
 #include "platform/kernel/cp1252.h"
 #include "platform/ui/services.h"
-#include "platform/ui/text_conversion.h"
 
 namespace parlino::ui {
 
@@ -26,7 +25,7 @@ std::string UnicodeToPhoneticText(std::u32string_view unicode) {
   text.reserve(unicode.size());
   for (const char32_t symbol : unicode) {
     const auto code = phonetic::CodeOfSymbol(symbol);
-    text.push_back(static_cast<char>(code ? *code : platform::ui::cp1252_byte_of(symbol).value_or('?')));
+    text.push_back(static_cast<char>(code ? *code : platform::cp1252_byte_of(symbol).value_or('?')));
   }
   return text;
 }

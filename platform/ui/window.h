@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/kernel/window_handle.h"
 #include "platform/ui/types.h"
 
 namespace platform::ui {
@@ -91,11 +90,6 @@ Window focus_window();
 Window set_focus(Window window);  // returns the window that had the focus
 Window active_window();
 Window child_at(Window parent, Point client_point);
-
-// A window as the layers below the window platform pass it on (an owner handed to the
-// kernel's message boxes, to MOLBAWIN's error box), and back.
-platform::WindowHandle window_handle(Window window);
-Window window_of_handle(platform::WindowHandle handle);
 
 // Children of a window in creation order (for walking a dialog's controls).
 Window first_child(Window parent);
