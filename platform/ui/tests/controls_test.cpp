@@ -58,20 +58,9 @@ LResult controls_parent(Window, Message message, WParam word, LParam value) {
   }
 }
 
-class Controls : public ::testing::Test {
+class Controls : public testing::ShownDialogTest {
  protected:
-  void SetUp() override {
-    seen().clear();
-    dialog_ = create_dialog(kDialog, Window::none, controls_parent);
-    show_window(dialog_, true);
-    testing::pump();
-    seen().clear();
-  }
-  void TearDown() override {
-    destroy_window(dialog_);
-    testing::pump();
-  }
-  Window dialog_ = Window::none;
+  void SetUp() override { ShowDialog(kDialog, controls_parent); }
 };
 
 TEST_F(Controls, OneLineEditSelectionsAndNotifications) {

@@ -59,19 +59,9 @@ void choose_in_next_menu(int downs, bool escape = false) {
   });
 }
 
-class Services : public ::testing::Test {
+class Services : public testing::ShownDialogTest {
  protected:
-  void SetUp() override {
-    seen().clear();
-    dialog_ = create_dialog(kDialog, Window::none, recording_dialog);
-    show_window(dialog_, true);
-    testing::pump();
-  }
-  void TearDown() override {
-    destroy_window(dialog_);
-    testing::pump();
-  }
-  Window dialog_ = Window::none;
+  void SetUp() override { ShowDialog(kDialog, recording_dialog); }
 };
 
 TEST_F(Services, APopupMenusChoiceArrivesAtTheOwnerAsACommand) {

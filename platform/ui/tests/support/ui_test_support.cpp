@@ -91,6 +91,19 @@ std::vector<std::uint8_t> sixteen_colour_bitmap() {
   return bytes;
 }
 
+void ShownDialogTest::ShowDialog(const DialogTemplate& dialog, DialogProcedure procedure) {
+  dialog_ = create_dialog(dialog, Window::none, procedure);
+  ASSERT_NE(dialog_, Window::none);
+  show_window(dialog_, true);
+  pump();
+  seen().clear();
+}
+
+void ShownDialogTest::TearDown() {
+  destroy_window(dialog_);
+  pump();
+}
+
 std::ostream& operator<<(std::ostream& out, const Seen& seen) {
   return out << "{" << seen.who << ", 0x" << std::hex << seen.message << ", 0x" << seen.word << std::dec << "}";
 }
