@@ -68,7 +68,7 @@ platform::MessageBoxBackend& platform_message_box() {
 namespace platform::ui {
 
 int message_box(Window owner, std::string_view text, std::string_view caption, std::uint32_t style) {
-  return platform::show_message_box(owner == Window::none ? nullptr : platform::owner_pointer(owner), text, caption, style);
+  return platform::show_message_box(platform::owner_pointer(owner), text, caption, style);
 }
 
 }  // namespace platform::ui
