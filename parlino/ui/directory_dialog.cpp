@@ -1,6 +1,5 @@
 #include "parlino/ui/directory_dialog.h"
 
-#include "parlino/host/host_settings.h"
 #include "parlino/ui/dialog_placement.h"
 #include "platform/ui/ctl3d.h"
 #include "platform/ui/dialog.h"
@@ -47,7 +46,7 @@ std::string ProposedDirectory() {
   const std::string configured = settings::ReadSetting(settings::kSettingsSection, settings::kKeyDictionaryDirectory, "",
                                                      settings::kShortLimit);
   if (!configured.empty()) return configured;
-  std::string hostDirectory = host::ReadIniPath(settings::kShortLimit);
+  std::string hostDirectory = settings::ReadSetting(settings::kHostSection, kKeyIniPath, "", settings::kShortLimit);
   if (hostDirectory.empty()) return {};
   if (hostDirectory.back() == '\\') hostDirectory.pop_back();
   return hostDirectory + "\\PARLINO";

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "parlino/settings/shared_settings.h"
 #include "platform/ui/types.h"
@@ -12,6 +13,8 @@ namespace parlino::ui {
 
 inline constexpr int kDirectoryTextId = 1053;
 inline constexpr int kDirectoryEditId = 1014;
+// The host's settings directory, in the host's section, which the dialog proposes from.
+inline constexpr std::string_view kKeyIniPath = "INI-PATH";
 // The longest directory the dialog stores.
 inline constexpr std::size_t kStoredDirectoryLength = 79;
 

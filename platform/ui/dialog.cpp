@@ -127,9 +127,15 @@ LResult default_dialog_procedure(Window dialog, Message message, WParam word, LP
     case kDmGetDefId:
       return record->default_button_id != 0 ? make_long(static_cast<std::uint32_t>(record->default_button_id), 0x534B)
                                             : 0;
-    case kDmSetDefId:
+    case kDmSetDefId: {
+      const int previous = record->default_button_id;
       find_window(dialog)->default_button_id = static_cast<int>(word);
+      if (previous != static_cast<int>(word)) {
+        send_dialog_item_message(dialog, previous, kBmSetStyle, kBsPushButton);
+        send_dialog_item_message(dialog, static_cast<int>(word), kBmSetStyle, kBsDefPushButton);
+      }
       return 1;
+    }
     default:
       return default_window_procedure(dialog, message, word, value);
   }

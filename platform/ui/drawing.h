@@ -47,12 +47,13 @@ struct FontRequest {
   int height = 0;
   int weight = 400;
   Pitch pitch = Pitch::default_pitch;
-  int character_set = 0;
+  int character_set = 0;  // taken as the system takes it; Qt's fonts cover every set
 };
 Font create_font(const FontRequest& request);
 void delete_font(Font font);
-// Makes the fonts of a font file available to the program (setup's font registration).
-bool add_font_resource(std::string_view host_path);
+// Makes the fonts of a TrueType file available to this program at once (fonts that setup
+// registered reach every program through fontconfig at its start).
+bool load_font_file(std::string_view host_path);
 
 // Bitmaps from the program's resources (resources.h), and their size.
 Bitmap load_bitmap(int resource_id);

@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/kernel/window_handle.h"
 #include "platform/ui/types.h"
 
 namespace platform::ui {

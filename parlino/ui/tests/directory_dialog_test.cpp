@@ -11,7 +11,6 @@
 #include "parlino/ui/directory_dialog.h"
 #include "platform/kernel/cp1252.h"
 #include "platform/kernel/profile.h"
-#include "parlino/host/host_settings.h"
 #include "testing/temporary_windows_directory.h"
 #include "platform/ui/ctl3d.h"
 #include "platform/ui/dialog.h"
@@ -65,7 +64,7 @@ TEST_F(DirectoryDialog, ProposesTheSettingElseTheHostDirectoryWithParlinoElseNot
   for (const Case& step : cases) {
     std::remove(settings::SettingsFilePath().c_str());
     if (step.dictionaryDirectory != nullptr) settings::WriteDictionaryDirectory(step.dictionaryDirectory);
-    if (step.hostDirectory != nullptr) settings::WriteSetting(settings::kHostSection, host::kKeyIniPath, step.hostDirectory);
+    if (step.hostDirectory != nullptr) settings::WriteSetting(settings::kHostSection, kKeyIniPath, step.hostDirectory);
     EXPECT_EQ(Run(UiLanguage::german, nullptr, Qt::Key_Escape), (std::pair<std::int16_t, std::string>{0, step.proposal}))
         << step.name;
   }
@@ -80,13 +79,13 @@ TEST_F(DirectoryDialog, OkStoresTheTypedDirectoryUpperCasedAndAtMost79Characters
 }
 
 TEST_F(DirectoryDialog, CancelWritesNothing) {
-  settings::WriteSetting(settings::kHostSection, host::kKeyIniPath, "C:\\WINWORD");
+  settings::WriteSetting(settings::kHostSection, kKeyIniPath, "C:\\WINWORD");
   EXPECT_EQ(Run(UiLanguage::german, "x:\\typed", Qt::Key_Escape).first, 0);
   EXPECT_EQ(SettingsText(), "<unset>");
 }
 
 TEST_F(DirectoryDialog, PicturesInBothLanguagesAndBothLooks) {
-  settings::WriteSetting(settings::kHostSection, host::kKeyIniPath, "C:\\WINWORD\\");
+  settings::WriteSetting(settings::kHostSection, kKeyIniPath, "C:\\WINWORD\\");
   for (const bool threeDimensional : {false, true}) {
     if (threeDimensional) platform::ui::register_3d_look();
     for (const auto& [language, name] : {std::pair{UiLanguage::german, "Setup"}, std::pair{UiLanguage::english, "SetupE"}}) {
@@ -116,7 +115,7 @@ class OpeningAsksForTheDirectory : public DirectoryDialog {
 };
 
 TEST_F(OpeningAsksForTheDirectory, UntilTheFilesAreFound) {
-  settings::WriteSetting(settings::kHostSection, host::kKeyIniPath, "C:\\WINWORD\\");
+  settings::WriteSetting(settings::kHostSection, kKeyIniPath, "C:\\WINWORD\\");
   std::vector<std::string> proposals;
   const std::string wrong = empty_.path();
   const std::string right = data_.path();

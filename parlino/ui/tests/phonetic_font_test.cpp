@@ -63,7 +63,7 @@ QImage draw_with_qt(const QString& text, const QFont& font) {
 }
 
 TEST(PhoneticFont, CodesDrawTheirIpaSymbols) {
-  ASSERT_TRUE(pu::add_font_resource(PARLINO_PHONETIC_FONT));
+  ASSERT_TRUE(pu::load_font_file(PARLINO_PHONETIC_FONT));
   ASSERT_TRUE(QFontDatabase::families().contains("Zudid Iduvidez"));
   g_font = pu::create_font({"Zudid Iduvidez", -kPixels, 400, pu::Pitch::variable, 0});
   ASSERT_TRUE(pu::register_window_class("PhoneticProbe", paint_text) ||

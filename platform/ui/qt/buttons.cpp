@@ -7,10 +7,11 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/qt/control_procedures.h"
 #include "platform/ui/qt/static_text.h"
+#include "platform/ui/window_table.h"
 
 namespace platform::ui::qt {
 
-std::optional<LResult> button_message(Window, QWidget* widget, Message message, WParam word, LParam) {
+std::optional<LResult> button_message(Window window, QWidget* widget, Message message, WParam word, LParam) {
   auto* button = qobject_cast<QAbstractButton*>(widget);
   if (button == nullptr) return std::nullopt;
   switch (message) {
@@ -25,6 +26,7 @@ std::optional<LResult> button_message(Window, QWidget* widget, Message message, 
       button->setDown(word != 0);
       return 0;
     case kBmSetStyle:
+      if (auto* record = detail::find_window(window)) record->style = (record->style & ~kBsTypeMask) | (word & kBsTypeMask);
       if (auto* push = qobject_cast<QPushButton*>(button)) push->setDefault((word & kBsTypeMask) == kBsDefPushButton);
       return 0;
     default:

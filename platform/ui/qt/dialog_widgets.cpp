@@ -66,8 +66,9 @@ std::map<std::uint16_t, QEventLoop*>& modal_loops() {
 BaseUnits create_dialog_widget(Window dialog, std::string_view caption, std::string_view font_face, int font_points) {
   const detail::WindowRecord* record = detail::find_window(dialog);
   if (record == nullptr) return {};
-  auto* widget = new qt::DialogWidget(qt::widget_of(record->owner));
+  auto* widget = new qt::DialogWidget(nullptr);
   widget->setWindowTitle(qt::to_qstring(caption));
+  qt::keep_above_owner(widget, record->owner);
   widget->setFont(qt::make_font(font_face, font_points, 400));
   widget->setMouseTracking(true);
   qt::bind_widget(dialog, widget);

@@ -128,7 +128,7 @@ Font create_font(const FontRequest& request) {
 
 void delete_font(Font font) { fonts().values.erase(static_cast<std::uint32_t>(font)); }
 
-bool add_font_resource(std::string_view host_path) {
+bool load_font_file(std::string_view host_path) {
   return QFontDatabase::addApplicationFont(QString::fromUtf8(host_path.data(), static_cast<qsizetype>(host_path.size()))) >= 0;
 }
 

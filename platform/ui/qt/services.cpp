@@ -17,6 +17,7 @@
 #include "platform/ui/qt/input_routing.h"
 #include "platform/ui/qt/qt_text.h"
 #include "platform/ui/qt/widget_map.h"
+#include "platform/ui/qt/widgets.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/services.h"
 #include "platform/ui/window.h"
@@ -73,7 +74,8 @@ void show_topic(Window owner, const HelpTopic& topic, bool popup) {
     label->show();
     return;
   }
-  auto* viewer = new QDialog(parent);
+  auto* viewer = new QDialog(nullptr);
+  qt::keep_above_owner(viewer, owner);
   viewer->setAttribute(Qt::WA_DeleteOnClose);
   viewer->setObjectName(QStringLiteral("help_viewer"));
   viewer->setWindowTitle(QString::fromUtf8(topic.title.c_str()));

@@ -14,6 +14,8 @@ namespace platform::ui::qt {
 QWidget* make_static(Window, std::uint32_t style, QWidget* parent) {
   auto* label = new QLabel(parent);
   label->setTextFormat(Qt::PlainText);
+  // Static controls let the mouse through to their dialog, as the system's do.
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
   const std::uint32_t type = style & kSsTypeMask;
   const Qt::Alignment horizontal = type == kSsCenter ? Qt::AlignHCenter : type == kSsRight ? Qt::AlignRight : Qt::AlignLeft;
   label->setAlignment(type == kSsIcon ? Qt::AlignLeft | Qt::AlignTop : horizontal | Qt::AlignTop);

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include "platform/ui/drawing.h"
 #include "platform/ui/messages.h"
@@ -33,6 +34,15 @@ void send_draw_item(Window control, QPainter& painter, std::uint32_t type, int i
 }
 
 }  // namespace
+
+void keep_above_owner(QWidget* window, Window owner) {
+  QWidget* owner_widget = widget_of(owner);
+  if (owner_widget == nullptr) return;
+  QWidget* owner_window = owner_widget->window();
+  window->winId();
+  owner_window->winId();
+  if (window->windowHandle() != nullptr) window->windowHandle()->setTransientParent(owner_window->windowHandle());
+}
 
 void TopLevelWidget::paintEvent(QPaintEvent*) {
   const Window window = window_of_widget(this);

@@ -65,6 +65,11 @@ class ListBoxWidget : public QListWidget {
   ListRowDelegate* delegate_;
 };
 
+// Keeps a top-level widget above its owner's window without making it the owner's Qt child:
+// a child would be disabled with its owner, and an owner is disabled while its modal
+// dialog runs.
+void keep_above_owner(QWidget* window, Window owner);
+
 // The role under which a row keeps its item data.
 inline constexpr int kItemDataRole = Qt::UserRole + 1;
 

@@ -99,8 +99,9 @@ QWidget* make_widget(Window window, const detail::WindowRecord& record, std::str
       return make_scroll_bar(record, parent);
     case WindowKind::top_level:
     case WindowKind::dialog: {
-      auto* widget = new qt::TopLevelWidget(widget_of(record.owner), Qt::Window);
+      auto* widget = new qt::TopLevelWidget(nullptr, Qt::Window);
       widget->setWindowTitle(qtext);
+      qt::keep_above_owner(widget, record.owner);
       return widget;
     }
   }

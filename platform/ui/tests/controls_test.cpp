@@ -58,42 +58,9 @@ LResult controls_parent(Window, Message message, WParam word, LParam value) {
   }
 }
 
-// A 4 x 2 bitmap of 16 colours: the top row red, the bottom row blue.
-std::vector<std::uint8_t> sixteen_colour_bitmap() {
-  std::vector<std::uint8_t> bytes;
-  auto put16 = [&](unsigned value) { bytes.push_back(value & 0xFF), bytes.push_back((value >> 8) & 0xFF); };
-  auto put32 = [&](unsigned value) { put16(value & 0xFFFF), put16(value >> 16); };
-  const unsigned palette_size = 16 * 4;
-  const unsigned pixels_size = 2 * 4;
-  bytes.push_back('B'), bytes.push_back('M');
-  put32(14 + 40 + palette_size + pixels_size), put32(0), put32(14 + 40 + palette_size);
-  put32(40), put32(4), put32(2), put16(1), put16(4), put32(0), put32(pixels_size), put32(0), put32(0), put32(16), put32(0);
-  for (unsigned index = 0; index < 16; ++index) {
-    const bool red = index == 1;
-    const bool blue = index == 2;
-    bytes.push_back(blue ? 0xFF : 0), bytes.push_back(0), bytes.push_back(red ? 0xFF : 0), bytes.push_back(0);
-  }
-  // Rows bottom-up, each padded to four bytes.
-  for (const std::uint8_t pair : {0x22, 0x11}) {
-    bytes.push_back(pair), bytes.push_back(pair), bytes.push_back(0), bytes.push_back(0);
-  }
-  return bytes;
-}
-
-class Controls : public ::testing::Test {
+class Controls : public testing::ShownDialogTest {
  protected:
-  void SetUp() override {
-    seen().clear();
-    dialog_ = create_dialog(kDialog, Window::none, controls_parent);
-    show_window(dialog_, true);
-    testing::pump();
-    seen().clear();
-  }
-  void TearDown() override {
-    destroy_window(dialog_);
-    testing::pump();
-  }
-  Window dialog_ = Window::none;
+  void SetUp() override { ShowDialog(kDialog, controls_parent); }
 };
 
 TEST_F(Controls, OneLineEditSelectionsAndNotifications) {
@@ -157,7 +124,7 @@ TEST_F(Controls, TheScrollBarTellsItsParentAndMovesOnlyWhenTheProgramMovesIt) {
 }
 
 TEST_F(Controls, ABitmapFromTheResourcesIsCopiedIntoTheButton) {
-  static const std::vector<std::uint8_t> image = sixteen_colour_bitmap();
+  static const std::vector<std::uint8_t> image = testing::sixteen_colour_bitmap();
   register_resource(ResourceType::bitmap, kBitmapId, image);
   const Bitmap probe = load_bitmap(kBitmapId);
   ASSERT_NE(probe, Bitmap::none);

@@ -127,14 +127,32 @@ TEST_F(Dialogs, TheOwnerIsDisabledWhileTheModalDialogRunsAndAgainEnabledAfter) {
   const Window owner = create_window("DialogOwnerFrame", "owner", kWsOverlapped, Rect{0, 0, 300, 200}, Window::none, 0);
   show_window(owner, true);
   bool enabled_meanwhile = true;
+  bool dialog_enabled = false;
+  bool button_enabled = false;
   testing::when_dialog_runs([&](Window d) {
     enabled_meanwhile = is_window_enabled(owner);
-    end_dialog(d, 1);
+    dialog_enabled = is_window_enabled(d);
+    button_enabled = testing::widget(dialog_item(d, 1))->isEnabled();
+    QTest::mouseClick(testing::widget(dialog_item(d, 1)), Qt::LeftButton);
   });
-  EXPECT_EQ(dialog_box(kDialog, owner, recording_procedure), 1);
+  EXPECT_EQ(dialog_box(kDialog, owner, recording_procedure), 10);
   EXPECT_FALSE(enabled_meanwhile);
+  EXPECT_TRUE(dialog_enabled);
+  EXPECT_TRUE(button_enabled);
   EXPECT_TRUE(is_window_enabled(owner));
   destroy_window(owner);
+}
+
+TEST_F(Dialogs, SettingTheDefaultIdMovesTheDefaultButton) {
+  const Window dialog = create_dialog(kDialog, Window::none, recording_procedure);
+  EXPECT_EQ(send_message(dialog, kDmGetDefId), make_long(1, 0x534B));
+  send_message(dialog, kDmSetDefId, 2);
+  EXPECT_EQ(send_message(dialog, kDmGetDefId), make_long(2, 0x534B));
+  EXPECT_EQ(window_style(dialog_item(dialog, 2)) & kBsTypeMask, kBsDefPushButton);
+  EXPECT_EQ(window_style(dialog_item(dialog, 1)) & kBsTypeMask, kBsPushButton);
+  testing::press_key(dialog_item(dialog, 1014), Qt::Key_Return);
+  EXPECT_EQ(seen().back(), (Seen{"dialog", kWmCommand, 2}));
+  destroy_window(dialog);
 }
 
 TEST_F(Dialogs, UnknownTemplatesFailWithMinusOne) {

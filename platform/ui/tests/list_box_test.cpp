@@ -59,29 +59,21 @@ LResult list_parent(Window, Message message, WParam word, LParam value) {
   }
 }
 
-class ListBoxes : public ::testing::Test {
+class ListBoxes : public testing::ShownDialogTest {
  protected:
   void SetUp() override {
     g_key_answer = -1;
-    seen().clear();
-    dialog_ = create_dialog(kDialog, Window::none, list_parent);
-    ASSERT_NE(dialog_, Window::none);
+    ShowDialog(kDialog, list_parent);
     list_ = dialog_item(dialog_, 1009);
     for (const char* row : {"Haus", "Hausboot", "Hausfrau", "Haustier", "Hauswirt"}) {
       send_message(list_, kLbAddString, 0, reinterpret_cast<LParam>(row));
     }
-    show_window(dialog_, true);
     testing::pump();
     seen().clear();
-  }
-  void TearDown() override {
-    destroy_window(dialog_);
-    testing::pump();
   }
   QWidget* viewport() const { return static_cast<QListWidget*>(testing::widget(list_))->viewport(); }
   QPoint row_point(int row) const { return QPoint(20, row * 15 + 7); }
 
-  Window dialog_ = Window::none;
   Window list_ = Window::none;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/resources.h"
 #include "platform/ui/services.h"
 #include "platform/ui/window.h"
 #include "support/ui_test_support.h"
@@ -58,19 +59,9 @@ void choose_in_next_menu(int downs, bool escape = false) {
   });
 }
 
-class Services : public ::testing::Test {
+class Services : public testing::ShownDialogTest {
  protected:
-  void SetUp() override {
-    seen().clear();
-    dialog_ = create_dialog(kDialog, Window::none, recording_dialog);
-    show_window(dialog_, true);
-    testing::pump();
-  }
-  void TearDown() override {
-    destroy_window(dialog_);
-    testing::pump();
-  }
-  Window dialog_ = Window::none;
+  void SetUp() override { ShowDialog(kDialog, recording_dialog); }
 };
 
 TEST_F(Services, APopupMenusChoiceArrivesAtTheOwnerAsACommand) {
@@ -177,6 +168,19 @@ TEST_F(Services, ClipboardTextLeavesAsUnicodeThroughTheInstalledConversion) {
   testing::press_key(edit, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(window_text(edit), "\x81\xFC");
   set_clipboard_text_conversion({});
+}
+
+TEST_F(Services, ABitmapGoesOnTheClipboard) {
+  static const std::vector<std::uint8_t> image = testing::sixteen_colour_bitmap();
+  register_resource(ResourceType::bitmap, 990, image);
+  const Bitmap bitmap = load_bitmap(990);
+  ASSERT_TRUE(set_clipboard_bitmap(bitmap));
+  EXPECT_TRUE(clipboard_has_bitmap());
+  EXPECT_EQ(QGuiApplication::clipboard()->image().pixelColor(0, 1), QColor(0, 0, 0xFF));
+  delete_bitmap(bitmap);
+  EXPECT_FALSE(set_clipboard_bitmap(bitmap));
+  set_clipboard_text("text");
+  EXPECT_FALSE(clipboard_has_bitmap());
 }
 
 TEST_F(Services, HelpOpensTopicsAndSaysWhenItCannot) {

@@ -70,6 +70,40 @@ void type_text(Window window, std::string_view utf8) {
   }
 }
 
+std::vector<std::uint8_t> sixteen_colour_bitmap() {
+  std::vector<std::uint8_t> bytes;
+  auto put16 = [&](unsigned value) { bytes.push_back(value & 0xFF), bytes.push_back((value >> 8) & 0xFF); };
+  auto put32 = [&](unsigned value) { put16(value & 0xFFFF), put16(value >> 16); };
+  const unsigned palette_size = 16 * 4;
+  const unsigned pixels_size = 2 * 4;
+  bytes.push_back('B'), bytes.push_back('M');
+  put32(14 + 40 + palette_size + pixels_size), put32(0), put32(14 + 40 + palette_size);
+  put32(40), put32(4), put32(2), put16(1), put16(4), put32(0), put32(pixels_size), put32(0), put32(0), put32(16), put32(0);
+  for (unsigned index = 0; index < 16; ++index) {
+    const bool red = index == 1;
+    const bool blue = index == 2;
+    bytes.push_back(blue ? 0xFF : 0), bytes.push_back(0), bytes.push_back(red ? 0xFF : 0), bytes.push_back(0);
+  }
+  // Rows bottom-up, each padded to four bytes.
+  for (const std::uint8_t pair : {0x22, 0x11}) {
+    bytes.push_back(pair), bytes.push_back(pair), bytes.push_back(0), bytes.push_back(0);
+  }
+  return bytes;
+}
+
+void ShownDialogTest::ShowDialog(const DialogTemplate& dialog, DialogProcedure procedure) {
+  dialog_ = create_dialog(dialog, Window::none, procedure);
+  ASSERT_NE(dialog_, Window::none);
+  show_window(dialog_, true);
+  pump();
+  seen().clear();
+}
+
+void ShownDialogTest::TearDown() {
+  destroy_window(dialog_);
+  pump();
+}
+
 std::ostream& operator<<(std::ostream& out, const Seen& seen) {
   return out << "{" << seen.who << ", 0x" << std::hex << seen.message << ", 0x" << seen.word << std::dec << "}";
 }

@@ -2,12 +2,16 @@
 // that drive a modal dialog and close it whatever happens, so that no test can hang.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/dialog_template.h"
 #include "platform/ui/types.h"
 
 namespace platform::ui::testing {
@@ -28,6 +32,18 @@ void when_dialog_runs(std::function<void(Window dialog)> script);
 void press_key(Window window, int qt_key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Types text; non-ASCII characters go as key events carrying the text.
 void type_text(Window window, std::string_view utf8);
+
+// The bytes of a BMP file of 4 x 2 pixels in 16 colours: the top row red, the bottom blue.
+std::vector<std::uint8_t> sixteen_colour_bitmap();
+
+// A fixture with one modeless dialog made from a template, shown, and destroyed after the
+// test; the message log starts empty.
+class ShownDialogTest : public ::testing::Test {
+ protected:
+  void ShowDialog(const DialogTemplate& dialog, DialogProcedure procedure);
+  void TearDown() override;
+  Window dialog_ = Window::none;
+};
 
 // A message as a recording procedure saw it.
 struct Seen {
