@@ -254,22 +254,25 @@ DeleteOutcome UserEntries::DeleteKeyword(std::size_t rowIndex) {
 }
 
 // One walk through the index against one read of the offset file.
-std::vector<KeywordRow> UserEntries::UserEntryRows() {
-  std::vector<KeywordRow> found;
-  if (!session_.IsOpen()) return found;
+UserEntryScan UserEntries::UserEntryRows() {
+  UserEntryScan scan;
+  if (!session_.IsOpen()) return scan;
   const platform::FileHandle offsetFile = session_.offsetFile();
   std::uint32_t size = 0;
-  if (platform::files().file_size(offsetFile, size) != 0) return found;
+  if (platform::files().file_size(offsetFile, size) != 0) return scan;
   std::vector<std::uint8_t> offsets(size);
   const platform::IoResult read = platform::files().read_at(offsetFile, 0, offsets.data(), offsets.size());
-  if (read.error != 0) return found;
-  offsets.resize(read.moved);
+  if (read.error != 0 || read.moved != size) return scan;
+  scan.offsetFileRead = true;
 
   session_.SwitchToInstance();
   KeyBuffer key{};
   for (std::uint32_t r = LOCFRSKEY(kKeywordIndexFile, key.data()); r != 0; r = LOCNXTKEY(kKeywordIndexFile, key.data())) {
     const std::uint64_t at = dataset::OffsetRecordPosition(r);
-    if (at + dataset::kOffsetRecordSize > offsets.size()) continue;
+    if (at + dataset::kOffsetRecordSize > offsets.size()) {
+      scan.beyondOffsetFile.push_back(TrimFoundKey(key));
+      continue;
+    }
     const OffsetRecord record = dataset::DecodeOffsetRecord(
         std::span<const std::uint8_t, dataset::kOffsetRecordSize>(offsets.data() + at, dataset::kOffsetRecordSize));
     if (!dataset::IsUserEntry(record.state)) continue;
@@ -279,9 +282,9 @@ std::vector<KeywordRow> UserEntries::UserEntryRows() {
     row.state = record.state;
     row.capitalCount = record.capitalCount;
     row.userRecord = record.userRecord;
-    found.push_back(std::move(row));
+    scan.rows.push_back(std::move(row));
   }
-  return found;
+  return scan;
 }
 
 }  // namespace parlino::engine

@@ -204,8 +204,13 @@ int Delete(LookupSession& session, const std::string& keyword) {
 int Export(LookupSession& session, const LookupOptions& options) {
   DictionaryEngine& engine = session.engine();
   std::ostringstream out;
-  std::vector<std::string> unreadable;
-  for (const engine::KeywordRow& row : engine.UserEntryRows()) {
+  const engine::UserEntryScan scan = engine.UserEntryRows();
+  if (!scan.offsetFileRead) {
+    std::fprintf(stderr, "parlino: export failed, nothing written: the offset file cannot be read\n");
+    return kExitFailure;
+  }
+  std::vector<std::string> unreadable = scan.beyondOffsetFile;
+  for (const engine::KeywordRow& row : scan.rows) {
     std::string text;
     if (row.userRecord != 0) {
       const int notices = session.user().notices();
@@ -221,8 +226,7 @@ int Export(LookupSession& session, const LookupOptions& options) {
   }
   if (!unreadable.empty()) {
     // A backup without these texts would lose them when it is imported.
-    std::fprintf(stderr, "parlino: export failed, nothing written: the texts of %zu entries cannot be read:\n",
-                 unreadable.size());
+    std::fprintf(stderr, "parlino: export failed, nothing written: %zu entries cannot be read:\n", unreadable.size());
     for (const std::string& keyword : unreadable) std::fprintf(stderr, "  %s\n", ShownKeyword(keyword).c_str());
     return kExitFailure;
   }
