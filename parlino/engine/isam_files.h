@@ -13,6 +13,8 @@ inline constexpr std::int16_t kFoldedIndexFile = 1;
 
 // The keyword index: shared, kept open (permanent).
 inline constexpr std::uint16_t kIndexSharedPermanent = 3;
+// The keyword index of a data set the user may not write: read-only (deny none), kept open.
+inline constexpr std::uint16_t kIndexReadOnly = 10;
 // The user record file: shared for saving, read-only for showing, created exclusive.
 inline constexpr std::uint16_t kUserFileShared = 7;
 inline constexpr std::uint16_t kUserFileReadOnly = 15;

@@ -94,6 +94,7 @@ int UserEntries::WriteUserRecord(std::string_view text, const OffsetRecord& befo
 
 int UserEntries::SaveEntry() {
   if (!session_.IsOpen() || view_.currentRecord() <= 0) return 0;
+  if (!session_.RefuseWhenReadOnly()) return 0;
   const auto recordNumber = static_cast<std::uint32_t>(view_.currentRecord());
   // Under the lock every writer takes: another program's first save may be creating the
   // user record file, which is open exclusively until its creation is complete.
@@ -165,6 +166,7 @@ int UserEntries::OfferSave() {
 
 AddOutcome UserEntries::AddKeyword(std::string_view text) {
   if (!session_.IsOpen() || text.empty()) return AddOutcome::failed;
+  if (!session_.RefuseWhenReadOnly()) return AddOutcome::failed;
   const dataset::KeyForm form = dataset::MakeKeyForm(text);
   const KeyBuffer key = MakeKeyBuffer(form.key);
   session_.SwitchToInstance();
@@ -212,6 +214,7 @@ DeleteOutcome UserEntries::DeleteKeyword(std::size_t rowIndex) {
     session_.Notice(MessageId::onlyUserEntriesDeletable);
     return DeleteOutcome::notUserEntry;
   }
+  if (!session_.RefuseWhenReadOnly()) return DeleteOutcome::failed;
   const KeyBuffer key = MakeKeyBuffer(dataset::LowerLeading(row.text, row.capitalCount));
   session_.SwitchToInstance();
   const std::uint32_t r = LOCEQLKEY(kKeywordIndexFile, key.data());
