@@ -89,6 +89,28 @@ TEST_F(LookupCommand, AReadOnlyDataSetIsReadWithoutStatisticsAndRefusesChanges) 
   }
 }
 
+// A file the user may not read: after the product's message the platform's cause and the file.
+TEST_F(LookupCommand, AFileThatCannotBeReadIsNamedWithTheCause) {
+  const bool root = ::geteuid() == 0;
+  if (root && std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "no setpriv to drop root";
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root_)) {
+    fs::permissions(entry.path(), fs::perms::others_read | (entry.is_directory() ? fs::perms::others_exec : fs::perms::none),
+                    fs::perm_options::add);
+  }
+  fs::permissions(root_, fs::perms::others_exec | fs::perms::others_read, fs::perm_options::add);
+  fs::permissions(root_ / "windows", fs::perms::all, fs::perm_options::add);
+  const std::string as = root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  for (const char* name : {"atxoffe.dat", "engdeu.idx"}) {
+    fs::permissions(DataFile(name), fs::perms::group_read | fs::perms::others_read, fs::perm_options::remove);
+    const Outcome outcome = RunShell(
+        "PARLINO_WINDIR='" + (root_ / "windows").string() + "' " + as + "'" + PARLINO_CLI + "' lookup --lang en house",
+        root_ / "windows");
+    EXPECT_EQ(3, outcome.exitCode) << name;
+    EXPECT_NE(std::string::npos, outcome.err.find("  permission denied: " + DataFile(name).string())) << outcome.err;
+    fs::permissions(DataFile(name), fs::perms::group_read | fs::perms::others_read, fs::perm_options::add);
+  }
+}
+
 TEST_F(LookupCommand, TheInteractivePromptLooksUpAndMoves) {
   const Outcome session = Run("interactive --lang en", "house\n:down\n:1\n:bogus\n:quit\n");
   EXPECT_EQ(0, session.exitCode) << session.err;
