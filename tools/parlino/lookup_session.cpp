@@ -204,6 +204,13 @@ int LookupSession::Open() {
   return kExitOk;
 }
 
+void LookupSession::ReportKeyNotFound(std::string_view keyword) {
+  ++user_.notices_;
+  const engine::Message message = engine::MessageText(engine::MessageId::keyNotFound, engine_.language());
+  std::fprintf(stderr, "%s (%s)\n", ShownKeyword(message.text).c_str(),
+               options_.raw ? EscapedForTerminal(keyword).c_str() : ShownKeyword(keyword).c_str());
+}
+
 bool LookupSession::SelectKeyword(std::string_view keyword) { return SelectKey(dataset::KeyFormOf(keyword)); }
 
 bool LookupSession::SelectKey(std::string_view key) {

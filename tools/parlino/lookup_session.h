@@ -83,6 +83,7 @@ class TerminalUser final : public engine::EngineUser {
  private:
   engine::UiLanguage language_;
   bool yes_;
+  friend class LookupSession;
   bool declined_ = false;
   int notices_ = 0;
   std::string directory_;
@@ -99,6 +100,8 @@ class LookupSession {
   // Lists from the keyword and selects the row whose key is the keyword's; false when the
   // index does not hold it.
   bool SelectKeyword(std::string_view keyword);
+  // "Key nicht gefunden!" with the keyword it did not find.
+  void ReportKeyNotFound(std::string_view keyword);
   // As SelectKeyword, for a keyword in key form.
   bool SelectKey(std::string_view key);
   // The key forms of the keywords that fold like typed (case, punctuation and spacing
