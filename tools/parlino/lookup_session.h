@@ -121,8 +121,9 @@ class LookupSession {
 
 // Shows the entry of word (cp1252) as typed; else of each keyword that folds like it; else of
 // the keyword the keyword field's trimming makes of it, saying so. Otherwise reports that
-// it is no keyword and prints the rows where it would stand. Exit code (kExitNoKeyword then).
-int LookUp(LookupSession& session, std::string_view word, const LookupOptions& options);
+// it is no keyword and prints the rows where it would stand. Entries and rows go to out.
+// Exit code (kExitNoKeyword then).
+int LookUp(LookupSession& session, std::string_view word, const LookupOptions& options, std::FILE* out);
 
 // A command-line argument as cp1252 keyword text; prints the error and returns nullopt.
 std::optional<std::string> KeywordArgument(std::string_view utf8, bool raw);
