@@ -22,10 +22,10 @@ bool is_ansi_letter(unsigned char byte);
 char32_t cp1252_to_unicode(unsigned char byte);
 std::string cp1252_to_utf8(std::string_view text);
 
-bool is_valid_utf8(std::string_view text);
-// UTF-8 text as cp1252 bytes; nullopt when it is malformed or holds a character the code
-// page lacks.
-std::optional<std::string> utf8_to_cp1252(std::string_view text);
+// The cp1252 byte of a code point; nullopt when cp1252 has none.
+std::optional<unsigned char> cp1252_byte_of(char32_t code_point);
+// nullopt when the text is not valid UTF-8 or holds a character cp1252 cannot represent.
+std::optional<std::string> utf8_to_cp1252(std::string_view utf8);
 
 // A host or system name as code points: its UTF-8 reading when it is valid UTF-8, else its
 // cp1252 reading. Lets a cp1252 name find its UTF-8 spelling on disk and vice versa.

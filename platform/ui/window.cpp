@@ -257,6 +257,8 @@ LResult default_window_procedure(Window window, Message message, WParam word, LP
       return driver::default_input(window, message, word, value);
     case kWmQueryEndSession:
       return 1;
+    case kWmVKeyToItem:
+      return -1;
     case kWmSetText:
       driver::set_text(window, value != 0 ? std::string_view(reinterpret_cast<const char*>(value)) : "");
       return 1;
@@ -306,6 +308,15 @@ Window active_window() { return driver::active_window(); }
 
 Window child_at(Window parent, Point client_point) {
   return is_window(parent) ? driver::child_at(parent, client_point) : Window::none;
+}
+
+platform::WindowHandle window_handle(Window window) {
+  return reinterpret_cast<platform::WindowHandle>(static_cast<std::uintptr_t>(word_of(window)));
+}
+
+Window window_of_handle(platform::WindowHandle handle) {
+  const auto value = reinterpret_cast<std::uintptr_t>(handle);
+  return value <= 0xFFFF ? window_of_word(static_cast<std::uint16_t>(value)) : Window::none;
 }
 
 Window first_child(Window parent) {

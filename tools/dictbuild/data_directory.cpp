@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "parlino/engine/settings.h"
+#include "parlino/settings/shared_settings.h"
 #include "tools/dictbuild/build_error.h"
 
 namespace parlino::dictbuild {
@@ -16,11 +16,11 @@ std::filesystem::path DefaultDataDirectory() {
 }
 
 SettingWrite PointSettingAtWhenUnset(const std::filesystem::path& directory) {
-  if (!engine::ReadDictionaryDirectory().empty()) return SettingWrite::alreadySet;
+  if (!settings::ReadDictionaryDirectory().empty()) return SettingWrite::alreadySet;
   const std::string path = std::filesystem::absolute(directory).lexically_normal().string();
-  engine::WriteDictionaryDirectory(path);
+  settings::WriteDictionaryDirectory(path);
   // The profile writer reports no failure: reading the value back tells.
-  return engine::ReadDictionaryDirectory() == path ? SettingWrite::written : SettingWrite::failed;
+  return settings::ReadDictionaryDirectory() == path ? SettingWrite::written : SettingWrite::failed;
 }
 
 }  // namespace parlino::dictbuild

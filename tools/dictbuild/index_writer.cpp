@@ -39,7 +39,7 @@ class BuilderInstance {
 void WriteIndex(std::string_view name, const std::string& path, std::int16_t keyLength, std::int16_t keyType,
                 const std::vector<std::pair<std::string_view, std::uint32_t>>& keys) {
   BuilderInstance instance;
-  if (const int error = LOCCREIDX(0, path.c_str(), keyLength, keyType, 0, 0, kExtensionSize, 0)) {
+  if (const int error = LOCCREIDX(0, path.c_str(), keyLength, keyType, MOLBA_UNIQUE_KEYS, 0, kExtensionSize, MOLBA_EXCLUSIVE)) {
     Fail(name, "LOCCREIDX", error);
   }
   for (const auto& [value, record] : keys) {

@@ -10,7 +10,7 @@
 #include "argument_parser.h"
 #include "command.h"
 #include "direction_option.h"
-#include "parlino/engine/settings.h"
+#include "parlino/settings/shared_settings.h"
 #include "platform/kernel/file_services.h"
 #include "tools/dictbuild/data_set_build.h"
 #include "tools/dictbuild/data_set_check.h"
@@ -64,7 +64,7 @@ int RunCheckCommand(std::span<char* const> args) {
     directions.insert(directions.end(), chosen.begin(), chosen.end());
   }
   if (!dir) {
-    const std::string setting = engine::ReadDictionaryDirectory();
+    const std::string setting = settings::ReadDictionaryDirectory();
     if (setting.empty()) return UsageError("no --dir given and \"PARLINO-ED\" is unset");
     dir = fs::path(platform::resolve_path(setting));  // the setting may be DOS-style
   }

@@ -180,8 +180,8 @@ bool TerminalUser::AskDictionaryDirectory() {
 
 LookupSession::LookupSession(const LookupOptions& options)
     : options_(options),
-      user_(options.language.value_or(engine::ReadUiLanguage()), options.yes),
-      engine_(user_, options.language.value_or(engine::ReadUiLanguage())) {}
+      user_(options.language.value_or(settings::ReadUiLanguage()), options.yes),
+      engine_(user_, options.language.value_or(settings::ReadUiLanguage())) {}
 
 int LookupSession::Open() {
   engine_.ReadDebugFlag();

@@ -1,0 +1,98 @@
+// The setup program itself, run unattended from a distribution folder it was copied into.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/kernel/profile.h"
+#include "setup/distribution/distribution_folder.h"
+#include "testing/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+  int status = -1;
+  std::string output;
+};
+
+class UnattendedSetupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(dir.file("winword"));
+    fs::create_directories(dir.file("originals"));
+    fs::create_directories(dir.file("windows"));
+    dir.write("originals/engdeu.atx", std::string(300000, 'e') + "end");
+    dir.write("originals/libparlino.so", "add-in");
+    dir.write("originals/arialph.ttr", "font");
+    setup::distribution::Manifest manifest;
+    manifest.programs = {PARLINO_SETUP_PROGRAM, PARLINO_KERNEL_LIBRARY, PARLINO_UI_LIBRARY};
+    manifest.files = {{'0', '1', "engdeu.atx", dir.file("originals/engdeu.atx")},
+                      {'2', '1', "arialph.ttr", dir.file("originals/arialph.ttr")},
+                      {'3', '2', "libparlino.so", dir.file("originals/libparlino.so")}};
+    setup::distribution::write_distribution(manifest, dir.file("dist"));
+    // A host settings directory, so that no run makes "\START" at the root.
+    ASSERT_TRUE(platform::write_profile_string("Microsoft Word", "INI-PATH", dir.file("winword"), settings_file()));
+  }
+
+  std::string settings_file() const { return dir.file("windows/winword6.ini"); }
+  std::string setting(std::string_view key) const {
+    return platform::read_profile_string("Morvenhal", key, "<missing>", 1000, settings_file());
+  }
+
+  // Runs the distribution's own copy of setup, started in `cwd`.
+  ProgramRun run(const std::string& cwd, const std::string& arguments) const {
+    const std::string command = "cd '" + cwd + "' && PARLINO_WINDIR='" + dir.file("windows") + "' XDG_DATA_HOME='" +
+                                dir.file("data") + "' '" + dir.file("dist/disk1/setup") + "' " + arguments + " 2>&1";
+    ProgramRun result;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+  }
+
+  parlino::testing::TempDir dir;
+};
+
+TEST_F(UnattendedSetupTest, InstallsEverythingFromBothDisksInEnglish) {
+  const ProgramRun result = run(dir.path(), "--unattended --lang en --dir " + dir.file("product"));
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(result.output,
+            "In welcher Sprache möchten Sie die Dialoge?\n\nWhich language would you like to use for the dialogs?\n"
+            "Please insert the diskette labelled PARLINO 2/2\n"
+            "\nThe installation was succesfully finished!\n");
+  EXPECT_EQ(dir.read("product/engdeu.atx"), std::string(300000, 'e') + "end");
+  EXPECT_EQ(dir.read("windows/system/arialph.ttr"), "font");
+  EXPECT_EQ(dir.read("winword/START/libparlino.so"), "add-in");
+  EXPECT_EQ(dir.read("data/fonts/arialph.ttf"), "font");
+  EXPECT_EQ(setting("Language"), "ENGLISH");
+  EXPECT_EQ(setting("PARLINO-ED"), dir.file("product"));
+}
+
+TEST_F(UnattendedSetupTest, WithoutTheSecondDiskTheInstallationIsCancelled) {
+  fs::remove_all(dir.file("dist/disk2"));
+  const ProgramRun result = run(dir.file("dist/disk1"), "--unattended --lang de --dir " + dir.file("product"));
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.output.find("Bitte legen Sie die Diskette mit folgender Beschriftung ein: PARLINO 2/2\n"
+                               "Die Installation wurde abgebrochen!\n"),
+            std::string::npos)
+      << result.output;
+  EXPECT_EQ(dir.read("product/engdeu.atx"), std::string(300000, 'e') + "end");
+  EXPECT_EQ(setting("PARLINO-ED"), "<missing>");
+}
+
+TEST_F(UnattendedSetupTest, RefusesUnknownUse) {
+  for (const char* arguments : {"--lang en", "--unattended --lang fr", "--unattended --bogus", "--unattended --dir"}) {
+    const ProgramRun result = run(dir.path(), arguments);
+    EXPECT_EQ(result.status, 2) << arguments << "\n" << result.output;
+    EXPECT_NE(result.output.find("usage: setup"), std::string::npos);
+  }
+}
+
+}  // namespace
