@@ -1,6 +1,8 @@
 // The engine's resources and the opening and closing of a data set.
 #include "parlino/engine/data_set_session.h"
 
+#include <unistd.h>
+
 #include "molbawin/include/molbawin.h"
 #include "parlino/codec/codec.h"
 #include "platform/kernel/cp1252.h"
@@ -109,16 +111,35 @@ std::int16_t DataSetSession::Open(Direction direction) {
   }
 }
 
+// The first of the files a session writes (keyword index, offset file, an existing user
+// record file) that the user may not write; empty when all may be written.
+std::string DataSetSession::UnwritableFile() const {
+  for (const std::string_view name : {names_.keywordIndex, names_.offsetFile, names_.userRecordFile}) {
+    const std::string host = platform::resolve_path(DataFilePath(name));
+    if (::access(host.c_str(), F_OK) == 0 && ::access(host.c_str(), W_OK) != 0) return host;
+  }
+  return {};
+}
+
+bool DataSetSession::RefuseWhenReadOnly() const {
+  if (!readOnly()) return true;
+  Notice(MessageId::dataSetReadOnly, readOnlyFile_);
+  return false;
+}
+
 std::int16_t DataSetSession::OpenKeywordIndex(const std::string& indexPath) {
   SwitchToInstance();
-  const std::int16_t opened = LOCOPNFIL(kKeywordIndexFile, indexPath.c_str(), kIndexSharedPermanent);
+  readOnlyFile_ = UnwritableFile();
+  const std::int16_t opened =
+      LOCOPNFIL(kKeywordIndexFile, indexPath.c_str(), readOnly() ? kIndexReadOnly : kIndexSharedPermanent);
   if (opened != 0) {
     ShowIsamErrorInDebug();
     return opened;
   }
   entryCount_ = LOCIDXENT(kKeywordIndexFile);
   const std::string offsetPath = DataFilePath(names_.offsetFile);
-  if (platform::files().open(offsetPath, platform::Access::read_write, platform::Share::deny_none, offsetFile_) != 0) {
+  const platform::Access access = readOnly() ? platform::Access::read_only : platform::Access::read_write;
+  if (platform::files().open(offsetPath, access, platform::Share::deny_none, offsetFile_) != 0) {
     offsetFile_ = platform::kNoFile;
     SwitchToInstance();
     LOCCLSFIL(kKeywordIndexFile, 0);

@@ -50,6 +50,12 @@ class DataSetSession {
   // Closes the data set and releases the resources; an ISAM error leaves them held.
   std::int16_t Close();
   bool IsOpen() const { return open_; }
+  // Open without the right to write (a shared installation): lookups keep no statistics and
+  // the user's entries cannot change. readOnlyFile names a file that cannot be written.
+  bool readOnly() const { return !readOnlyFile_.empty(); }
+  const std::string& readOnlyFile() const { return readOnlyFile_; }
+  // False, after telling the user which file cannot be written, when the data set is read-only.
+  bool RefuseWhenReadOnly() const;
   // The dictionary command's report of a failed open, by Open's result.
   void ReportFailedOpen(std::int16_t result);
   // What a dictionary command shows when Acquire fails.
@@ -87,11 +93,13 @@ class DataSetSession {
  private:
   void FreeBuffers();
   std::int16_t OpenKeywordIndex(const std::string& indexPath);
+  std::string UnwritableFile() const;
 
   EngineUser& user_;
   UiLanguage language_;
   platform::WindowHandle ownerWindow_ = platform::kNoWindow;
   bool debug_ = false;
+  std::string readOnlyFile_;
 
   bool acquired_ = false;
   bool open_ = false;

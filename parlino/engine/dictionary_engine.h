@@ -102,7 +102,7 @@ class DictionaryEngine {
   int OfferSave() { return entries_.OfferSave(); }
   AddOutcome AddKeyword(std::string_view text) { return entries_.AddKeyword(text); }
   DeleteOutcome DeleteKeyword(std::size_t row) { return entries_.DeleteKeyword(row); }
-  std::vector<KeywordRow> UserEntryRows() { return entries_.UserEntryRows(); }
+  UserEntryScan UserEntryRows() { return entries_.UserEntryRows(); }
 
  private:
   DataSetSession session_;

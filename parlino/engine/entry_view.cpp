@@ -75,7 +75,8 @@ int EntryView::ShowEntry(int countLookup) {
     case OffsetIo::ok:
       break;
   }
-  if (countLookup == 1) {
+  // A read-only data set keeps no statistics.
+  if (countLookup == 1 && !session_.readOnly()) {
     ++offsetRecord_.lookupCount;
     offsetRecord_.lastLookup = static_cast<std::uint32_t>(std::time(nullptr));
     WriteLookupStatistics(session_.offsetFile(), r, offsetRecord_);

@@ -15,6 +15,8 @@ inline constexpr std::int16_t kFoldedIndexFile = 1;
 
 // The keyword index: shared with other programs and never virtually closed.
 inline constexpr std::uint16_t kIndexSharedPermanent = MOLBA_SHARED | MOLBA_PERMANENT;
+// The keyword index of a data set the user may not write: read-only (deny none), kept open.
+inline constexpr std::uint16_t kIndexReadOnly = MOLBA_READONLY | MOLBA_PERMANENT;
 // The user record file: shared for saving, read-only for showing, created exclusive.
 inline constexpr std::uint16_t kUserFileShared = MOLBA_SHARED | MOLBA_PERMANENT | MOLBA_VARIABLE;
 inline constexpr std::uint16_t kUserFileReadOnly = MOLBA_READONLY | kUserFileShared;

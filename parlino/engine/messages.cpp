@@ -38,6 +38,8 @@ constexpr MessageEntry kMessages[] = {
      "Einstellungsdatei ein.",
      "", kNoHelpTopic},
     {MessageId::keyNotFound, "Key nicht gefunden!", "", "Key nicht gefunden!", "", kNoHelpTopic},
+    {MessageId::dataSetReadOnly, "The dictionary is read-only here: ", " cannot be written.",
+     "Das Wörterbuch ist hier schreibgeschützt: ", " kann nicht geschrieben werden.", kNoHelpTopic},
     {MessageId::entrySeekFailed, "Read error! Reorganize your database.", "",
      "Fehler beim Lesen! Reorganisieren Sie die Datenbank!", "", kNoHelpTopic},
     {MessageId::entryReadFailed, "Read error in the data file! Reorganize your database.", "",

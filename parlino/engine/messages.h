@@ -33,6 +33,7 @@ enum class MessageId {
   fatalOpenError,            // insert: ISAM error in decimal
   dictionaryDirectoryMissing,
   keyNotFound,
+  dataSetReadOnly,           // beyond the Parts; insert: the file that cannot be written
   entrySeekFailed,
   entryReadFailed,
   versionReadFailed,

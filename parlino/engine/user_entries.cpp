@@ -92,6 +92,7 @@ int UserEntries::WriteUserRecord(std::string_view text, const OffsetRecord& befo
 
 int UserEntries::SaveEntry() {
   if (!session_.IsOpen() || view_.currentRecord() <= 0) return 0;
+  if (!session_.RefuseWhenReadOnly()) return 0;
   const auto recordNumber = static_cast<std::uint32_t>(view_.currentRecord());
   // Under the lock every writer takes: another program's first save may be creating the
   // user record file, which is open exclusively until its creation is complete.
@@ -163,6 +164,7 @@ int UserEntries::OfferSave() {
 
 AddOutcome UserEntries::AddKeyword(std::string_view text) {
   if (!session_.IsOpen() || text.empty()) return AddOutcome::failed;
+  if (!session_.RefuseWhenReadOnly()) return AddOutcome::failed;
   const dataset::KeyForm form = dataset::MakeKeyForm(text);
   const KeyBuffer key = MakeKeyBuffer(form.key);
   session_.SwitchToInstance();
@@ -210,6 +212,7 @@ DeleteOutcome UserEntries::DeleteKeyword(std::size_t rowIndex) {
     session_.Notice(MessageId::onlyUserEntriesDeletable);
     return DeleteOutcome::notUserEntry;
   }
+  if (!session_.RefuseWhenReadOnly()) return DeleteOutcome::failed;
   const KeyBuffer key = MakeKeyBuffer(dataset::LowerLeading(row.text, row.capitalCount));
   session_.SwitchToInstance();
   const std::uint32_t r = LOCEQLKEY(kKeywordIndexFile, key.data());
@@ -252,22 +255,25 @@ DeleteOutcome UserEntries::DeleteKeyword(std::size_t rowIndex) {
 }
 
 // One walk through the index against one read of the offset file.
-std::vector<KeywordRow> UserEntries::UserEntryRows() {
-  std::vector<KeywordRow> found;
-  if (!session_.IsOpen()) return found;
+UserEntryScan UserEntries::UserEntryRows() {
+  UserEntryScan scan;
+  if (!session_.IsOpen()) return scan;
   const platform::FileHandle offsetFile = session_.offsetFile();
   std::uint32_t size = 0;
-  if (platform::files().file_size(offsetFile, size) != 0) return found;
+  if (platform::files().file_size(offsetFile, size) != 0) return scan;
   std::vector<std::uint8_t> offsets(size);
   const platform::IoResult read = platform::files().read_at(offsetFile, 0, offsets.data(), offsets.size());
-  if (read.error != 0) return found;
-  offsets.resize(read.moved);
+  if (read.error != 0 || read.moved != size) return scan;
+  scan.offsetFileRead = true;
 
   session_.SwitchToInstance();
   KeyBuffer key{};
   for (std::uint32_t r = LOCFRSKEY(kKeywordIndexFile, key.data()); r != 0; r = LOCNXTKEY(kKeywordIndexFile, key.data())) {
     const std::uint64_t at = dataset::OffsetRecordPosition(r);
-    if (at + dataset::kOffsetRecordSize > offsets.size()) continue;
+    if (at + dataset::kOffsetRecordSize > offsets.size()) {
+      scan.beyondOffsetFile.push_back(TrimFoundKey(key));
+      continue;
+    }
     const OffsetRecord record = dataset::DecodeOffsetRecord(
         std::span<const std::uint8_t, dataset::kOffsetRecordSize>(offsets.data() + at, dataset::kOffsetRecordSize));
     if (!dataset::IsUserEntry(record.state)) continue;
@@ -277,9 +283,9 @@ std::vector<KeywordRow> UserEntries::UserEntryRows() {
     row.state = record.state;
     row.capitalCount = record.capitalCount;
     row.userRecord = record.userRecord;
-    found.push_back(std::move(row));
+    scan.rows.push_back(std::move(row));
   }
-  return found;
+  return scan;
 }
 
 }  // namespace parlino::engine

@@ -17,6 +17,15 @@ namespace parlino::engine {
 enum class AddOutcome { added, alreadyPresent, declined, failed };
 enum class DeleteOutcome { deleted, notUserEntry, notFound, declined, failed };
 
+// The user's entries as a backup needs them, and what kept the scan from seeing them all.
+struct UserEntryScan {
+  std::vector<KeywordRow> rows;
+  bool offsetFileRead = false;
+  // Keywords whose OffsetRecord lies beyond the end of the offset file (it was cut short):
+  // their state, and so whether they are the user's, is unknown.
+  std::vector<std::string> beyondOffsetFile;
+};
+
 class UserEntries {
  public:
   UserEntries(DataSetSession& session, KeywordList& list, BlockCache& cache, EntryView& view)
@@ -32,7 +41,7 @@ class UserEntries {
   AddOutcome AddKeyword(std::string_view text);
   DeleteOutcome DeleteKeyword(std::size_t row);
   // Every keyword in the index whose entry the user changed or added, in key order.
-  std::vector<KeywordRow> UserEntryRows();
+  UserEntryScan UserEntryRows();
 
  private:
   bool EnsureUserRecordFile();

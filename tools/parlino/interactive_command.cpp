@@ -3,9 +3,11 @@
 // starting with ':' move the list or pick a row. On a terminal the line is edited with
 // libedit (history, arrow keys) and Ctrl-C cancels it; from a pipe no prompt is printed.
 #include <editline/readline.h>
+#include <sys/ioctl.h>
 #include <sys/select.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -152,14 +154,33 @@ class TerminalLines {
   bool done_ = false;
 };
 
+// Text taller than the terminal goes through the pager ($PAGER, else "less -FRX").
+void PrintPaged(const std::string& text) {
+  winsize size{};
+  const bool tall = isatty(STDOUT_FILENO) != 0 && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
+                    std::count(text.begin(), text.end(), '\n') >= size.ws_row;
+  const char* pager = std::getenv("PAGER");
+  std::FILE* pipe = tall ? popen(pager != nullptr && *pager != '\0' ? pager : "less -FRX", "w") : nullptr;
+  std::fwrite(text.data(), 1, text.size(), pipe != nullptr ? pipe : stdout);
+  if (pipe != nullptr) pclose(pipe);
+}
+
 // Looks the word up as `parlino lookup` does; the list around it is shown with it.
 void LookUpWord(LookupSession& session, const std::string& line, const LookupOptions& options) {
   const auto word = KeywordArgument(line, options.raw);
   if (!word) return;
-  if (LookUp(session, *word, options) == kExitOk) {
-    std::printf("\n");
-    session.PrintRows(stdout, true);
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&buffer, &size);
+  if (out == nullptr) return;
+  if (LookUp(session, *word, options, out) == kExitOk) {
+    std::fputc('\n', out);
+    session.PrintRows(out, true);
   }
+  std::fclose(out);
+  std::fflush(stdout);
+  PrintPaged(std::string(buffer, size));
+  std::free(buffer);
 }
 
 }  // namespace

@@ -59,10 +59,12 @@ int RunListCommand(std::span<char* const> args) {
   LookupSession session(*options);
   if (const int opened = session.Open(); opened != kExitOk) return opened;
   engine::DictionaryEngine& engine = session.engine();
+  const int notices = session.user().notices();
   engine.FillListForward(engine::SearchTextFromField(*field), engine::FillMode::typed);
   for (const ListMove& move : options->moves) ApplyMove(engine, move);
   session.PrintRows(stdout);
-  return kExitOk;
+  // A notice on the way (a damaged index, the library's box in debug mode) is a failure.
+  return session.user().notices() == notices ? kExitOk : kExitFailure;
 }
 
 }  // namespace parlino::cli

@@ -40,26 +40,26 @@ void PrintNotFound(engine::UiLanguage language, std::string_view word, bool raw)
 }
 
 // Shows the entry of the selected row; exit code.
-int ShowSelected(LookupSession& session) {
+int ShowSelected(LookupSession& session, std::FILE* out) {
   const int notices = session.user().notices();
   session.engine().ShowEntry(1);
-  session.PrintEntry(stdout);
+  session.PrintEntry(out);
   return session.user().notices() == notices ? kExitOk : kExitFailure;
 }
 
 }  // namespace
 
-int LookUp(LookupSession& session, std::string_view word, const LookupOptions& options) {
-  if (session.SelectKeyword(word)) return ShowSelected(session);
+int LookUp(LookupSession& session, std::string_view word, const LookupOptions& options, std::FILE* out) {
+  if (session.SelectKeyword(word)) return ShowSelected(session, out);
   // The keywords the user means when case or punctuation differ, each shown; those that
   // differ in more than case are named.
   int result = kExitNoKeyword;
   for (const std::string& key : session.KeysFoldingLike(word)) {
     if (!session.SelectKey(key)) continue;
-    if (result != kExitNoKeyword) std::fputc('\n', stdout);
+    if (result != kExitNoKeyword) std::fputc('\n', out);
     const std::string& keyword = session.engine().rows()[0].text;
     if (AnsiLower(keyword) != AnsiLower(word)) PrintNote(session.engine().language(), word, keyword, options.raw);
-    const int shown = ShowSelected(session);
+    const int shown = ShowSelected(session, out);
     if (result != kExitFailure) result = shown;
   }
   if (result != kExitNoKeyword) return result;
@@ -67,11 +67,11 @@ int LookUp(LookupSession& session, std::string_view word, const LookupOptions& o
   const std::string trimmed = engine::KeywordFromField(word);
   if (!trimmed.empty() && trimmed != word && session.SelectKeyword(trimmed)) {
     PrintNote(session.engine().language(), word, trimmed, options.raw);
-    return ShowSelected(session);
+    return ShowSelected(session, out);
   }
   PrintNotFound(session.engine().language(), word, options.raw);
   session.engine().FillListForward(engine::SearchTextFromField(word), engine::FillMode::typed);
-  session.PrintRows(stdout);
+  session.PrintRows(out);
   return kExitNoKeyword;
 }
 
@@ -84,7 +84,7 @@ int RunLookupCommand(std::span<char* const> args) {
   if (!word) return kExitUsage;
   LookupSession session(*options);
   if (const int opened = session.Open(); opened != kExitOk) return opened;
-  return LookUp(session, *word, *options);
+  return LookUp(session, *word, *options, stdout);
 }
 
 }  // namespace parlino::cli

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -33,6 +35,28 @@ char StateLetter(dataset::EntryState state) {
 }
 
 void PrintMessage(const std::string& cp1252) { std::fprintf(stderr, "%s\n", ShownKeyword(cp1252).c_str()); }
+
+// After the product's message on a failed open: what the platform says about each file of
+// the data set that exists but cannot be opened for reading ("permission denied: ...").
+void PrintFileCauses(const engine::DictionaryEngine& engine, dataset::Direction direction) {
+  const dataset::DataSetFileNames names = dataset::FileNamesOf(direction);
+  for (const std::string_view name : {names.keywordIndex, names.offsetFile, names.entryTextFile}) {
+    const std::string host = platform::resolve_path(engine.DataFilePath(name));
+    std::error_code error;
+    const fs::file_status status = fs::status(host, error);
+    if (!fs::exists(status)) continue;
+    const char* cause = nullptr;
+    if (!fs::is_regular_file(status)) {
+      cause = "not a regular file";
+    } else if (::access(host.c_str(), R_OK) != 0) {
+      cause = std::strerror(errno);
+    }
+    if (cause == nullptr) continue;
+    std::string text(cause);
+    if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    std::fprintf(stderr, "  %s: %s\n", text.c_str(), EscapedForTerminal(host).c_str());
+  }
+}
 
 }  // namespace
 
@@ -171,12 +195,20 @@ int LookupSession::Open() {
   const std::int16_t result = engine_.OpenDictionarySet(options_.direction);
   if (result != engine::kOpenOk) {
     engine_.ReportFailedOpen(result);
+    if (!engine_.dictionaryDirectory().empty()) PrintFileCauses(engine_, options_.direction);
     engine_.ReleaseEngine();
     return kExitNoDataSet;
   }
   engine_.ForgetCachedBlock();
   folded_.Open(engine_.DataFilePath(dataset::FoldedIndexNameOf(options_.direction)));
   return kExitOk;
+}
+
+void LookupSession::ReportKeyNotFound(std::string_view keyword) {
+  ++user_.notices_;
+  const engine::Message message = engine::MessageText(engine::MessageId::keyNotFound, engine_.language());
+  std::fprintf(stderr, "%s (%s)\n", ShownKeyword(message.text).c_str(),
+               options_.raw ? EscapedForTerminal(keyword).c_str() : ShownKeyword(keyword).c_str());
 }
 
 bool LookupSession::SelectKeyword(std::string_view keyword) { return SelectKey(dataset::KeyFormOf(keyword)); }

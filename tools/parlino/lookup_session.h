@@ -83,6 +83,7 @@ class TerminalUser final : public engine::EngineUser {
  private:
   engine::UiLanguage language_;
   bool yes_;
+  friend class LookupSession;
   bool declined_ = false;
   int notices_ = 0;
   std::string directory_;
@@ -99,6 +100,8 @@ class LookupSession {
   // Lists from the keyword and selects the row whose key is the keyword's; false when the
   // index does not hold it.
   bool SelectKeyword(std::string_view keyword);
+  // "Key nicht gefunden!" with the keyword it did not find.
+  void ReportKeyNotFound(std::string_view keyword);
   // As SelectKeyword, for a keyword in key form.
   bool SelectKey(std::string_view key);
   // The key forms of the keywords that fold like typed (case, punctuation and spacing
@@ -118,8 +121,9 @@ class LookupSession {
 
 // Shows the entry of word (cp1252) as typed; else of each keyword that folds like it; else of
 // the keyword the keyword field's trimming makes of it, saying so. Otherwise reports that
-// it is no keyword and prints the rows where it would stand. Exit code (kExitNoKeyword then).
-int LookUp(LookupSession& session, std::string_view word, const LookupOptions& options);
+// it is no keyword and prints the rows where it would stand. Entries and rows go to out.
+// Exit code (kExitNoKeyword then).
+int LookUp(LookupSession& session, std::string_view word, const LookupOptions& options, std::FILE* out);
 
 // A command-line argument as cp1252 keyword text; prints the error and returns nullopt.
 std::optional<std::string> KeywordArgument(std::string_view utf8, bool raw);

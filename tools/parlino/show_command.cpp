@@ -30,7 +30,7 @@ int RunShowCommand(std::span<char* const> args) {
   LookupSession session(*options);
   if (const int opened = session.Open(); opened != kExitOk) return opened;
   if (!session.SelectKeyword(*keyword)) {
-    session.user().ShowNotice(engine::MessageText(engine::MessageId::keyNotFound, session.engine().language()));
+    session.ReportKeyNotFound(*keyword);
     return kExitNoKeyword;
   }
   const int notices = session.user().notices();

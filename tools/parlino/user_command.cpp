@@ -138,10 +138,6 @@ std::optional<std::string> TextOption(const LookupOptions& options) {
   return text;
 }
 
-void ReportKeyNotFound(LookupSession& session, std::string_view keyword) {
-  const engine::Message message = engine::MessageText(engine::MessageId::keyNotFound, session.engine().language());
-  std::fprintf(stderr, "%s (%s)\n", ShownKeyword(message.text).c_str(), ShownKeyword(keyword).c_str());
-}
 
 // Why the keyword field cannot hold keyword as given (the add button would change it), or
 // nullopt when it can.
@@ -169,7 +165,7 @@ std::optional<std::string> UnholdableKeyword(std::string_view keyword, engine::U
 int SaveText(LookupSession& session, const std::string& keyword, const std::string& text) {
   DictionaryEngine& engine = session.engine();
   if (!session.SelectKeyword(keyword)) {
-    ReportKeyNotFound(session, keyword);
+    session.ReportKeyNotFound(keyword);
     return kExitNoKeyword;
   }
   engine.ShowEntry(0);
@@ -195,7 +191,7 @@ int Add(LookupSession& session, const std::string& keyword, const std::optional<
 
 int Delete(LookupSession& session, const std::string& keyword) {
   if (!session.SelectKeyword(keyword)) {
-    ReportKeyNotFound(session, keyword);
+    session.ReportKeyNotFound(keyword);
     return kExitNoKeyword;
   }
   return session.engine().DeleteKeyword(0) == engine::DeleteOutcome::deleted ? kExitOk : kExitFailure;
@@ -204,8 +200,13 @@ int Delete(LookupSession& session, const std::string& keyword) {
 int Export(LookupSession& session, const LookupOptions& options) {
   DictionaryEngine& engine = session.engine();
   std::ostringstream out;
-  std::vector<std::string> unreadable;
-  for (const engine::KeywordRow& row : engine.UserEntryRows()) {
+  const engine::UserEntryScan scan = engine.UserEntryRows();
+  if (!scan.offsetFileRead) {
+    std::fprintf(stderr, "parlino: export failed, nothing written: the offset file cannot be read\n");
+    return kExitFailure;
+  }
+  std::vector<std::string> unreadable = scan.beyondOffsetFile;
+  for (const engine::KeywordRow& row : scan.rows) {
     std::string text;
     if (row.userRecord != 0) {
       const int notices = session.user().notices();
@@ -221,8 +222,7 @@ int Export(LookupSession& session, const LookupOptions& options) {
   }
   if (!unreadable.empty()) {
     // A backup without these texts would lose them when it is imported.
-    std::fprintf(stderr, "parlino: export failed, nothing written: the texts of %zu entries cannot be read:\n",
-                 unreadable.size());
+    std::fprintf(stderr, "parlino: export failed, nothing written: %zu entries cannot be read:\n", unreadable.size());
     for (const std::string& keyword : unreadable) std::fprintf(stderr, "  %s\n", ShownKeyword(keyword).c_str());
     return kExitFailure;
   }

@@ -1,4 +1,6 @@
 // `parlino build` and `parlino check` as ./run and a user call them.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -87,6 +89,21 @@ TEST_F(BuildCommand, FailuresAndUsageErrorsHaveTheirExitCodes) {
     EXPECT_NE(std::string::npos, outcome.err.find(c.message)) << c.args << ": " << outcome.err;
   }
   EXPECT_FALSE(fs::exists(dir_ / "data" / "parlino" / "dict" / "engdeu.idx"));
+}
+
+// A build killed midway leaves its working directory, named with its process id; the next
+// build removes it, and leaves alone that of a build still running (this test's own id).
+TEST_F(BuildCommand, TheNextBuildRemovesWhatAnInterruptedOneLeft) {
+  const fs::path out = dir_ / "d";
+  const fs::path dead = out / ".dictbuild-engdeu.idx-4194303";  // above any pid this machine gives
+  const fs::path running = out / (".dictbuild-engdeu.idx-" + std::to_string(::getpid()));
+  fs::create_directories(dead);
+  fs::create_directories(running);
+  std::ofstream(dead / "engdeu.atx") << "half a file";
+  ASSERT_EQ(0, Run("build --direction en-de --no-progress --from '" + kFixture + "' --out '" + out.string() + "'").exitCode);
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_TRUE(fs::exists(running));
+  EXPECT_TRUE(fs::exists(out / "engdeu.fdx"));
 }
 
 TEST_F(BuildCommand, CheckNamesTheDamage) {

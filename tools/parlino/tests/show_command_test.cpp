@@ -45,7 +45,7 @@ TEST_F(ShowCommand, CountsExplicitLookupsUnlessTold) {
 TEST_F(ShowCommand, AKeywordTheIndexLacksExitsWithFour) {
   const Outcome shown = Run("show --lang en housse");
   EXPECT_EQ(4, shown.exitCode);
-  EXPECT_EQ("Key nicht gefunden!\n", shown.err);
+  EXPECT_EQ("Key nicht gefunden! (housse)\n", shown.err);  // the text, then the keyword it concerns
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // `parlino user`: the user's own entries end to end, as separate processes on one data set.
+#include <algorithm>
 #include <random>
 #include <set>
 
@@ -164,6 +165,83 @@ TEST_F(UserCommand, AFlippedByteInTheUserFileIsReportedAndNeverShownAsText) {
   EXPECT_GE(damagedTexts, 36);  // each seed damaged a text
   Write(DataFile("engdeu.dic"), original);
   ExpectNoDamage();
+}
+
+TEST_F(UserCommand, ExportFailsWithoutAFileWhenATextOrAnEntryCannotBeRead) {
+  ASSERT_EQ(0, Run("user save house --text 'mein Haus'").exitCode);
+  ASSERT_EQ(0, Run("user add --yes Zorro --text 'Fuchs'").exitCode);
+  const std::string out = (root_ / "backup.tsv").string();
+  const Outcome whole = Run("user export --out '" + out + "'");
+  ASSERT_EQ(0, whole.exitCode) << whole.err;
+  EXPECT_EQ('\n', Read(out).back());
+  fs::remove(out);
+
+  const std::string userFile = Read(DataFile("engdeu.dic"));
+  Write(DataFile("engdeu.dic"), std::string(userFile.size(), '\xFF'));  // unreadable
+  const Outcome unreadable = Run("user export --lang en --out '" + out + "'");
+  EXPECT_EQ(1, unreadable.exitCode);
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_TRUE(std::none_of(fs::directory_iterator(root_), fs::directory_iterator(),
+                           [](const fs::directory_entry& e) { return e.path().string().find("backup") != std::string::npos; }));
+  EXPECT_NE(std::string::npos, unreadable.err.find("  house\n")) << unreadable.err;
+  EXPECT_NE(std::string::npos, unreadable.err.find("  Zorro\n")) << unreadable.err;
+  EXPECT_EQ(1, Run("user export").exitCode);  // nor on standard output
+  EXPECT_EQ("", Run("user export").out);
+  Write(DataFile("engdeu.dic"), userFile);
+
+  // An offset file cut short hides the state of the keywords past its end: Zorro was added last.
+  const std::string offsets = Read(DataFile("atxoffe.dat"));
+  Write(DataFile("atxoffe.dat"), offsets.substr(0, offsets.size() - 28));
+  const Outcome cut = Run("user export --lang en --out '" + out + "'");
+  EXPECT_EQ(1, cut.exitCode);
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_NE(std::string::npos, cut.err.find("  zorro\n")) << cut.err;
+  Write(DataFile("atxoffe.dat"), offsets);
+}
+
+TEST_F(UserCommand, ImportChecksTheWholeFileFirstAndAppliesAllOrNothing) {
+  Write(root_ / "bad.tsv", "\xEF\xBB\xBFhouse\tE\tmein Haus\nNeu\tA\tneu\nno tabs\nkey\tX\tt\nnone such\tE\tt\nq\tA\tbad \\q\n");
+  const Outcome bad = Run("user import --yes '" + (root_ / "bad.tsv").string() + "'");
+  EXPECT_EQ(1, bad.exitCode);
+  for (const char* line : {"bad.tsv:3:", "bad.tsv:4:", "bad.tsv:5:", "bad.tsv:6:"}) {
+    EXPECT_NE(std::string::npos, bad.err.find(line)) << line << "\n" << bad.err;
+  }
+  EXPECT_EQ(std::string::npos, bad.err.find("bad.tsv:1:")) << "a BOM is fine";
+  EXPECT_EQ("", Run("user export").out);  // nothing applied
+  EXPECT_EQ("", Row("Neu"));
+
+  Write(root_ / "good.tsv", "\xEF\xBB\xBFhouse\tE\tmein Haus\r\nNeu\tA\tneu\nLeer\tA\t\n");
+  const Outcome good = Run("user import --yes '" + (root_ / "good.tsv").string() + "'");
+  EXPECT_EQ(0, good.exitCode) << good.err;
+  EXPECT_NE(std::string::npos, good.out.find("imported 3 lines: 2 keywords added, 1 texts saved, 0 failed")) << good.out;
+  EXPECT_EQ("house\tE\tmein Haus\nLeer\tA\t\nNeu\tA\tneu\n", Run("user export").out);
+  ExpectNoDamage();
+}
+
+TEST_F(UserCommand, InputsAreBoundedAndDirectoriesAndDevicesRefusedByName) {
+  Write(root_ / "long.txt", std::string(3 * 31000 + 1, 'a'));
+  struct Case {
+    std::string args;
+    int exitCode;
+    const char* message;
+  } cases[] = {
+      {"user save house --file /tmp", 2, "/tmp is a directory"},
+      {"user save house --file /dev/zero", 2, "/dev/zero is a device"},
+      {"user import /dev/zero", 1, "/dev/zero is a device"},
+      {"user import /tmp", 1, "/tmp is a directory"},
+      {"user save house --file '" + (root_ / "long.txt").string() + "'", 2, "longer than an entry can hold"},
+      {"user add --yes 'zzqq9.'", 1, "the keyword field makes it \"zzqq9\""},
+      {"user add --yes '" + std::string(50, 'z') + "'", 1, "at most 49 characters"},
+      {"user save housex --text t", 4, "Key nicht gefunden! (housex)"},
+      {"user save \"$(printf '\\033[31mred')\" --text t", 4, "(\\x1B[31mred)"},  // ESC shown escaped
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = Run(c.args + " --lang en");
+    EXPECT_EQ(c.exitCode, outcome.exitCode) << c.args << "\n" << outcome.err;
+    EXPECT_NE(std::string::npos, outcome.err.find(c.message)) << c.args << "\n" << outcome.err;
+  }
+  EXPECT_EQ(0, Run("user add --yes zzqq9").exitCode);  // digits are letters of a keyword
+  EXPECT_EQ("A", State("zzqq9"));
 }
 
 TEST_F(UserCommand, UsageErrors) {
