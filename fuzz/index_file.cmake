@@ -1,1 +1,1 @@
-parlino_fuzz_target(index_file LIBS molbawin_internal)
+parlino_fuzz_target(index_file LIBS molbawin_internal platform_kernel_testing)

@@ -16,7 +16,7 @@
 
 #include "molbawin.h"
 #include "platform/kernel/message_box.h"
-#include "platform/kernel/recording_message_box.h"
+#include "platform/kernel/testing/recording_message_box.h"
 
 namespace {
 

@@ -1,1 +1,1 @@
-parlino_fuzz_target(molbawin_open LIBS molbawin_internal)
+parlino_fuzz_target(molbawin_open LIBS molbawin_internal platform_kernel_testing)

@@ -16,7 +16,7 @@
 #include "molbawin/src/instance.h"
 #include "molbawin/src/node_cache.h"
 #include "platform/kernel/message_box.h"
-#include "platform/kernel/recording_message_box.h"
+#include "platform/kernel/testing/recording_message_box.h"
 
 namespace {
 

@@ -1,1 +1,1 @@
-parlino_fuzz_target(user_file_blocks LIBS dictbuild)
+parlino_fuzz_target(user_file_blocks LIBS parlino_dataset)

@@ -4,6 +4,7 @@
 #include <QSaveFile>
 
 #include "platform/kernel/cp1252.h"
+#include "platform/kernel/utf8.h"
 
 namespace wordhost {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "molbawin.h"
-#include "platform/kernel/forwarding_file_services.h"
+#include "platform/kernel/testing/forwarding_file_services.h"
 #include "support/file_layer_support.h"
 
 namespace {

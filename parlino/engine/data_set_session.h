@@ -14,7 +14,7 @@
 #include "parlino/dataset/user_record.h"
 #include "parlino/engine/engine_user.h"
 #include "parlino/engine/isam_files.h"
-#include "parlino/engine/settings.h"
+#include "parlino/settings/shared_settings.h"
 #include "platform/kernel/file_services.h"
 #include "platform/kernel/movable_block.h"
 #include "platform/kernel/window_handle.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "parlino/engine/utf8_to_cp1252.h"
+#include "platform/kernel/cp1252.h"
 
 namespace parlino::engine {
 namespace {
@@ -86,7 +86,7 @@ constexpr MessageEntry kMessages[] = {
 };
 
 // Literals above are valid UTF-8 within cp1252's repertoire by construction.
-std::string Ansi(std::string_view utf8) { return Utf8ToCp1252(utf8).value_or(std::string(utf8)); }
+std::string Ansi(std::string_view utf8) { return platform::utf8_to_cp1252(utf8).value_or(std::string(utf8)); }
 
 }  // namespace
 

@@ -6,10 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "parlino/dataset/file_names.h"
-#include "parlino/engine/settings.h"
+#include "parlino/settings/shared_settings.h"
 
 namespace parlino::engine {
+
+// The language every message and title is chosen by.
+using settings::UiLanguage;
 
 inline constexpr int kNoHelpTopic = 999;
 

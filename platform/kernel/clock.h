@@ -2,13 +2,15 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 namespace platform {
 
 std::int64_t seconds_since_1970();
 
-// For tests: a fixed answer for seconds_since_1970(); std::nullopt returns to the real clock.
-void set_clock_for_testing(std::optional<std::int64_t> fixed_seconds);
+// Where seconds_since_1970 takes its answer: the system clock unless another source is
+// installed (a test's fixed time). Returns the source it replaces; nullptr restores the
+// system clock.
+using ClockSource = std::int64_t (*)();
+ClockSource install_clock_source(ClockSource source);
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/kernel/utf8.h"
+
 namespace platform {
 namespace {
 
@@ -12,47 +14,6 @@ constexpr std::array<char32_t, 32> kHighControls = {
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-void append_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-// Decodes one UTF-8 sequence at text[i]; returns its length, or 0 when it is malformed
-// (overlong forms, surrogates and values beyond U+10FFFF included).
-std::size_t decode_utf8_at(std::string_view text, std::size_t i, char32_t& cp) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  std::size_t length = 0;
-  char32_t minimum = 0;
-  if (lead < 0x80) {
-    cp = lead;
-    return 1;
-  } else if ((lead & 0xE0) == 0xC0) {
-    length = 2, cp = lead & 0x1F, minimum = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, cp = lead & 0x0F, minimum = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, cp = lead & 0x07, minimum = 0x10000;
-  } else {
-    return 0;
-  }
-  if (text.size() - i < length) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (byte(i + k) & 0x3F);
-  }
-  if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return length;
-}
 
 }  // namespace
 
@@ -104,6 +65,17 @@ unsigned char ansi_upper(unsigned char byte) {
   }
 }
 
+bool is_ansi_letter(unsigned char byte) {
+  if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z')) return true;
+  switch (byte) {
+    case 0x83: case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F:
+    case 0xAA: case 0xB5: case 0xBA:
+      return true;
+    default:
+      return byte >= 0xC0 && byte != 0xD7 && byte != 0xF7;
+  }
+}
+
 unsigned char ansi_lower(unsigned char byte) {
   if (byte >= 'A' && byte <= 'Z') return byte + 0x20;
   if (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7) return byte + 0x20;
@@ -122,6 +94,27 @@ std::string ansi_upper(std::string_view text) {
   return out;
 }
 
+std::optional<unsigned char> cp1252_byte_of(char32_t code_point) {
+  if (code_point < 0x80) return static_cast<unsigned char>(code_point);
+  for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
+    if (cp1252_to_unicode(static_cast<unsigned char>(byte)) == code_point) return static_cast<unsigned char>(byte);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> utf8_to_cp1252(std::string_view utf8) {
+  const auto code_points = decode_utf8(utf8);
+  if (!code_points) return std::nullopt;
+  std::string out;
+  out.reserve(code_points->size());
+  for (const char32_t code_point : *code_points) {
+    const auto byte = cp1252_byte_of(code_point);
+    if (!byte) return std::nullopt;
+    out += static_cast<char>(*byte);
+  }
+  return out;
+}
+
 std::string cp1252_to_utf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -129,46 +122,8 @@ std::string cp1252_to_utf8(std::string_view text) {
   return out;
 }
 
-bool is_valid_utf8(std::string_view text) {
-  char32_t cp = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t length = decode_utf8_at(text, i, cp);
-    if (length == 0) return false;
-    i += length;
-  }
-  return true;
-}
-
-std::optional<std::string> utf8_to_cp1252(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  char32_t cp = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t length = decode_utf8_at(text, i, cp);
-    if (length == 0) return std::nullopt;
-    i += length;
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-      out += static_cast<char>(cp);
-      continue;
-    }
-    auto high = std::find(kHighControls.begin(), kHighControls.end(), cp);
-    if (high == kHighControls.end()) return std::nullopt;
-    out += static_cast<char>(0x80 + (high - kHighControls.begin()));
-  }
-  return out;
-}
-
 std::u32string decode_name(std::string_view name) {
-  std::u32string out;
-  out.reserve(name.size());
-  if (is_valid_utf8(name)) {
-    char32_t cp = 0;
-    for (std::size_t i = 0; i < name.size();) {
-      i += decode_utf8_at(name, i, cp);
-      out += cp;
-    }
-    return out;
-  }
+  if (auto decoded = decode_utf8(name)) return std::move(*decoded);
   return cp1252_reading(name);
 }
 

@@ -13,16 +13,19 @@ namespace platform {
 unsigned char ansi_upper(unsigned char byte);
 unsigned char ansi_lower(unsigned char byte);
 std::string ansi_upper(std::string_view text);
+// The letters of the Windows character set: ASCII, ƒ Š Œ Ž š œ ž Ÿ ª µ º, and À to ÿ
+// without × and ÷.
+bool is_ansi_letter(unsigned char byte);
 
 // The Unicode code point of a cp1252 byte; the five unassigned bytes map to U+0081 ... as
 // their C1 namesakes, so every byte has one.
 char32_t cp1252_to_unicode(unsigned char byte);
 std::string cp1252_to_utf8(std::string_view text);
 
-bool is_valid_utf8(std::string_view text);
-// UTF-8 text as cp1252 bytes; nullopt when it is malformed or holds a character the code
-// page lacks.
-std::optional<std::string> utf8_to_cp1252(std::string_view text);
+// The cp1252 byte of a code point; nullopt when cp1252 has none.
+std::optional<unsigned char> cp1252_byte_of(char32_t code_point);
+// nullopt when the text is not valid UTF-8 or holds a character cp1252 cannot represent.
+std::optional<std::string> utf8_to_cp1252(std::string_view utf8);
 
 // A host or system name as code points: its UTF-8 reading when it is valid UTF-8, else its
 // cp1252 reading. Lets a cp1252 name find its UTF-8 spelling on disk and vice versa.

@@ -11,6 +11,7 @@
 
 #include "platform/kernel/cp1252.h"
 #include "platform/kernel/file_services.h"
+#include "platform/kernel/utf8.h"
 
 namespace platform {
 namespace {

@@ -9,16 +9,16 @@
 #include "parlino/codec/codec.h"
 #include "parlino/dataset/block_frame.h"
 #include "parlino/dataset/key_form.h"
+#include "parlino/dataset/user_file_blocks.h"
 #include "tools/dictbuild/build_error.h"
 #include "tools/dictbuild/data_set_build.h"
 #include "tools/dictbuild/index_writer.h"
-#include "tools/dictbuild/user_file_blocks.h"
 
 namespace parlino::dictbuild {
 namespace {
 
-constexpr std::uint16_t kReadOnlyPermanent = 0x0008 | 0x0002;
-constexpr std::uint16_t kReadOnlyVariable = 0x0008 | 0x0004 | 0x0002;
+constexpr std::uint16_t kReadOnlyPermanent = MOLBA_READONLY | MOLBA_PERMANENT;
+constexpr std::uint16_t kReadOnlyVariable = MOLBA_READONLY | MOLBA_VARIABLE | MOLBA_PERMANENT;
 constexpr std::size_t kKeyBuffer = 1024;
 
 std::string ReadAll(const std::filesystem::path& path) {
@@ -162,9 +162,18 @@ bool DataSetReader::UserRecordReadable(std::uint32_t position) {
   return userFileOpen_ && LOCGTVLEN(2, position) > 0 && ERRMOLBA() == 0;
 }
 
+dataset::ExpandedUserRecord DataSetReader::UserRecord(std::uint32_t position) {
+  Switch();
+  const std::uint32_t length = userFileOpen_ ? LOCGTVLEN(2, position) : 0;
+  if (length == 0 || length > dataset::kMaxUserRecordSize || ERRMOLBA() != 0) return {};
+  std::vector<std::uint8_t> bytes(length);
+  if (LOCRDVREC(2, position, bytes.data(), length) != 0) return {};
+  return dataset::ExpandUserRecord(bytes);
+}
+
 std::vector<std::uint32_t> DataSetReader::UserRecords() const {
   if (!userFileOpen_) return {};
-  return ActiveUserRecords(ReadAll(userPath_));
+  return dataset::ActiveUserRecords(ReadAll(userPath_));
 }
 
 }  // namespace parlino::dictbuild

@@ -6,36 +6,10 @@
 
 #include "parlino/phonetic/phonetic.h"
 #include "platform/kernel/cp1252.h"
+#include "platform/kernel/utf8.h"
 
 namespace parlino::dictbuild {
 namespace {
-
-constexpr char32_t kBadSequence = 0xFFFD;
-
-// One code point from the front of text; kBadSequence (and one byte consumed) when the
-// bytes are no valid UTF-8.
-char32_t NextCodePoint(std::string_view text, std::size_t& at) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-  if (length == 0) {
-    ++at;
-    return kBadSequence;
-  }
-  char32_t value = length == 1 ? lead : lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    // A sequence cut short counts as one bad character.
-    if (at + i >= text.size() || (byte(at + i) & 0xC0) != 0x80) {
-      at += i;
-      return kBadSequence;
-    }
-    value = (value << 6) | (byte(at + i) & 0x3F);
-  }
-  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  at += length;
-  if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return kBadSequence;
-  return value;
-}
 
 // cp1252 bytes by code point, without the bytes the phonetic table took.
 class Cp1252Table {
@@ -147,8 +121,8 @@ std::string EncodeCp1252(std::string_view utf8, Unencodable& missing) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t at = 0; at < utf8.size();) {
-    const char32_t unicode = NextCodePoint(utf8, at);
-    if (unicode == kBadSequence || !AppendEncoded(unicode, out)) {
+    const char32_t unicode = platform::next_code_point(utf8, at);
+    if (unicode == platform::kReplacementCharacter || !AppendEncoded(unicode, out)) {
       out += '?';
       ++missing.count;
       ++missing.symbols[unicode];

@@ -1,33 +1,34 @@
 #include "terminal_text.h"
 
-#include "parlino/engine/utf8_to_cp1252.h"
 #include "parlino/phonetic/phonetic.h"
 #include "platform/kernel/cp1252.h"
+#include "platform/kernel/utf8.h"
 
 namespace parlino::cli {
-namespace {
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
-}  // namespace
 
 std::string KeywordToUtf8(std::string_view cp1252) { return platform::cp1252_to_utf8(cp1252); }
+
+std::string EscapedForTerminal(std::string_view utf8) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    // C1 controls are U+0080..U+009F: 0xC2 followed by 0x80..0x9F.
+    const bool c1 = byte == 0xC2 && i + 1 < utf8.size() && (static_cast<unsigned char>(utf8[i + 1]) & 0xE0) == 0x80;
+    const unsigned code = c1 ? static_cast<unsigned char>(utf8[++i]) : byte;
+    if (c1 || code < 0x20 || code == 0x7F) {
+      out += "\\x";
+      out += kHex[code >> 4];
+      out += kHex[code & 0xF];
+    } else {
+      out.push_back(static_cast<char>(byte));
+    }
+  }
+  return out;
+}
+
+std::string ShownKeyword(std::string_view cp1252) { return EscapedForTerminal(KeywordToUtf8(cp1252)); }
 
 std::string EntryTextToUtf8(std::string_view cp1252) {
   std::string out;
@@ -36,22 +37,22 @@ std::string EntryTextToUtf8(std::string_view cp1252) {
     const auto byte = static_cast<unsigned char>(cp1252[i]);
     if (byte == '\r' && i + 1 < cp1252.size() && cp1252[i + 1] == '\n') continue;
     const auto ipa = phonetic::SymbolOfCode(byte);
-    AppendUtf8(out, ipa ? *ipa : platform::cp1252_to_unicode(byte));
+    platform::append_utf8(out, ipa ? *ipa : platform::cp1252_to_unicode(byte));
   }
   return out;
 }
 
-std::optional<std::string> KeywordFromUtf8(std::string_view utf8) { return engine::Utf8ToCp1252(utf8); }
+std::optional<std::string> KeywordFromUtf8(std::string_view utf8) { return platform::utf8_to_cp1252(utf8); }
 
 std::optional<std::string> EntryTextFromUtf8(std::string_view utf8) {
-  const auto code_points = engine::DecodeUtf8(utf8);
+  const auto code_points = platform::decode_utf8(utf8);
   if (!code_points) return std::nullopt;
   std::string out;
   out.reserve(code_points->size());
   for (const char32_t c : *code_points) {
     if (const auto code = phonetic::CodeOfSymbol(c)) {
       out.push_back(static_cast<char>(*code));
-    } else if (const auto byte = engine::Cp1252ByteOf(c)) {
+    } else if (const auto byte = platform::cp1252_byte_of(c)) {
       out.push_back(static_cast<char>(*byte));
     } else {
       return std::nullopt;

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "instance.h"
-#include "platform/kernel/fault_injecting_file_services.h"
-#include "platform/kernel/recording_message_box.h"
+#include "platform/kernel/testing/fault_injecting_file_services.h"
+#include "platform/kernel/testing/recording_message_box.h"
 #include "support/varrec_support.h"
 
 namespace file_layer_test {

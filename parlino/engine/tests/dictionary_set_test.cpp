@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "molbawin/include/molbawin.h"
-#include "platform/kernel/fault_injecting_file_services.h"
+#include "platform/kernel/testing/fault_injecting_file_services.h"
 #include "platform/kernel/movable_memory.h"
 #include "support/engine_fixture.h"
 
@@ -20,7 +20,7 @@ class OpenTest : public EngineTest {
  protected:
   void Build() {
     testing::WriteDataSet(data_.path(), Direction::englishGerman, kEntries);
-    WriteDictionaryDirectory(data_.path());
+    settings::WriteDictionaryDirectory(data_.path());
   }
   std::int16_t OpenFresh(UiLanguage language = UiLanguage::english) {
     engine_ = std::make_unique<DictionaryEngine>(user_, language);
@@ -40,7 +40,7 @@ class OpenTest : public EngineTest {
     ASSERT_EQ(0, LOCINTREEX(12, 5, 12, 8, 64, 0, 0, 0, 0, 0, 0));
     const std::string index = Path(FileNamesOf(Direction::englishGerman).keywordIndex);
     if (std::filesystem::exists(index)) {
-      EXPECT_EQ(0, LOCOPNFIL(0, index.c_str(), 0));
+      EXPECT_EQ(0, LOCOPNFIL(kKeywordIndexFile, index.c_str(), MOLBA_EXCLUSIVE));
       LOCCLSFIL(0, 0);
     }
     UNRMOLBA("RIDERARERAVA");
@@ -49,7 +49,7 @@ class OpenTest : public EngineTest {
 
 TEST_F(OpenTest, AnUnsetDirectoryAsksForItAndCancellingEndsSilently) {
   Build();
-  WriteDictionaryDirectory("");
+  settings::WriteDictionaryDirectory("");
   EXPECT_EQ(kOpenReported, OpenFresh());
   EXPECT_EQ(1, user_.directoryDialogs);
   ReportAndRelease(kOpenReported);
@@ -57,7 +57,7 @@ TEST_F(OpenTest, AnUnsetDirectoryAsksForItAndCancellingEndsSilently) {
 }
 
 TEST_F(OpenTest, AMissingIndexAsksForTheDirectoryAgain) {
-  WriteDictionaryDirectory(data_.path() + "/nowhere");
+  settings::WriteDictionaryDirectory(data_.path() + "/nowhere");
   EXPECT_EQ(kOpenReported, OpenFresh());
   EXPECT_EQ(1, user_.directoryDialogs);
   ReportAndRelease(kOpenReported);
@@ -91,7 +91,7 @@ TEST_F(OpenTest, AnIndexHeldExclusivelyElsewhereIsReportedAsInUse) {
   ASSERT_EQ(0, REGMOLBA("OTHER"));
   ASSERT_EQ(0, LOCINTREEX(12, 5, 12, 8, 64, 0, 0, 0, 0, 0, 0));
   const std::string index = Path(FileNamesOf(Direction::englishGerman).keywordIndex);
-  ASSERT_EQ(0, LOCOPNFIL(0, index.c_str(), 0));
+  ASSERT_EQ(0, LOCOPNFIL(kKeywordIndexFile, index.c_str(), MOLBA_EXCLUSIVE));
   const std::int16_t result = OpenFresh();
   EXPECT_EQ(12, result);
   engine_->ReportFailedOpen(result);
@@ -128,9 +128,9 @@ TEST_F(OpenTest, TheFailedOpenReportFollowsItsTable) {
   };
   testing::WriteDataSet(data_.path(), Direction::germanEnglish, kEntries);
   testing::WriteDataSet(data_.path(), Direction::englishGerman, kEntries);
-  WriteDictionaryDirectory(data_.path());
+  settings::WriteDictionaryDirectory(data_.path());
   for (const Case& c : cases) {
-    WriteSetting(kSettingsSection, kKeyDebug, c.debug ? "1" : "0");
+    settings::WriteSetting(settings::kSettingsSection, settings::kKeyDebug, c.debug ? "1" : "0");
     RecordingUser user;
     DictionaryEngine engine(user, c.language);
     engine.ReadDebugFlag();

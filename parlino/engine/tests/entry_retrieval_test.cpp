@@ -10,8 +10,8 @@ namespace parlino::engine {
 namespace {
 
 using testing::EngineTest;
-using testing::ReadWholeFile;
-using testing::WriteWholeFile;
+using testing::ReadImage;
+using testing::WriteImage;
 
 class EntryRetrievalTest : public EngineTest {
  protected:
@@ -76,9 +76,9 @@ TEST_F(EntryRetrievalTest, ALongRowIsLookedUpByItsFirstFortyCharacters) {
 
 TEST_F(EntryRetrievalTest, ExplicitLookupsAreCountedAndOthersWriteNothing) {
   const std::uint32_t record = RecordOf("house");
-  const auto before = ReadWholeFile(OffsetFile());
+  const auto before = ReadImage(OffsetFile());
   engine_->ShowEntry(0);
-  EXPECT_EQ(before, ReadWholeFile(OffsetFile()));
+  EXPECT_EQ(before, ReadImage(OffsetFile()));
   OffsetRecord expected = Offsets()[record - 1];
   engine_->ShowEntry(1);
   engine_->ShowEntry(1);
@@ -87,7 +87,7 @@ TEST_F(EntryRetrievalTest, ExplicitLookupsAreCountedAndOthersWriteNothing) {
   expected.lookupCount = 2;
   expected.lastLookup = counted.lastLookup;
   EXPECT_EQ(expected, counted);  // nothing else of the record changes
-  EXPECT_EQ(before.size(), ReadWholeFile(OffsetFile()).size());
+  EXPECT_EQ(before.size(), ReadImage(OffsetFile()).size());
 }
 
 TEST_F(EntryRetrievalTest, BadBlockLengthsGiveTheFatalMessageAndAnEmptyEntry) {
@@ -97,7 +97,7 @@ TEST_F(EntryRetrievalTest, BadBlockLengthsGiveTheFatalMessageAndAnEmptyEntry) {
   };
   const std::uint32_t record = RecordOf("house");
   const std::uint32_t block = Offsets()[record - 1].block;
-  const auto original = ReadWholeFile(EntryTextFile());
+  const auto original = ReadImage(EntryTextFile());
   const std::string length = std::to_string(dataset::ParseBlockLength(std::span<const std::uint8_t, 6>(original.data() + block, 6)));
   const Case cases[] = {
       {"     0", false},
@@ -109,7 +109,7 @@ TEST_F(EntryRetrievalTest, BadBlockLengthsGiveTheFatalMessageAndAnEmptyEntry) {
   for (const Case& c : cases) {
     auto bytes = original;
     std::copy(c.field.begin(), c.field.end(), bytes.begin() + block);
-    WriteWholeFile(EntryTextFile(), bytes);
+    WriteImage(EntryTextFile(), bytes);
     user_.notices.clear();
     engine_->ForgetCachedBlock();
     ASSERT_TRUE(Select("house"));
@@ -130,11 +130,11 @@ TEST_F(EntryRetrievalTest, BadBlockLengthsGiveTheFatalMessageAndAnEmptyEntry) {
 TEST_F(EntryRetrievalTest, AFailedLoadShowsNoOtherTextAndALaterLookupRetries) {
   ASSERT_TRUE(Select("zebra"));
   engine_->ShowEntry(0);  // the zebra block is cached
-  const auto original = ReadWholeFile(EntryTextFile());
+  const auto original = ReadImage(EntryTextFile());
   const std::uint32_t block = Offsets()[RecordOf("house") - 1].block;
   auto damaged = original;
   for (std::size_t i = block + 6; i < block + 12; ++i) damaged[i] = 0xFF;  // mode 7: not a stream
-  WriteWholeFile(EntryTextFile(), damaged);
+  WriteImage(EntryTextFile(), damaged);
   ASSERT_TRUE(Select("house"));
   engine_->ShowEntry(0);
   EXPECT_EQ("", engine_->pane().text);  // never zebra's text under house's title
@@ -144,7 +144,7 @@ TEST_F(EntryRetrievalTest, AFailedLoadShowsNoOtherTextAndALaterLookupRetries) {
   engine_->ShowEntry(0);
   EXPECT_EQ("Zebra", engine_->pane().text);
 
-  WriteWholeFile(EntryTextFile(), original);
+  WriteImage(EntryTextFile(), original);
   ASSERT_TRUE(Select("house"));
   engine_->ShowEntry(0);
   EXPECT_EQ("Haus\r\nGeb\xE4ude", engine_->pane().text);
@@ -154,10 +154,10 @@ TEST_F(EntryRetrievalTest, ARecordPointingPastItsBlockIsReportedNotRead) {
   const std::uint32_t record = RecordOf("house");
   auto records = Offsets();
   records[record - 1].dim = 31000;
-  auto bytes = ReadWholeFile(OffsetFile());
+  auto bytes = ReadImage(OffsetFile());
   const auto image = dataset::EncodeOffsetRecord(records[record - 1]);
   std::copy(image.begin(), image.end(), bytes.begin() + (record - 1) * dataset::kOffsetRecordSize);
-  WriteWholeFile(OffsetFile(), bytes);
+  WriteImage(OffsetFile(), bytes);
   ASSERT_TRUE(Select("house"));
   engine_->ShowEntry(0);
   EXPECT_EQ("", engine_->pane().text);
@@ -167,9 +167,9 @@ TEST_F(EntryRetrievalTest, ARecordPointingPastItsBlockIsReportedNotRead) {
 
 TEST_F(EntryRetrievalTest, ARecordCutShortByTheFileEndIsAReadError) {
   const std::uint32_t record = RecordOf("zebra");
-  auto bytes = ReadWholeFile(OffsetFile());
+  auto bytes = ReadImage(OffsetFile());
   bytes.resize((record - 1) * dataset::kOffsetRecordSize + 10);
-  WriteWholeFile(OffsetFile(), bytes);
+  WriteImage(OffsetFile(), bytes);
   ASSERT_TRUE(Select("zebra"));
   EXPECT_EQ(0, engine_->ShowEntry(0));
   ASSERT_EQ(1u, user_.notices.size());
@@ -189,7 +189,7 @@ TEST_F(EntryRetrievalTest, AMissingEntryTextFileNamesTheSystemError) {
 // Whatever the offset file holds, the list and the entries read only inside their buffers
 // and files, and an entry's text is either one of the texts stored or empty.
 TEST_F(EntryRetrievalTest, ADamagedOffsetFileNeverLeadsOutOfBounds) {
-  const auto original = ReadWholeFile(OffsetFile());
+  const auto original = ReadImage(OffsetFile());
   // The expanded blocks (texts packed two to a block in key order, then the padding).
   const std::string padding(64, ' ');
   const std::string blocks[] = {"Haus\r\nGeb\xE4udeHaushalt" + padding, std::string("Maus\0Rattelong", 14) + padding,
@@ -201,7 +201,7 @@ TEST_F(EntryRetrievalTest, ADamagedOffsetFileNeverLeadsOutOfBounds) {
       const std::size_t at = random() % bytes.size();
       bytes[at] = static_cast<std::uint8_t>(random() % 3 == 0 ? 0xFF : random());
     }
-    WriteWholeFile(OffsetFile(), bytes);
+    WriteImage(OffsetFile(), bytes);
     engine_->ForgetCachedBlock();
     engine_->FillListForward("", FillMode::typed);
     for (std::size_t row = 0; row < engine_->rowCount(); ++row) {
@@ -217,7 +217,7 @@ TEST_F(EntryRetrievalTest, ADamagedOffsetFileNeverLeadsOutOfBounds) {
 }
 
 TEST_F(EntryRetrievalTest, DebugModeWritesTheEntrysPlaceIntoTheCaption) {
-  WriteSetting(kSettingsSection, kKeyDebug, "1");
+  settings::WriteSetting(settings::kSettingsSection, settings::kKeyDebug, "1");
   engine_->ReadDebugFlag();
   const std::uint32_t record = RecordOf("household");
   const OffsetRecord r = Offsets()[record - 1];
@@ -246,7 +246,7 @@ class LongFrameTest : public EngineTest {
 TEST_F(LongFrameTest, AreReadWholeWhereverTheyStand) {
   const auto records = Offsets();
   ASSERT_GT(records[1].block - records[0].block, 8000u);  // the frames are long indeed
-  ASSERT_GT(ReadWholeFile(EntryTextFile()).size() - records[2].block, 8000u);
+  ASSERT_GT(ReadImage(EntryTextFile()).size() - records[2].block, 8000u);
   for (const auto& [keyword, text] : {std::pair{"gamma", texts_[2]}, {"alpha", texts_[0]}, {"beta", texts_[1]}}) {
     ASSERT_TRUE(Select(keyword));
     engine_->ShowEntry(0);
@@ -256,9 +256,9 @@ TEST_F(LongFrameTest, AreReadWholeWhereverTheyStand) {
 }
 
 TEST_F(LongFrameTest, AFrameCutShortByTheFileEndIsReportedNotExpanded) {
-  auto bytes = ReadWholeFile(EntryTextFile());
+  auto bytes = ReadImage(EntryTextFile());
   bytes.resize(bytes.size() - 1);
-  WriteWholeFile(EntryTextFile(), bytes);
+  WriteImage(EntryTextFile(), bytes);
   ASSERT_TRUE(Select("gamma"));
   engine_->ShowEntry(0);
   EXPECT_EQ("", engine_->pane().text);

@@ -4,8 +4,6 @@
 // its new state, and the checks find no damage beyond the leftovers they name.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -13,8 +11,9 @@
 #include <sstream>
 
 #include "molbawin/include/molbawin.h"
-#include "platform/kernel/forwarding_file_services.h"
+#include "platform/kernel/testing/forwarding_file_services.h"
 #include "support/engine_fixture.h"
+#include "testing/child_process.h"
 #include "tools/dictbuild/data_set_check.h"
 
 namespace parlino::engine {
@@ -96,9 +95,7 @@ void InterruptedOperationsTest::ForEachKillPoint(const std::function<void(const 
     for (const std::string_view name : {names.keywordIndex, names.offsetFile, names.entryTextFile, names.userRecordFile}) {
       fs::copy_file(Path(name), testing::HostPath(copy, name));
     }
-    const pid_t child = fork();
-    ASSERT_NE(-1, child);
-    if (child == 0) {
+    parlino::testing::ChildProcess child([&](parlino::testing::Channel&) {
       OpenAt(copy);
       KillBeforeWrite kill(at);
       Save("house", "second");
@@ -107,12 +104,10 @@ void InterruptedOperationsTest::ForEachKillPoint(const std::function<void(const 
       Select("ant");
       engine_->DeleteKeyword(*engine_->selectedRow());
       Save("tree", "Eiche");
-      _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(child, waitpid(child, &status, 0));
-    completed = WIFEXITED(status);
-    ASSERT_TRUE(completed || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) << status;
+    });
+    const int status = child.wait();
+    completed = status == 0;
+    ASSERT_TRUE(completed || status == parlino::testing::ChildProcess::kKilledBy + SIGKILL) << status;
     check(copy, at, completed);
     fs::remove_all(copy);
   }
@@ -154,8 +149,8 @@ TEST_F(InterruptedOperationsTest, NoDamageBeyondNamedLeftoversWhereverTheProgram
   std::set<std::string> isamKinds;
   std::set<std::string> dataSetKinds;
   ForEachKillPoint([&](const std::string& copy, int at, bool completed) {
-    ExpectFileSound(0, testing::HostPath(copy, names.keywordIndex), 3, at, isamKinds);
-    ExpectFileSound(2, testing::HostPath(copy, names.userRecordFile), 7, at, isamKinds);
+    ExpectFileSound(kKeywordIndexFile, testing::HostPath(copy, names.keywordIndex), kIndexSharedPermanent, at, isamKinds);
+    ExpectFileSound(kUserRecordFile, testing::HostPath(copy, names.userRecordFile), kUserFileShared, at, isamKinds);
     const dictbuild::CheckResult check = dictbuild::CheckDataSet(copy, Direction::englishGerman);
     EXPECT_TRUE(check.problems.empty()) << "kill at write " << at << ": " << check.problems.front();
     for (const std::string& leftover : check.leftovers) {

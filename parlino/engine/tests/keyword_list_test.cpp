@@ -246,5 +246,33 @@ TEST_F(KeywordListModelTest, MovesMatchAWindowOverTheSortedKeys) {
   }
 }
 
+// The scroll thumb shows the estimate's share of the keys: the estimate counts the keys
+// strictly between the list start "-" and the list's first key.
+TEST_F(KeywordListTest, TheScrollThumbIsTheFirstRowsShareOfTheKeys) {
+  ASSERT_EQ(18u, engine_->entryCount());
+  const std::pair<std::string, int> cases[] = {
+      {"apple", 0},         // the first key
+      {"sand", 44},         // the tenth: 8 keys before it of 18
+      {"\xC4pfel", 88},    // the last: 16 of 18
+  };
+  for (const auto& [key, thumb] : cases) {
+    ASSERT_EQ(1, engine_->FillListForward(key, FillMode::atOrAfter)) << key;
+    EXPECT_EQ(key, engine_->rows()[0].text) << key;
+    EXPECT_EQ(thumb, engine_->scrollPosition()) << key;
+  }
+}
+
+TEST_F(EngineTest, WithNoKeysTheListStaysEmptyAndTheThumbAtTheTop) {
+  Open({});
+  ASSERT_EQ(0u, engine_->entryCount());
+  EXPECT_EQ(0, engine_->FillListForward("", FillMode::typed));
+  EXPECT_EQ(0u, engine_->rowCount());
+  // An empty index scales as one key.
+  engine_->SetScrollFromEstimate(0);
+  EXPECT_EQ(0, engine_->scrollPosition());
+  engine_->SetScrollFromEstimate(1);
+  EXPECT_EQ(100, engine_->scrollPosition());
+}
+
 }  // namespace
 }  // namespace parlino::engine

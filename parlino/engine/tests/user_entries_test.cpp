@@ -5,6 +5,7 @@
 #include <random>
 
 #include "molbawin/include/molbawin.h"
+#include "parlino/dataset/user_file_blocks.h"
 #include "support/offset_write_failure.h"
 #include "support/engine_fixture.h"
 
@@ -12,8 +13,8 @@ namespace parlino::engine {
 namespace {
 
 using testing::EngineTest;
-using testing::ReadWholeFile;
-using testing::WriteWholeFile;
+using testing::ReadImage;
+using testing::WriteImage;
 
 class UserEntriesTest : public EngineTest {
  protected:
@@ -42,6 +43,19 @@ class UserEntriesTest : public EngineTest {
     return !user_.questions.empty() && user_.questions.back() == MessageText(id, UiLanguage::english, insert);
   }
 };
+
+// Each save replaces the entry's user record: the one before is released, whether the
+// pane is saved again as it stands or the entry is shown and saved anew.
+TEST_F(UserEntriesTest, SavingOneEntryTwiceLeavesOneActiveUserRecord) {
+  ASSERT_EQ(1, Save("house", "mein Haus"));
+  ASSERT_EQ(1, engine_->SaveEntry());
+  EXPECT_EQ(std::vector<std::uint32_t>{Row("house").userRecord},
+            dataset::ActiveUserRecords(parlino::testing::ReadFile(UserFile())));
+  ASSERT_EQ(1, Save("house", "unser Haus"));
+  EXPECT_EQ(std::vector<std::uint32_t>{Row("house").userRecord},
+            dataset::ActiveUserRecords(parlino::testing::ReadFile(UserFile())));
+  EXPECT_EQ("unser Haus", Shown("house"));
+}
 
 TEST_F(UserEntriesTest, ShippedChangedAndBackToShipped) {
   EXPECT_FALSE(std::filesystem::exists(UserFile()));
@@ -197,17 +211,17 @@ TEST_F(UserEntriesTest, DamagedUserRecordsAreReportedNotShown) {
   for (const Case& c : cases) {
     // Write the record through the library and point the entry at it.
     SWTMOLBA("RIDERARERAVA");
-    ASSERT_EQ(0, LOCOPNFIL(2, UserFile().c_str(), 7));
+    ASSERT_EQ(0, LOCOPNFIL(kUserRecordFile, UserFile().c_str(), kUserFileShared));
     const std::uint32_t position = LOCNEWVREC(2, static_cast<std::uint32_t>(c.bytes.size()));
     ASSERT_NE(0u, position) << c.what;
     ASSERT_EQ(0, LOCWRTVREC(2, position, c.bytes.data(), static_cast<std::uint32_t>(c.bytes.size())));
     LOCCLSFIL(2, 0);
     auto records = Offsets();
     records[record - 1].userRecord = position;
-    auto bytes = ReadWholeFile(OffsetFile());
+    auto bytes = ReadImage(OffsetFile());
     const auto image = dataset::EncodeOffsetRecord(records[record - 1]);
     std::copy(image.begin(), image.end(), bytes.begin() + (record - 1) * dataset::kOffsetRecordSize);
-    WriteWholeFile(OffsetFile(), bytes);
+    WriteImage(OffsetFile(), bytes);
 
     Reopen(UiLanguage::german);
     user_.notices.clear();
@@ -241,14 +255,14 @@ TEST_F(UserEntriesTest, TheSavePromptSavesOnYesAndForgetsOnNo) {
 }
 
 TEST_F(UserEntriesTest, ANewRecordNeverOverlapsWhenTheOffsetFileSizeIsOdd) {
-  auto bytes = ReadWholeFile(OffsetFile());
+  auto bytes = ReadImage(OffsetFile());
   bytes.resize(bytes.size() + 5, 0x55);  // a torn tail
-  WriteWholeFile(OffsetFile(), bytes);
+  WriteImage(OffsetFile(), bytes);
   Reopen();
   ASSERT_EQ(AddOutcome::added, engine_->AddKeyword("aardvark"));
   const std::uint32_t record = engine_->rows()[0].recordNumber;
   EXPECT_EQ(6u, record);  // 4 records and a part of a fifth: the new one is the sixth
-  const auto after = ReadWholeFile(OffsetFile());
+  const auto after = ReadImage(OffsetFile());
   EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), after.begin()));  // nothing overwritten
   EXPECT_EQ(EntryState::added, Offsets()[5].state);
 }
@@ -275,7 +289,7 @@ TEST_F(UserEntriesTest, AFailedOffsetWriteKeepsTheOldTextAndAddsNoKeyword) {
   EXPECT_EQ(4u, Offsets().size());
 
   SWTMOLBA("RIDERARERAVA");
-  ASSERT_EQ(0, LOCOPNFIL(2, UserFile().c_str(), 15));
+  ASSERT_EQ(0, LOCOPNFIL(kUserRecordFile, UserFile().c_str(), kUserFileReadOnly));
   char report[512] = {};
   EXPECT_EQ(0, LOCCHKFIL(2, report, sizeof report)) << report;
   LOCCLSFIL(2, 0);
@@ -348,7 +362,7 @@ TEST_F(UserEntriesTest, AnySequenceOfOperationsReadsBackAsTheModelSays) {
 
   // The user record file holds no damage.
   SWTMOLBA("RIDERARERAVA");
-  ASSERT_EQ(0, LOCOPNFIL(2, UserFile().c_str(), 15));
+  ASSERT_EQ(0, LOCOPNFIL(kUserRecordFile, UserFile().c_str(), kUserFileReadOnly));
   char report[512] = {};
   EXPECT_EQ(0, LOCCHKFIL(2, report, sizeof report)) << report;
   LOCCLSFIL(2, 0);

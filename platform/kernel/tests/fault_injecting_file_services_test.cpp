@@ -1,4 +1,4 @@
-#include "platform/kernel/fault_injecting_file_services.h"
+#include "platform/kernel/testing/fault_injecting_file_services.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include <set>
 #include <string>
 
-#include "platform/kernel/fault_injecting_file_services.h"
+#include "platform/kernel/testing/fault_injecting_file_services.h"
 #include "platform/kernel/movable_memory.h"
-#include "support/child_process.h"
+#include "testing/child_process.h"
 #include "testing/temp_dir.h"
 
 namespace platform {
@@ -208,7 +208,7 @@ TEST_F(FileInstallTest, ADestinationOpenInAnotherProgramIsInUse) {
   dir.write("disk/FILE.DAT", "new");
   for (const Share share : {Share::exclusive, Share::deny_none}) {
     const std::string path = dest_dir() + "\\FILE.DAT";
-    testing::ChildProcess holder([&](testing::Channel& channel) {
+    parlino::testing::ChildProcess holder([&](parlino::testing::Channel& channel) {
       FileHandle handle = kNoFile;
       channel.send(files().open(path, Access::read_only, share, handle));
       channel.receive();

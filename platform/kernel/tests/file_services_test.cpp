@@ -7,15 +7,15 @@
 #include <string>
 
 #include "platform/kernel/dos_error.h"
-#include "support/child_process.h"
+#include "testing/child_process.h"
 #include "testing/temp_dir.h"
 
 namespace platform {
 namespace {
 
 using parlino::testing::TempDir;
-using platform::testing::Channel;
-using platform::testing::ChildProcess;
+using parlino::testing::Channel;
+using parlino::testing::ChildProcess;
 
 class FileServicesTest : public ::testing::Test {
  protected:

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/kernel/recording_message_box.h"
+#include "platform/kernel/testing/recording_message_box.h"
 
 namespace platform {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "platform/kernel/cp1252.h"
 #include "platform/kernel/file_services.h"
+#include "platform/kernel/utf8.h"
 #include "testing/temp_dir.h"
 
 namespace platform {

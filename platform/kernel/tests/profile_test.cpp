@@ -10,8 +10,9 @@
 #include <string>
 
 #include "platform/kernel/clock.h"
+#include "platform/kernel/testing/fixed_clock.h"
 #include "platform/kernel/windows_directory.h"
-#include "support/child_process.h"
+#include "testing/child_process.h"
 #include "testing/temp_dir.h"
 
 namespace platform {
@@ -136,7 +137,7 @@ TEST_F(ProfileTest, SomethingThatCannotBeReadIsNeverReplaced) {
 TEST_F(ProfileTest, WritersInTwoProcessesKeepEachOthersKeys) {
   constexpr int kKeysEach = 30;
   const auto writer = [&](char name) {
-    return [&, name](testing::Channel& parent) {
+    return [&, name](parlino::testing::Channel& parent) {
       parent.receive();  // both start together
       for (int k = 0; k < kKeysEach; ++k) {
         const std::string key = std::string(1, name) + std::to_string(k);
@@ -144,8 +145,8 @@ TEST_F(ProfileTest, WritersInTwoProcessesKeepEachOthersKeys) {
       }
     };
   };
-  testing::ChildProcess first(writer('a'));
-  testing::ChildProcess second(writer('b'));
+  parlino::testing::ChildProcess first(writer('a'));
+  parlino::testing::ChildProcess second(writer('b'));
   first.channel().send(1);
   second.channel().send(1);
   EXPECT_EQ(first.wait(), 0);
@@ -181,9 +182,10 @@ TEST(WindowsDirectory, FollowsTheEnvironmentAndIsCreated) {
 TEST(Clock, FixedForTestsOtherwiseReal) {
   const std::int64_t before = seconds_since_1970();
   EXPECT_GT(before, 1600000000);  // after September 2020
-  set_clock_for_testing(86400);
-  EXPECT_EQ(seconds_since_1970(), 86400);
-  set_clock_for_testing(std::nullopt);
+  {
+    FixedClock fixed(86400);
+    EXPECT_EQ(seconds_since_1970(), 86400);
+  }
   EXPECT_GE(seconds_since_1970(), before);
 }
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <functional>
 
-#include "platform/kernel/fault_injecting_file_services.h"
+#include "platform/kernel/testing/fault_injecting_file_services.h"
 #include "platform/kernel/file_services.h"
 #include "platform/kernel/movable_memory.h"
 #include "support/installation_fixture.h"

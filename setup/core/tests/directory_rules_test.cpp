@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "platform/kernel/fault_injecting_file_services.h"
+#include "platform/kernel/testing/fault_injecting_file_services.h"
 #include "platform/kernel/profile.h"
 #include "setup/core/directory_dialog.h"
 #include "setup/core/startup_directory.h"

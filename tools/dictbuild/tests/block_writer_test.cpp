@@ -25,7 +25,7 @@ void ExpectTextsReadBack(const std::vector<std::string>& texts, std::size_t bloc
   for (const std::string& text : texts) writer.Add(text);
   writer.Finish();
   std::fclose(file);
-  const std::string bytes = testing::ReadBytes(path);
+  const std::string bytes = testing::ReadFile(path);
   ASSERT_EQ(writer.BytesWritten(), bytes.size());
   ASSERT_EQ(texts.size(), writer.Placements().size());
   std::vector<std::uint8_t> block(dataset::kMaxExpandedBlockLength), work(codec::kWorkAreaSize);
@@ -118,7 +118,7 @@ TEST(BlockWriter, TheFileIsTheSameWhateverTheThreads) {
     for (const std::string& text : texts) writer.Add(text);
     writer.Finish(threads);
     std::fclose(file);
-    files.push_back(testing::ReadBytes(path));
+    files.push_back(testing::ReadFile(path));
   }
   EXPECT_EQ(files[0], files[1]);
   EXPECT_EQ(files[0], files[2]);

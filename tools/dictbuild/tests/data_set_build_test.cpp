@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 using dataset::Direction;
 using testing::BuildQuietly;
 using testing::FixtureSource;
-using testing::ReadBytes;
+using testing::ReadFile;
 using testing::TempDir;
 
 const char* const kDataSetFiles[] = {"engdeu.idx", "atxoffe.dat", "engdeu.atx"};
@@ -179,7 +179,7 @@ TEST(DataSetBuild, SameSourcesGiveByteIdenticalFilesAndDictzipEqualsPlain) {
   BuildQuietly(FixtureSource(), first.path());
   BuildQuietly(FixtureSource(), second.path());
   std::ofstream(zipped.path() / "fixture.dict.dz", std::ios::binary) << [] {
-    const std::string text = ReadBytes(FixtureSource().dict);
+    const std::string text = ReadFile(FixtureSource().dict);
     const auto bytes = testing::MakeDictzip(text, 3000);
     return std::string(bytes.begin(), bytes.end());
   }();
@@ -187,10 +187,10 @@ TEST(DataSetBuild, SameSourcesGiveByteIdenticalFilesAndDictzipEqualsPlain) {
   BuildQuietly(DictdSourceFromBase(zipped.path() / "fixture"), zipped.path() / "out");
   for (const char* name : kDataSetFiles) {
     SCOPED_TRACE(name);
-    const std::string bytes = ReadBytes(first.path() / name);
+    const std::string bytes = ReadFile(first.path() / name);
     EXPECT_FALSE(bytes.empty());
-    EXPECT_EQ(bytes, ReadBytes(second.path() / name));
-    EXPECT_EQ(bytes, ReadBytes(zipped.path() / "out" / name));
+    EXPECT_EQ(bytes, ReadFile(second.path() / name));
+    EXPECT_EQ(bytes, ReadFile(zipped.path() / "out" / name));
   }
 }
 
@@ -211,8 +211,8 @@ TEST(DataSetBuild, FailedBuildLeavesNoPartialDataSet) {
   const fs::path out = dir.path() / "out";
   fs::create_directory(out);
   std::ofstream(out / "keep.txt") << "mine";
-  const std::string index = ReadBytes(FixtureSource().index);
-  const std::string dict = ReadBytes(FixtureSource().dict);
+  const std::string index = ReadFile(FixtureSource().index);
+  const std::string dict = ReadFile(FixtureSource().dict);
   struct Case {
     const char* what;
     std::string index;
@@ -241,9 +241,9 @@ TEST(DataSetBuild, ExistingDataSetIsReplacedOnlyWhenAsked) {
   BuildQuietly(FixtureSource(), dir.path());
   std::ofstream(dir.path() / "engdeu.atx", std::ios::binary) << "old";
   EXPECT_THROW(BuildQuietly(FixtureSource(), dir.path()), BuildError);
-  EXPECT_EQ("old", ReadBytes(dir.path() / "engdeu.atx"));
+  EXPECT_EQ("old", ReadFile(dir.path() / "engdeu.atx"));
   BuildQuietly(FixtureSource(), dir.path(), Direction::englishGerman, true);
-  EXPECT_NE("old", ReadBytes(dir.path() / "engdeu.atx"));
+  EXPECT_NE("old", ReadFile(dir.path() / "engdeu.atx"));
 }
 
 }  // namespace

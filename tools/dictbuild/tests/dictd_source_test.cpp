@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
 
 #include "support/dictzip_writer.h"
 #include "support/temp_dir.h"
+#include "testing/file_bytes.h"
 #include "tools/dictbuild/build_error.h"
 #include "tools/dictbuild/dict_text.h"
 #include "tools/dictbuild/dictd_index.h"
@@ -15,9 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
+using parlino::testing::WriteImage;
 
 TEST(DictdIndex, DecodesBase64Numbers) {
   struct Case {
@@ -62,7 +60,7 @@ TEST(DictText, DictzipReadsMatchThePlainText) {
   dictbuild::testing::TempDir dir;
   for (std::size_t chunkLength : {1000u, 4096u, 58315u}) {
     const std::string text = SampleText(50000);
-    WriteFile(dir.path() / "a.dict.dz", dictbuild::testing::MakeDictzip(text, chunkLength));
+    WriteImage(dir.path() / "a.dict.dz", dictbuild::testing::MakeDictzip(text, chunkLength));
     DictText dict(dir.path() / "a.dict.dz");
     ASSERT_EQ(text.size(), dict.Size());
     std::mt19937 random(static_cast<unsigned>(chunkLength));
@@ -77,7 +75,7 @@ TEST(DictText, DictzipReadsMatchThePlainText) {
 
 TEST(DictText, PlainFileAndOutOfRangeReads) {
   dictbuild::testing::TempDir dir;
-  WriteFile(dir.path() / "a.dict", {'a', 'b', 'c'});
+  WriteImage(dir.path() / "a.dict", std::vector<std::uint8_t>{'a', 'b', 'c'});
   DictText dict(dir.path() / "a.dict");
   EXPECT_EQ("bc", dict.Read(1, 2));
   EXPECT_EQ("", dict.Read(3, 0));
@@ -107,7 +105,7 @@ TEST(DictText, DamagedDictzipGivesAClearError) {
   damages.push_back({"compressed data", data});
   damages.push_back({"header only", std::vector<std::uint8_t>(good.begin(), good.begin() + 11)});
   for (const Damage& damage : damages) {
-    WriteFile(dir.path() / "d.dict.dz", damage.bytes);
+    WriteImage(dir.path() / "d.dict.dz", damage.bytes);
     EXPECT_THROW(
         {
           DictText dict(dir.path() / "d.dict.dz");

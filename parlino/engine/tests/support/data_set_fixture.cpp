@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "molbawin/include/molbawin.h"
 #include "parlino/codec/codec.h"
 #include "parlino/dataset/block_frame.h"
 #include "parlino/dataset/key_form.h"
+#include "parlino/engine/isam_files.h"
 #include "parlino/engine/key_buffer.h"
 
 namespace parlino::engine::testing {
@@ -22,7 +21,7 @@ using dataset::EntryState;
 using dataset::KeyFormOf;
 
 constexpr std::int16_t kKeyLength = 128;
-constexpr std::int16_t kKeyType = 12;
+constexpr std::int16_t kKeyType = MOLBA_KEY_LEAD_COMPRESSION | MOLBA_KEY_TRAIL_COMPRESSION;
 constexpr std::uint16_t kExtension = 4 * 1536;
 constexpr const char* kBuilderInstance = "FIXTURE";
 
@@ -46,12 +45,12 @@ std::vector<std::uint8_t> CompressedFrame(const std::string& block) {
 void WriteIndex(const std::string& path, const std::vector<std::string>& keys) {
   Check(REGMOLBA(kBuilderInstance) == 0, "REGMOLBA");
   Check(LOCINTREEX(12, 5, 12, 8, 64, 0, 0, 0, 0, 0, 0) == 0, "LOCINTREEX");
-  Check(LOCCREIDX(0, path.c_str(), kKeyLength, kKeyType, 0, 0, kExtension, 0) == 0, "LOCCREIDX");
+  Check(LOCCREIDX(kKeywordIndexFile, path.c_str(), kKeyLength, kKeyType, MOLBA_UNIQUE_KEYS, 0, kExtension, MOLBA_EXCLUSIVE) == 0, "LOCCREIDX");
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const KeyBuffer key = MakeKeyBuffer(keys[i]);
-    Check(LOCADDKEY(0, key.data(), static_cast<std::uint32_t>(i + 1), 1) == 0, "LOCADDKEY " + keys[i]);
+    Check(LOCADDKEY(kKeywordIndexFile, key.data(), static_cast<std::uint32_t>(i + 1), MOLBA_ADD_ASCENDING) == 0, "LOCADDKEY " + keys[i]);
   }
-  Check(LOCCLSFIL(0, 0) == 0, "LOCCLSFIL");
+  Check(LOCCLSFIL(kKeywordIndexFile, 0) == 0, "LOCCLSFIL");
   UNRMOLBA(kBuilderInstance);
 }
 
@@ -95,46 +94,19 @@ void WriteDataSet(const std::string& directory, Direction direction, const std::
     const auto frame = CompressedFrame(block);
     texts.insert(texts.end(), frame.begin(), frame.end());
   }
-  WriteWholeFile(HostPath(directory, names.offsetFile), offsets);
-  WriteWholeFile(HostPath(directory, names.entryTextFile), texts);
+  WriteImage(HostPath(directory, names.offsetFile), offsets);
+  WriteImage(HostPath(directory, names.entryTextFile), texts);
   WriteIndex(HostPath(directory, names.keywordIndex), keys);
 }
 
 std::vector<OffsetRecord> ReadOffsetFile(const std::string& directory, Direction direction) {
-  const auto bytes = ReadWholeFile(HostPath(directory, dataset::FileNamesOf(direction).offsetFile));
+  const auto bytes = ReadImage(HostPath(directory, dataset::FileNamesOf(direction).offsetFile));
   std::vector<OffsetRecord> records;
   for (std::size_t at = 0; at + dataset::kOffsetRecordSize <= bytes.size(); at += dataset::kOffsetRecordSize) {
     records.push_back(dataset::DecodeOffsetRecord(std::span<const std::uint8_t, dataset::kOffsetRecordSize>(bytes.data() + at,
                                                                                            dataset::kOffsetRecordSize)));
   }
   return records;
-}
-
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  Check(static_cast<bool>(out), "write " + path);
-}
-
-TemporaryWindowsDirectory::TemporaryWindowsDirectory() {
-  if (const char* previous = std::getenv("PARLINO_WINDIR")) {
-    previous_ = previous;
-    hadPrevious_ = true;
-  }
-  setenv("PARLINO_WINDIR", directory_.path().c_str(), 1);
-}
-
-TemporaryWindowsDirectory::~TemporaryWindowsDirectory() {
-  if (hadPrevious_) {
-    setenv("PARLINO_WINDIR", previous_.c_str(), 1);
-  } else {
-    unsetenv("PARLINO_WINDIR");
-  }
 }
 
 }  // namespace parlino::engine::testing

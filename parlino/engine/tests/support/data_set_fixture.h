@@ -11,7 +11,9 @@
 #include "parlino/dataset/file_names.h"
 #include "parlino/engine/engine_user.h"
 #include "parlino/dataset/offset_record.h"
+#include "testing/file_bytes.h"
 #include "testing/temp_dir.h"
+#include "testing/temporary_windows_directory.h"
 
 namespace parlino::engine::testing {
 
@@ -34,23 +36,10 @@ void WriteDataSet(const std::string& directory, Direction direction, const std::
 
 // The direction's offset file as records.
 std::vector<OffsetRecord> ReadOffsetFile(const std::string& directory, Direction direction);
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
-void WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
-
+using parlino::testing::ReadImage;
 using parlino::testing::TempDir;
-
-// Points PARLINO_WINDIR at a temporary directory for the object's lifetime.
-class TemporaryWindowsDirectory {
- public:
-  TemporaryWindowsDirectory();
-  ~TemporaryWindowsDirectory();
-  const std::string& path() const { return directory_.path(); }
-
- private:
-  TempDir directory_;
-  std::string previous_;
-  bool hadPrevious_ = false;
-};
+using parlino::testing::TemporaryWindowsDirectory;
+using parlino::testing::WriteImage;
 
 class RecordingUser final : public EngineUser {
  public:

@@ -18,7 +18,7 @@ class EngineTest : public ::testing::Test {
   void Open(const std::vector<FixtureEntry>& entries, std::size_t textsPerBlock = 3,
             UiLanguage language = UiLanguage::english) {
     WriteDataSet(data_.path(), Direction::englishGerman, entries, textsPerBlock);
-    WriteDictionaryDirectory(data_.path());
+    settings::WriteDictionaryDirectory(data_.path());
     Reopen(language);
   }
   void Reopen(UiLanguage language = UiLanguage::english) {

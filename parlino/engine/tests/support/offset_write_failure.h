@@ -5,7 +5,7 @@
 
 #include "parlino/dataset/offset_record.h"
 #include "platform/kernel/dos_error.h"
-#include "platform/kernel/forwarding_file_services.h"
+#include "platform/kernel/testing/forwarding_file_services.h"
 
 namespace parlino::engine::testing {
 

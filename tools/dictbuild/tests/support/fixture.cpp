@@ -1,8 +1,5 @@
 #include "support/fixture.h"
 
-#include <fstream>
-#include <iterator>
-
 namespace parlino::dictbuild::testing {
 
 DictdSource FixtureSource() { return DictdSourceFromBase(PARLINO_SOURCE_DIR "/tools/dictbuild/tests/fixture/fixture"); }
@@ -22,11 +19,6 @@ std::vector<CompiledKeyword> CompileQuietly(const DictdSource& source, dataset::
   ProgressBar progress(stderr, false);
   BuildSummary summary;
   return CompileKeywords(source, direction, summary, progress);
-}
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace parlino::dictbuild::testing

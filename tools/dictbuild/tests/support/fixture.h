@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "testing/file_bytes.h"
 #include "tools/dictbuild/data_set_build.h"
 
 namespace parlino::dictbuild::testing {
@@ -17,6 +18,6 @@ BuildSummary BuildQuietly(const DictdSource& source, const std::filesystem::path
 std::vector<CompiledKeyword> CompileQuietly(const DictdSource& source,
                                             dataset::Direction direction = dataset::Direction::englishGerman);
 
-std::string ReadBytes(const std::filesystem::path& path);
+using parlino::testing::ReadFile;
 
 }  // namespace parlino::dictbuild::testing
