@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -60,8 +61,10 @@ int main(int argc, char** argv) {
       answers.language = language == "de" ? setup::SetupLanguage::german : setup::SetupLanguage::english;
     } else if (arg == "--dir" && i + 1 < argc) {
       answers_given = true;
-      answers.directory = argv[++i];
-      if (answers.directory.empty()) return usage_error("--dir needs a directory");
+      const std::string_view directory = argv[++i];
+      if (directory.empty()) return usage_error("--dir needs a directory");
+      // The settings keep the directory for other programs, so a relative one is made whole.
+      answers.directory = std::filesystem::absolute(directory).string();
     } else {
       return usage_error("unknown argument '" + std::string(arg) + "'");
     }

@@ -75,6 +75,14 @@ TEST_F(UnattendedSetupTest, InstallsEverythingFromBothDisksInEnglish) {
   EXPECT_EQ(setting("PARLINO-ED"), dir.file("product"));
 }
 
+TEST_F(UnattendedSetupTest, ARelativeDirectoryIsTakenFromWhereSetupWasStarted) {
+  const ProgramRun result = run(dir.path(), "--unattended --lang de --dir product");
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(dir.read("product/engdeu.atx"), std::string(300000, 'e') + "end");
+  EXPECT_EQ(setting("PARLINO-ED"), dir.file("product"));
+  EXPECT_EQ(setting("Language"), "GERMAN");
+}
+
 TEST_F(UnattendedSetupTest, WithoutTheSecondDiskTheInstallationIsCancelled) {
   fs::remove_all(dir.file("dist/disk2"));
   const ProgramRun result = run(dir.file("dist/disk1"), "--unattended --lang de --dir " + dir.file("product"));

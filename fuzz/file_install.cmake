@@ -1,0 +1,1 @@
+parlino_fuzz_target(file_install LIBS platform_kernel)
