@@ -69,6 +69,7 @@ Result guarded(const WriterSession& session, bool& lost, Result fallback, Operat
     return fallback;
   }
   try {
+    const WriterBridge::Watch watch(session.bridge());
     return operation();
   } catch (const uno::Exception&) {
     if (!session.alive()) lost = true;
