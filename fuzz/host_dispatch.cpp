@@ -78,7 +78,7 @@ std::uint32_t rewritten(std::uint32_t pointer, const std::array<platform::FarSeg
 }
 
 void rewrite_word(std::uint8_t* bytes, const std::array<platform::FarSegment, 3>& segments) {
-  platform::write_le32(bytes, rewritten(platform::read_le32(bytes), segments));
+  platform::store_le32(bytes, rewritten(platform::load_le32(bytes), segments));
 }
 
 }  // namespace

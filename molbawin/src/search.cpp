@@ -232,8 +232,10 @@ std::uint32_t first_key(FileControlBlock& index, std::uint8_t* found_key) { retu
 
 std::uint32_t last_key(FileControlBlock& index, std::uint8_t* found_key) { return end_key(index, found_key, true); }
 
+// A shared index's header is read first: it tells whether the cached nodes are current.
 std::uint32_t next_key(FileControlBlock& index, std::uint8_t* found_key) {
   if (index.current_node == 0) return 0;
+  if (index.is_shared() && read_header(index) != MOLBA_OK) return 0;
   const IndexGeometry g = index_geometry(index);
   VisitBudget budget(index, 215);
   IndexNode* node = nullptr;
@@ -264,6 +266,7 @@ std::uint32_t next_key(FileControlBlock& index, std::uint8_t* found_key) {
 }
 
 std::uint32_t previous_key(FileControlBlock& index, std::uint8_t* found_key) {
+  if (index.current_node != 0 && index.is_shared() && read_header(index) != MOLBA_OK) return 0;
   const IndexGeometry g = index_geometry(index);
   VisitBudget budget(index, 215);
   IndexNode* node = nullptr;

@@ -16,7 +16,7 @@ DataSetSession::~DataSetSession() {
 void DataSetSession::SwitchToInstance() const { SWTMOLBA(kInstanceName.data()); }
 
 void DataSetSession::ShowIsamErrorInDebug() const {
-  if (debug_) VIEWMOLBAERROR(ownerWindow_);
+  if (debug_) VIEWMOLBAERROR(platform::owner_pointer(ownerWindow_));
 }
 
 void DataSetSession::Notice(MessageId id, std::string_view insert) const {
@@ -151,11 +151,11 @@ void DataSetSession::ReportFailedOpen(std::int16_t result) {
     case kOpenInstallationIncomplete:
       Notice(MessageId::installationIncorrect);
       return;
-    case 12:
+    case MOLBA_ERR_OPEN:
       Notice(direction_ == Direction::englishGerman ? MessageId::inUseOrMacroEnglishCommand
                                                     : MessageId::inUseOrMacroGermanCommand);
       return;
-    case 46:
+    case MOLBA_ERR_IN_USE:
       Notice(MessageId::dictionaryInUse);
       return;
     default:

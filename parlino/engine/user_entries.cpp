@@ -19,8 +19,6 @@ constexpr std::uint16_t kUserFileRecordLength = 30;
 constexpr std::uint16_t kUserFileExtension = 1024;
 // An added keyword's pane starts with at most this much of the keyword.
 constexpr std::size_t kAddedEntryStart = 79;
-// ERRMOLBA after LOCADDKEY: the key is in the index already.
-constexpr std::int16_t kIsamDuplicateKey = 2;
 
 bool NamesUserRecord(const OffsetRecord& record) {
   return dataset::IsUserEntry(record.state) && record.userRecord != 0;
@@ -191,11 +189,11 @@ AddOutcome UserEntries::AddKeyword(std::string_view text) {
       return AddOutcome::failed;
     }
     session_.SwitchToInstance();
-    if (LOCADDKEY(kKeywordIndexFile, key.data(), recordNumber, 0) != 0) {
+    if (LOCADDKEY(kKeywordIndexFile, key.data(), recordNumber, MOLBA_ADD_HALVES) != 0) {
       const std::int16_t error = ERRMOLBA();
       session_.ShowIsamErrorInDebug();
-      if (error == kIsamDuplicateKey) session_.Notice(MessageId::keywordAddedMeanwhile);
-      return error == kIsamDuplicateKey ? AddOutcome::alreadyPresent : AddOutcome::failed;
+      if (error == MOLBA_ERR_KEY_EXISTS) session_.Notice(MessageId::keywordAddedMeanwhile);
+      return error == MOLBA_ERR_KEY_EXISTS ? AddOutcome::alreadyPresent : AddOutcome::failed;
     }
   }
   list_.FillListForward(form.key, FillMode::atOrAfter);

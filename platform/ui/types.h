@@ -6,9 +6,11 @@
 
 #include <cstdint>
 
+#include "platform/kernel/window_handle.h"
+
 namespace platform::ui {
 
-enum class Window : std::uint16_t { none = 0 };
+using Window = WindowHandle;
 
 using Message = std::uint32_t;
 using WParam = std::uintptr_t;

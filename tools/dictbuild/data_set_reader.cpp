@@ -17,8 +17,8 @@
 namespace parlino::dictbuild {
 namespace {
 
-constexpr std::uint16_t kReadOnlyPermanent = 0x0008 | 0x0002;
-constexpr std::uint16_t kReadOnlyVariable = 0x0008 | 0x0004 | 0x0002;
+constexpr std::uint16_t kReadOnlyPermanent = MOLBA_READONLY | MOLBA_PERMANENT;
+constexpr std::uint16_t kReadOnlyVariable = MOLBA_READONLY | MOLBA_VARIABLE | MOLBA_PERMANENT;
 constexpr std::size_t kKeyBuffer = 1024;
 
 std::string ReadAll(const std::filesystem::path& path) {
@@ -160,6 +160,15 @@ int DataSetReader::CheckUserFile(std::string& report) {
 bool DataSetReader::UserRecordReadable(std::uint32_t position) {
   Switch();
   return userFileOpen_ && LOCGTVLEN(2, position) > 0 && ERRMOLBA() == 0;
+}
+
+dataset::ExpandedUserRecord DataSetReader::UserRecord(std::uint32_t position) {
+  Switch();
+  const std::uint32_t length = userFileOpen_ ? LOCGTVLEN(2, position) : 0;
+  if (length == 0 || length > dataset::kMaxUserRecordSize || ERRMOLBA() != 0) return {};
+  std::vector<std::uint8_t> bytes(length);
+  if (LOCRDVREC(2, position, bytes.data(), length) != 0) return {};
+  return dataset::ExpandUserRecord(bytes);
 }
 
 std::vector<std::uint32_t> DataSetReader::UserRecords() const {

@@ -40,7 +40,7 @@ class OpenTest : public EngineTest {
     ASSERT_EQ(0, LOCINTREEX(12, 5, 12, 8, 64, 0, 0, 0, 0, 0, 0));
     const std::string index = Path(FileNamesOf(Direction::englishGerman).keywordIndex);
     if (std::filesystem::exists(index)) {
-      EXPECT_EQ(0, LOCOPNFIL(0, index.c_str(), 0));
+      EXPECT_EQ(0, LOCOPNFIL(kKeywordIndexFile, index.c_str(), MOLBA_EXCLUSIVE));
       LOCCLSFIL(0, 0);
     }
     UNRMOLBA("RIDERARERAVA");
@@ -91,7 +91,7 @@ TEST_F(OpenTest, AnIndexHeldExclusivelyElsewhereIsReportedAsInUse) {
   ASSERT_EQ(0, REGMOLBA("OTHER"));
   ASSERT_EQ(0, LOCINTREEX(12, 5, 12, 8, 64, 0, 0, 0, 0, 0, 0));
   const std::string index = Path(FileNamesOf(Direction::englishGerman).keywordIndex);
-  ASSERT_EQ(0, LOCOPNFIL(0, index.c_str(), 0));
+  ASSERT_EQ(0, LOCOPNFIL(kKeywordIndexFile, index.c_str(), MOLBA_EXCLUSIVE));
   const std::int16_t result = OpenFresh();
   EXPECT_EQ(12, result);
   engine_->ReportFailedOpen(result);

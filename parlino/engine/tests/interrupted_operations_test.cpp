@@ -149,8 +149,8 @@ TEST_F(InterruptedOperationsTest, NoDamageBeyondNamedLeftoversWhereverTheProgram
   std::set<std::string> isamKinds;
   std::set<std::string> dataSetKinds;
   ForEachKillPoint([&](const std::string& copy, int at, bool completed) {
-    ExpectFileSound(0, testing::HostPath(copy, names.keywordIndex), 3, at, isamKinds);
-    ExpectFileSound(2, testing::HostPath(copy, names.userRecordFile), 7, at, isamKinds);
+    ExpectFileSound(kKeywordIndexFile, testing::HostPath(copy, names.keywordIndex), kIndexSharedPermanent, at, isamKinds);
+    ExpectFileSound(kUserRecordFile, testing::HostPath(copy, names.userRecordFile), kUserFileShared, at, isamKinds);
     const dictbuild::CheckResult check = dictbuild::CheckDataSet(copy, Direction::englishGerman);
     EXPECT_TRUE(check.problems.empty()) << "kill at write " << at << ": " << check.problems.front();
     for (const std::string& leftover : check.leftovers) {

@@ -211,7 +211,7 @@ TEST_F(UserEntriesTest, DamagedUserRecordsAreReportedNotShown) {
   for (const Case& c : cases) {
     // Write the record through the library and point the entry at it.
     SWTMOLBA("RIDERARERAVA");
-    ASSERT_EQ(0, LOCOPNFIL(2, UserFile().c_str(), 7));
+    ASSERT_EQ(0, LOCOPNFIL(kUserRecordFile, UserFile().c_str(), kUserFileShared));
     const std::uint32_t position = LOCNEWVREC(2, static_cast<std::uint32_t>(c.bytes.size()));
     ASSERT_NE(0u, position) << c.what;
     ASSERT_EQ(0, LOCWRTVREC(2, position, c.bytes.data(), static_cast<std::uint32_t>(c.bytes.size())));
@@ -289,7 +289,7 @@ TEST_F(UserEntriesTest, AFailedOffsetWriteKeepsTheOldTextAndAddsNoKeyword) {
   EXPECT_EQ(4u, Offsets().size());
 
   SWTMOLBA("RIDERARERAVA");
-  ASSERT_EQ(0, LOCOPNFIL(2, UserFile().c_str(), 15));
+  ASSERT_EQ(0, LOCOPNFIL(kUserRecordFile, UserFile().c_str(), kUserFileReadOnly));
   char report[512] = {};
   EXPECT_EQ(0, LOCCHKFIL(2, report, sizeof report)) << report;
   LOCCLSFIL(2, 0);
@@ -362,7 +362,7 @@ TEST_F(UserEntriesTest, AnySequenceOfOperationsReadsBackAsTheModelSays) {
 
   // The user record file holds no damage.
   SWTMOLBA("RIDERARERAVA");
-  ASSERT_EQ(0, LOCOPNFIL(2, UserFile().c_str(), 15));
+  ASSERT_EQ(0, LOCOPNFIL(kUserRecordFile, UserFile().c_str(), kUserFileReadOnly));
   char report[512] = {};
   EXPECT_EQ(0, LOCCHKFIL(2, report, sizeof report)) << report;
   LOCCLSFIL(2, 0);

@@ -9,6 +9,7 @@
 #include "parlino/codec/codec.h"
 #include "parlino/dataset/block_frame.h"
 #include "parlino/dataset/key_form.h"
+#include "parlino/engine/isam_files.h"
 #include "parlino/engine/key_buffer.h"
 
 namespace parlino::engine::testing {
@@ -20,7 +21,7 @@ using dataset::EntryState;
 using dataset::KeyFormOf;
 
 constexpr std::int16_t kKeyLength = 128;
-constexpr std::int16_t kKeyType = 12;
+constexpr std::int16_t kKeyType = MOLBA_KEY_LEAD_COMPRESSION | MOLBA_KEY_TRAIL_COMPRESSION;
 constexpr std::uint16_t kExtension = 4 * 1536;
 constexpr const char* kBuilderInstance = "FIXTURE";
 
@@ -44,12 +45,12 @@ std::vector<std::uint8_t> CompressedFrame(const std::string& block) {
 void WriteIndex(const std::string& path, const std::vector<std::string>& keys) {
   Check(REGMOLBA(kBuilderInstance) == 0, "REGMOLBA");
   Check(LOCINTREEX(12, 5, 12, 8, 64, 0, 0, 0, 0, 0, 0) == 0, "LOCINTREEX");
-  Check(LOCCREIDX(0, path.c_str(), kKeyLength, kKeyType, 0, 0, kExtension, 0) == 0, "LOCCREIDX");
+  Check(LOCCREIDX(kKeywordIndexFile, path.c_str(), kKeyLength, kKeyType, MOLBA_UNIQUE_KEYS, 0, kExtension, MOLBA_EXCLUSIVE) == 0, "LOCCREIDX");
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const KeyBuffer key = MakeKeyBuffer(keys[i]);
-    Check(LOCADDKEY(0, key.data(), static_cast<std::uint32_t>(i + 1), 1) == 0, "LOCADDKEY " + keys[i]);
+    Check(LOCADDKEY(kKeywordIndexFile, key.data(), static_cast<std::uint32_t>(i + 1), MOLBA_ADD_ASCENDING) == 0, "LOCADDKEY " + keys[i]);
   }
-  Check(LOCCLSFIL(0, 0) == 0, "LOCCLSFIL");
+  Check(LOCCLSFIL(kKeywordIndexFile, 0) == 0, "LOCCLSFIL");
   UNRMOLBA(kBuilderInstance);
 }
 
