@@ -19,11 +19,11 @@ function(parlino_include_root target module_dir)
   endif()
 endfunction()
 
-# parlino_module(NAME <target> [SHARED] [LIBS ...] [TEST_LIBS ...])
+# parlino_module(NAME <target> [SHARED] [LIBS ...] [TEST_LIBS ...] [TEST_PROPERTIES ...])
 # A library from the directory's *.cpp files, and one gtest executable from tests/*_test.cpp
-# (plus tests/support/*.cpp), registered with ctest.
+# (plus tests/support/*.cpp), registered with ctest (each test with the TEST_PROPERTIES).
 function(parlino_module)
-  cmake_parse_arguments(MOD "SHARED" "NAME" "LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(MOD "SHARED" "NAME" "LIBS;TEST_LIBS;TEST_PROPERTIES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(MOD_SHARED)
     add_library(${MOD_NAME} SHARED ${sources})
@@ -41,7 +41,7 @@ function(parlino_module)
       target_link_libraries(${MOD_NAME}_tests PRIVATE ${MOD_NAME} ${MOD_TEST_LIBS} parlino_testing GTest::gtest_main GTest::gmock)
       target_compile_definitions(${MOD_NAME}_tests PRIVATE
         PARLINO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PARLINO_BINARY_DIR="${PROJECT_BINARY_DIR}")
-      gtest_discover_tests(${MOD_NAME}_tests DISCOVERY_TIMEOUT 60)
+      gtest_discover_tests(${MOD_NAME}_tests DISCOVERY_TIMEOUT 60 PROPERTIES ${MOD_TEST_PROPERTIES})
     endif()
   endif()
 endfunction()

@@ -7,11 +7,47 @@
 
 #include <thread>
 
+#include <com/sun/star/deployment/ExtensionManager.hpp>
+#include <com/sun/star/deployment/XPackage.hpp>
+#include <com/sun/star/task/XInteractionApprove.hpp>
+#include <com/sun/star/task/XInteractionHandler.hpp>
+#include <com/sun/star/ucb/XCommandEnvironment.hpp>
+#include <com/sun/star/ucb/XProgressHandler.hpp>
+#include <cppuhelper/implbase3.hxx>
+
 #include "wordhost/writer/uno_text.h"
+#include "wordhost/writer/writer_session.h"
 
 extern char** environ;
 
 namespace wordhost::writer {
+namespace {
+
+namespace uno = css::uno;
+
+// The extension manager asks before it installs; this answers yes (our own extension, asked
+// for by the user's command) and shows no progress. It lives in our process only for the call.
+class ApprovingEnvironment
+    : public cppu::WeakImplHelper3<css::ucb::XCommandEnvironment, css::task::XInteractionHandler,
+                                   css::ucb::XProgressHandler> {
+ public:
+  uno::Reference<css::task::XInteractionHandler> SAL_CALL getInteractionHandler() override { return this; }
+  uno::Reference<css::ucb::XProgressHandler> SAL_CALL getProgressHandler() override { return this; }
+  void SAL_CALL handle(const uno::Reference<css::task::XInteractionRequest>& request) override {
+    for (const uno::Reference<css::task::XInteractionContinuation>& choice : request->getContinuations()) {
+      uno::Reference<css::task::XInteractionApprove> approve(choice, uno::UNO_QUERY);
+      if (approve.is()) {
+        approve->select();
+        return;
+      }
+    }
+  }
+  void SAL_CALL push(const uno::Any&) override {}
+  void SAL_CALL update(const uno::Any&) override {}
+  void SAL_CALL pop() override {}
+};
+
+}  // namespace
 
 bool install_extension(const std::string& oxt_path, const std::string& profile, std::string& error,
                        const std::vector<std::string>& run_as, std::chrono::milliseconds patience) {
@@ -50,6 +86,23 @@ bool install_extension(const std::string& oxt_path, const std::string& profile, 
     return false;
   }
   return true;
+}
+
+bool install_extension(const WriterSession& session, const std::string& oxt_path, std::string& error) {
+  try {
+    const WriterBridge::Watch watch(session.bridge());
+    const css::uno::Reference<css::deployment::XExtensionManager> extensions =
+        css::deployment::ExtensionManager::get(session.bridge().context());
+    if (extensions->addExtension(file_url(oxt_path), {}, "user", extensions->createAbortChannel(),
+                                 new ApprovingEnvironment())
+            .is()) {
+      return true;
+    }
+    error = "Writer did not take the extension";
+  } catch (const css::uno::Exception& failure) {
+    error = "Writer did not take the extension: " + std::string(failure.Message.toUtf8().getStr());
+  }
+  return false;
 }
 
 }  // namespace wordhost::writer

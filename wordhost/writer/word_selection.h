@@ -1,7 +1,7 @@
 // Selecting the word at Writer's view cursor: Writer's own word boundaries (its break
 // iterator over the paragraph, in the language of the text there), trailing punctuation
-// dropped. Between words the next word is taken; after the last word of a paragraph the
-// word before.
+// dropped. A cursor just after a word takes that word, as does one on the punctuation or at
+// the end of a paragraph after its last word.
 #pragma once
 
 #include <com/sun/star/i18n/XBreakIterator.hpp>

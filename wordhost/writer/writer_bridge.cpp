@@ -28,7 +28,8 @@ class BridgeEndListener : public cppu::WeakImplHelper1<css::lang::XEventListener
 
 std::string pipe_address(const std::string& pipe_name) { return "pipe,name=" + pipe_name; }
 
-std::unique_ptr<WriterBridge> WriterBridge::connect(const std::string& pipe_name, std::string& error) {
+std::unique_ptr<WriterBridge> WriterBridge::connect(const std::string& pipe_name, std::string& error,
+                                                   std::chrono::milliseconds patience) {
   try {
     const uno::Reference<uno::XComponentContext> local = local_uno_context();
     const rtl::OUString address = from_utf8(pipe_address(pipe_name));
@@ -39,6 +40,16 @@ std::unique_ptr<WriterBridge> WriterBridge::connect(const std::string& pipe_name
     std::unique_ptr<WriterBridge> result(new WriterBridge());
     result->bridge_.set(bridge, uno::UNO_QUERY_THROW);
     result->bridge_->addEventListener(new BridgeEndListener(result->alive_));
+    result->patience_ = patience;
+    result->watchdog_ = std::make_unique<CallWatchdog>([bridge_component = result->bridge_, alive = result->alive_] {
+      *alive = false;
+      try {
+        bridge_component->dispose();
+      } catch (const uno::Exception&) {
+        // Gone already.
+      }
+    });
+    const Watch watch(*result);
     result->context_.set(bridge->getInstance(rtl::OUString("StarOffice.ComponentContext")), uno::UNO_QUERY_THROW);
     result->desktop_ = css::frame::Desktop::create(result->context_);
     return result;

@@ -6,7 +6,10 @@
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 
+#include "wordhost/writer/call_watchdog.h"
+
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -14,8 +17,10 @@ namespace wordhost::writer {
 
 class WriterBridge {
  public:
-  // Nullptr (and error set) when nothing accepts on the pipe or the bridge fails.
-  static std::unique_ptr<WriterBridge> connect(const std::string& pipe_name, std::string& error);
+  // Nullptr (and error set) when nothing accepts on the pipe or the bridge fails. A call that
+  // waits longer than the patience for Writer's answer ends the bridge.
+  static std::unique_ptr<WriterBridge> connect(const std::string& pipe_name, std::string& error,
+                                               std::chrono::milliseconds patience = std::chrono::seconds(60));
   ~WriterBridge();  // closes the bridge; Writer keeps running
   WriterBridge(const WriterBridge&) = delete;
   WriterBridge& operator=(const WriterBridge&) = delete;
@@ -25,12 +30,26 @@ class WriterBridge {
   const css::uno::Reference<css::uno::XComponentContext>& context() const { return context_; }
   const css::uno::Reference<css::frame::XDesktop2>& desktop() const { return desktop_; }
 
+  // Held around the calls of one operation: they get the patience between them.
+  class Watch {
+   public:
+    explicit Watch(const WriterBridge& bridge) : watchdog_(*bridge.watchdog_) { watchdog_.arm(bridge.patience_); }
+    ~Watch() { watchdog_.disarm(); }
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+
+   private:
+    CallWatchdog& watchdog_;
+  };
+
  private:
   WriterBridge() = default;
   std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
   css::uno::Reference<css::lang::XComponent> bridge_;
   css::uno::Reference<css::uno::XComponentContext> context_;
   css::uno::Reference<css::frame::XDesktop2> desktop_;
+  std::chrono::milliseconds patience_{};
+  std::unique_ptr<CallWatchdog> watchdog_;
 };
 
 // The UNO address of a named pipe private to the user (the pipe's file carries the user's id

@@ -40,25 +40,6 @@ uno::Reference<XTextViewCursor> view_cursor_of(const uno::Reference<css::frame::
   return supplier->getViewCursor();
 }
 
-}  // namespace
-
-struct WriterDocuments::State {
-  bool hidden_documents = false;
-  bool lost = false;
-  // The document opened or made last: the one acted on when Writer reports no current one
-  // (hidden documents never become current).
-  uno::Reference<css::frame::XModel> last_document;
-  WordSelector word_selector;
-};
-
-WriterDocuments::WriterDocuments(std::unique_ptr<WriterSession> session, bool hidden_documents)
-    : session_(std::move(session)), state_(std::make_unique<State>()) {
-  state_->hidden_documents = hidden_documents;
-}
-
-WriterDocuments::~WriterDocuments() = default;
-
-namespace {
 
 // Runs an operation on Writer; a UNO failure (Writer gone, a closed document, a refused
 // argument) yields the fallback, and a broken bridge marks Writer lost.
@@ -69,16 +50,13 @@ Result guarded(const WriterSession& session, bool& lost, Result fallback, Operat
     return fallback;
   }
   try {
+    const WriterBridge::Watch watch(session.bridge());
     return operation();
   } catch (const uno::Exception&) {
     if (!session.alive()) lost = true;
     return fallback;
   }
 }
-
-}  // namespace
-
-namespace {
 
 uno::Reference<css::frame::XModel> text_document(const uno::Reference<uno::XInterface>& component) {
   uno::Reference<css::text::XTextDocument> document(component, uno::UNO_QUERY);
@@ -100,11 +78,32 @@ uno::Reference<css::frame::XModel> active_document(const WriterSession& session,
   return {};
 }
 
+void set_selection_property(const uno::Reference<css::frame::XModel>& model, const rtl::OUString& name,
+                            const uno::Any& value) {
+  uno::Reference<css::beans::XPropertySet>(view_cursor_of(model), uno::UNO_QUERY_THROW)->setPropertyValue(name, value);
+}
+
 bool writable(const uno::Reference<css::frame::XModel>& model) {
   return model.is() && !uno::Reference<css::frame::XStorable>(model, uno::UNO_QUERY_THROW)->isReadonly();
 }
 
 }  // namespace
+
+struct WriterDocuments::State {
+  bool hidden_documents = false;
+  bool lost = false;
+  // The document opened or made last: the one acted on when Writer reports no current one
+  // (hidden documents never become current).
+  uno::Reference<css::frame::XModel> last_document;
+  WordSelector word_selector;
+};
+
+WriterDocuments::WriterDocuments(std::unique_ptr<WriterSession> session, bool hidden_documents)
+    : session_(std::move(session)), state_(std::make_unique<State>()) {
+  state_->hidden_documents = hidden_documents;
+}
+
+WriterDocuments::~WriterDocuments() = default;
 
 bool WriterDocuments::has_document() const {
   return guarded(*session_, state_->lost, false,
@@ -248,15 +247,6 @@ void WriterDocuments::select_all() {
     return true;
   });
 }
-
-namespace {
-
-void set_selection_property(const uno::Reference<css::frame::XModel>& model, const rtl::OUString& name,
-                            const uno::Any& value) {
-  uno::Reference<css::beans::XPropertySet>(view_cursor_of(model), uno::UNO_QUERY_THROW)->setPropertyValue(name, value);
-}
-
-}  // namespace
 
 void WriterDocuments::set_font_size(double points) {
   if (points <= 0) return;

@@ -41,6 +41,7 @@ std::vector<std::string> writer_arguments(const std::string& profile, const std:
 // True when a document in Writer holds changes not yet saved.
 bool holds_modified_documents(const WriterBridge& bridge) {
   try {
+    const WriterBridge::Watch watch(bridge);
     css::uno::Reference<css::container::XEnumeration> documents =
         bridge.desktop()->getComponents()->createEnumeration();
     while (documents->hasMoreElements()) {
@@ -93,7 +94,7 @@ std::unique_ptr<WriterSession> WriterSession::reach(const std::string& profile, 
                                                     std::string& error) {
   std::unique_ptr<WriterSession> session(new WriterSession());
   session->pipe_name_ = pipe_name_for(profile);
-  if ((session->bridge_ = WriterBridge::connect(session->pipe_name_, error))) return session;
+  if ((session->bridge_ = WriterBridge::connect(session->pipe_name_, error, options.call_patience))) return session;
 
   std::error_code ignored;
   fs::create_directories(profile, ignored);
@@ -108,7 +109,7 @@ std::unique_ptr<WriterSession> WriterSession::reach(const std::string& profile, 
       error = process->error() + " (log: " + profile + "/parlino-writer.log)";
       return nullptr;
     }
-    if ((session->bridge_ = WriterBridge::connect(session->pipe_name_, error))) {
+    if ((session->bridge_ = WriterBridge::connect(session->pipe_name_, error, options.call_patience))) {
       if (state == WriterProcess::State::running && process_listens_on(process->pid(), session->pipe_name_)) {
         session->process_ = std::move(process);
       } else {

@@ -23,6 +23,9 @@ struct WriterOptions {
   // benchmarks, never for a user's Writer (which must outlive us with its documents).
   bool ends_with_us = false;
   std::chrono::milliseconds start_timeout{90000};
+  // How long one operation may wait for Writer's answers before Writer counts as gone (a
+  // loading document included).
+  std::chrono::milliseconds call_patience{60000};
 };
 
 // The user's default LibreOffice profile and a private one for our own Writer, both under

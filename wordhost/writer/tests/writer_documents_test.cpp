@@ -5,6 +5,7 @@
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
+#include <com/sun/star/text/XTextViewCursor.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -51,6 +52,16 @@ class SentenceDocument : public ::testing::Test {
     return documents_->selected_text();
   }
 
+  // The view cursor collapsed, that many characters from the start.
+  void place_cursor(int position) {
+    const auto document = testing::find_document(documents_->session(), path_);
+    uno::Reference<css::text::XTextViewCursor> cursor =
+        uno::Reference<css::text::XTextViewCursorSupplier>(document->getCurrentController(), uno::UNO_QUERY_THROW)
+            ->getViewCursor();
+    cursor->gotoStart(false);
+    cursor->goRight(static_cast<sal_Int16>(position), false);
+  }
+
   void to_start() {
     documents_->select_all();
     documents_->move(DocumentMove::word_left, 1);
@@ -75,6 +86,19 @@ TEST_F(SentenceDocument, TheWordAtTheCursorFollowsWordMoves) {
       {{{DocumentMove::word_right, 9}, {DocumentMove::word_left, 2}}, "big"},
   };
   for (const auto& test : cases) EXPECT_EQ(word_after(test.steps).toStdString(), test.word);
+}
+
+TEST_F(SentenceDocument, TheWordAtEachPlaceOfTheCursor) {
+  const struct {
+    int position;
+    const char* word;
+  } cases[] = {{0, "I"}, {1, "I"}, {2, "would"}, {4, "would"}, {7, "would"}, {8, "like"},
+               {14, "a"}, {15, "big"}, {19, "house"}, {24, "house"}, {25, "house"}};
+  for (const auto& test : cases) {
+    place_cursor(test.position);
+    documents_->select_word();
+    EXPECT_EQ(documents_->selected_text().toStdString(), test.word) << "at " << test.position;
+  }
 }
 
 TEST_F(SentenceDocument, MovesReportWhetherTheyMoved) {

@@ -117,7 +117,49 @@ void send_raw(const std::string& pipe_name, const std::string& bytes) {
   connection->close();
 }
 
-uno::Reference<css::container::XNameAccess> configuration(const WriterSession& session, const char* path) {
+// A listener on a pipe of its own, named to the Writer that the test starts next.
+class ForwardingWriter {
+ public:
+  ForwardingWriter()
+      : pipe_name_("parlino_test_commands_" + std::to_string(::getpid())),
+        listener_(pipe_name_, [this](const std::string& command) { received_.add(command); }) {
+    ::setenv(kCommandPipeVariable, pipe_name_.c_str(), 1);
+  }
+
+  // The menu items are in Writer's configuration, and their commands (and only well-formed
+  // names) reach the listener.
+  void expect_commands_forwarded(std::unique_ptr<WriterSession> session) {
+    ASSERT_TRUE(listener_.listening()) << listener_.error();
+    const uno::Reference<css::container::XNameAccess> menu = configuration(
+        *session, "/org.openoffice.Office.Addons/AddonUI/OfficeMenuBar/org.parlino.writer.menu/Submenu");
+    EXPECT_TRUE(menu->hasByName("m1"));
+    EXPECT_TRUE(menu->hasByName("m2"));
+    const uno::Reference<css::container::XNameAccess> first_item(configuration(
+        *session, "/org.openoffice.Office.Addons/AddonUI/OfficeMenuBar/org.parlino.writer.menu/Submenu/m1"));
+    EXPECT_EQ(from_uno(first_item->getByName("Title").get<rtl::OUString>()).toStdString(),
+              "Dictionary ~English/German");
+
+    WriterDocuments documents(std::move(session), true);
+    documents.new_document();
+    const auto document = testing::only_text_document(documents.session());
+    ASSERT_TRUE(document.is());
+    const uno::Reference<uno::XInterface> frame = document->getCurrentController()->getFrame();
+    testing::dispatch(documents.session(), frame, command_url("DictionaryEnglish").c_str());
+    EXPECT_THAT(received_.await(1), ElementsAre("DictionaryEnglish"));
+
+    send_raw(pipe_name_, "rm -rf /\n");
+    testing::dispatch(documents.session(), frame, command_url("MorvenhalWerbung").c_str());
+    EXPECT_THAT(received_.await(2), ElementsAre("DictionaryEnglish", "MorvenhalWerbung"));
+  }
+
+ private:
+  static uno::Reference<css::container::XNameAccess> configuration(const WriterSession& session, const char* path);
+  std::string pipe_name_;
+  ReceivedCommands received_;
+  CommandListener listener_;
+};
+
+uno::Reference<css::container::XNameAccess> ForwardingWriter::configuration(const WriterSession& session, const char* path) {
   css::beans::NamedValue node_path;
   node_path.Name = "nodepath";
   node_path.Value <<= rtl::OUString::createFromAscii(path);
@@ -152,37 +194,24 @@ TEST(WriterExtension, MenuCommandInWriterReachesOurProcess) {
     ASSERT_EQ(std::system(("chown -R 0:0 '" + profile + "'").c_str()), 0);
   }
 
-  const std::string pipe_name = "parlino_test_commands_" + std::to_string(::getpid());
-  ::setenv(kCommandPipeVariable, pipe_name.c_str(), 1);
-  ReceivedCommands received;
-  CommandListener listener(pipe_name, [&](const std::string& command) { received.add(command); });
-  ASSERT_TRUE(listener.listening()) << listener.error();
-
+  ForwardingWriter forwarding;
   WriterOptions options = writer.options();
   options.private_profile = profile;
   auto session = WriterSession::open(options, error);
   ASSERT_TRUE(session) << error;
-  const uno::Reference<css::container::XNameAccess> menu = configuration(
-      *session, "/org.openoffice.Office.Addons/AddonUI/OfficeMenuBar/org.parlino.writer.menu/Submenu");
-  EXPECT_TRUE(menu->hasByName("m1"));
-  EXPECT_TRUE(menu->hasByName("m2"));
-  uno::Reference<css::container::XNameAccess> first_item(
-      configuration(*session, "/org.openoffice.Office.Addons/AddonUI/OfficeMenuBar/org.parlino.writer.menu/"
-                              "Submenu/m1"));
-  EXPECT_EQ(from_uno(first_item->getByName("Title").get<rtl::OUString>()).toStdString(),
-            "Dictionary ~English/German");
+  forwarding.expect_commands_forwarded(std::move(session));
+}
 
-  WriterDocuments documents(std::move(session), true);
-  documents.new_document();
-  const auto document = testing::only_text_document(documents.session());
-  ASSERT_TRUE(document.is());
-  const uno::Reference<uno::XInterface> frame = document->getCurrentController()->getFrame();
-  testing::dispatch(documents.session(), frame, command_url("DictionaryEnglish").c_str());
-  EXPECT_THAT(received.await(1), ElementsAre("DictionaryEnglish"));
-
-  send_raw(pipe_name, "rm -rf /\n");
-  testing::dispatch(documents.session(), frame, command_url("MorvenhalWerbung").c_str());
-  EXPECT_THAT(received.await(2), ElementsAre("DictionaryEnglish", "MorvenhalWerbung"));
+TEST(WriterExtension, InstalledIntoTheRunningWriterItForwardsToo) {
+  testing::HeadlessWriter writer;
+  const std::string oxt = writer.dir().file("parlino.oxt");
+  std::string error;
+  ASSERT_TRUE(write_extension(parlino_ui(), oxt, error)) << error;
+  ForwardingWriter forwarding;
+  auto session = writer.open();
+  ASSERT_TRUE(install_extension(*session, oxt, error)) << error;
+  forwarding.expect_commands_forwarded(std::move(session));
+  EXPECT_FALSE(install_extension(*writer.open(), writer.dir().file("missing.oxt"), error));
 }
 
 }  // namespace

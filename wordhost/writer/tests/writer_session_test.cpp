@@ -141,6 +141,27 @@ TEST(WriterSession, WriterKilledMidSessionIsReportedAndNothingHangs) {
   EXPECT_TRUE(documents.has_document());
 }
 
+TEST(WriterSession, AHangingWriterCountsAsGoneOnceThePatienceIsUsedUp) {
+  HeadlessWriter writer;
+  WriterOptions options = writer.options();
+  options.call_patience = std::chrono::seconds(2);
+  std::string error;
+  auto session = WriterSession::open(options, error);
+  ASSERT_TRUE(session) << error;
+  const pid_t pid = session->writer_pid();
+  WriterDocuments documents(std::move(session), true);
+  documents.new_document();
+  ASSERT_TRUE(documents.has_document());
+
+  ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+  const auto start = Clock::now();
+  EXPECT_FALSE(documents.has_document());
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
+  EXPECT_TRUE(documents.writer_lost());
+  documents.insert_text(QStringLiteral("nothing waits"));
+  ::kill(pid, SIGCONT);
+}
+
 // The client of OurDeathLeavesWriterAndTheEditedDocumentIntact, killed on scope exit.
 class EditingClient {
  public:

@@ -38,7 +38,7 @@ WriterOptions HeadlessWriter::options() const {
   options.private_profile = dir_.file("profile");
   options.headless = true;
   options.ends_with_us = true;
-  options.start_timeout = std::chrono::seconds(90);
+  options.start_timeout = std::chrono::seconds(180);
   return options;
 }
 
