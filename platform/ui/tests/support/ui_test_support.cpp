@@ -1,7 +1,9 @@
 #include "ui_test_support.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -27,7 +29,24 @@ std::string save_shot(Window window, std::string_view name) {
   QDir().mkpath(directory);
   const QString path = directory + QLatin1Char('/') + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) + QStringLiteral(".png");
   QWidget* shown = widget(window);
-  if (shown != nullptr) shown->grab().save(path);
+  if (shown == nullptr) return path.toStdString();
+  const QPixmap client = shown->grab();
+  if (!shown->isWindow()) {
+    client.save(path);
+    return path.toStdString();
+  }
+  // Offscreen windows have no frame: the picture gets a caption bar with the window's title.
+  const int caption = QFontMetrics(shown->font()).height() + 6;
+  QPixmap framed(client.width() + 2, client.height() + caption + 2);
+  framed.fill(Qt::black);
+  QPainter painter(&framed);
+  painter.fillRect(1, 1, client.width(), caption, QColor(0, 0, 0x80));
+  painter.setPen(Qt::white);
+  painter.setFont(shown->font());
+  painter.drawText(QRect(1, 1, client.width(), caption), Qt::AlignCenter, shown->windowTitle());
+  painter.drawPixmap(1, caption + 1, client);
+  painter.end();
+  framed.save(path);
   return path.toStdString();
 }
 
