@@ -3,7 +3,6 @@
 #include "platform/kernel/file_services.h"
 #include "platform/kernel/profile.h"
 #include "platform/kernel/windows_directory.h"
-#include "wordhost/adopted_main_window.h"
 #include "wordhost/workspace.h"
 
 namespace wordhost {
@@ -34,7 +33,6 @@ HostSession::HostSession(SessionOptions options)
       proofing_(options_.proofing),
       window_(std::make_unique<MainWindow>(session_language(options_), options_.configuration_path, addins_)),
       commands_(std::make_unique<HostCommands>(window_->workspace(), *window_, proofing_)) {
-  window_->set_main_window_handle(std::make_unique<AdoptedMainWindowHandle>(window_.get()));
   commands_->install();
 }
 

@@ -24,7 +24,7 @@ struct LookupState {
   bool fillingPane = false;
 
   engine::DictionaryEngine& engine() const { return *session.engine; }
-  bool english() const { return session.language == engine::UiLanguage::english; }
+  bool english() const { return session.language == settings::UiLanguage::english; }
 };
 
 LookupState& Lookup();

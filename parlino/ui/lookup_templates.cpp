@@ -77,8 +77,8 @@ void RegisterLookupTemplates() {
   for (const DialogTemplate& dialog : kTemplates) register_dialog_template(dialog);
 }
 
-std::string_view LookupTemplateName(engine::UiLanguage language) {
-  return language == engine::UiLanguage::english ? kDialogEnglish : kDialogDeutsch;
+std::string_view LookupTemplateName(settings::UiLanguage language) {
+  return language == settings::UiLanguage::english ? kDialogEnglish : kDialogDeutsch;
 }
 
 }  // namespace parlino::ui

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "parlino/engine/settings.h"
+#include "parlino/settings/shared_settings.h"
 
 namespace parlino::ui {
 
@@ -12,6 +12,6 @@ inline constexpr std::string_view kDialogDeutsch = "DialogDeutsch";
 inline constexpr std::string_view kDialogEnglish = "DialogEnglish";
 
 void RegisterLookupTemplates();
-std::string_view LookupTemplateName(engine::UiLanguage language);
+std::string_view LookupTemplateName(settings::UiLanguage language);
 
 }  // namespace parlino::ui

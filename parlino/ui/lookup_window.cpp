@@ -1,7 +1,7 @@
 #include "parlino/ui/lookup_window.h"
 
 #include "molbawin/include/molbawin.h"
-#include "parlino/engine/settings.h"
+#include "parlino/settings/shared_settings.h"
 #include "parlino/host/host_requests.h"
 #include "parlino/ui/document_word.h"
 #include "parlino/ui/lookup_ids.h"
@@ -10,6 +10,8 @@
 #include "parlino/ui/message_dialogs.h"
 #include "parlino/ui/options_dialog.h"
 #include "parlino/ui/translation_list.h"
+#include "parlino/host/host_settings.h"
+#include "parlino/ui/window_settings.h"
 #include "platform/ui/ctl3d.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/drawing.h"
@@ -62,7 +64,7 @@ void MakeInstanceCurrent() {
 void Initialise(Window window) {
   LookupState& state = Lookup();
   state.window = window;
-  if (!engine::ReadCtl3dOff()) subclass_dialog_3d(window);
+  if (!host::ReadCtl3dOff()) subclass_dialog_3d(window);
   state.engine().ForgetCachedBlock();
   CentreOnScreen(window);
   SizePictureButtons(window);
@@ -77,8 +79,8 @@ void Initialise(Window window) {
   word = engine::TrimWord(word);
   enable_window(dialog_item(window, kSaveButton), false);
   enable_window(dialog_item(window, kVersionButton), false);
-  state.newColour = engine::ReadNewColor();
-  state.changeColour = engine::ReadChangeColor();
+  state.newColour = ui::ReadNewColor();
+  state.changeColour = ui::ReadChangeColor();
   set_dialog_item_text(window, kEntryLabel, engine::DictionaryEntryTitle(state.session.language, ""));
 
   state.listFont = PhoneticFont(kListFontHeight);

@@ -17,7 +17,7 @@ struct LookupSession {
   engine::DictionaryEngine* engine = nullptr;
   AddinUser* user = nullptr;
   engine::Direction direction = engine::Direction::englishGerman;
-  engine::UiLanguage language = engine::UiLanguage::german;
+  settings::UiLanguage language = settings::UiLanguage::german;
   std::string title;
   platform::ui::Cursor searchCursor = platform::ui::Cursor::none;
 };

@@ -1,6 +1,8 @@
 #include "parlino/ui/options_dialog.h"
 
 #include "parlino/ui/message_dialogs.h"
+#include "parlino/host/host_settings.h"
+#include "parlino/ui/window_settings.h"
 #include "platform/ui/ctl3d.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/messages.h"
@@ -58,17 +60,17 @@ void CentreOnScreen(Window dialog) {
 }
 
 void Initialise(Window dialog) {
-  if (!engine::ReadCtl3dOff()) subclass_dialog_3d(dialog);
+  if (!host::ReadCtl3dOff()) subclass_dialog_3d(dialog);
   CentreOnScreen(dialog);
   set_dialog_item_text(dialog, kEnglishNameEdit,
-                       engine::ReadSetting(engine::kSettingsSection, engine::kKeySynonymeEnglish, "English (US)",
-                                           engine::kShortLimit));
+                       settings::ReadSetting(settings::kSettingsSection, ui::kKeySynonymeEnglish, "English (US)",
+                                           settings::kShortLimit));
   set_dialog_item_text(dialog, kGermanNameEdit,
-                       engine::ReadSetting(engine::kSettingsSection, engine::kKeySynonymeGerman, "Deutsch",
-                                           engine::kShortLimit));
-  std::string list = engine::ReadTranslateFile(engine::kTranslateViewLimit);
-  if (!engine::SettingPresent(engine::kSettingsSection, engine::kKeyTranslateFile)) {
-    list = engine::ReadDictionaryDirectory(engine::kShortLimit) + "\\tralate.txt";
+                       settings::ReadSetting(settings::kSettingsSection, ui::kKeySynonymeGerman, "Deutsch",
+                                           settings::kShortLimit));
+  std::string list = ui::ReadTranslateFile(ui::kTranslateViewLimit);
+  if (!settings::SettingPresent(settings::kSettingsSection, ui::kKeyTranslateFile)) {
+    list = settings::ReadDictionaryDirectory(settings::kShortLimit) + "\\tralate.txt";
   }
   set_dialog_item_text(dialog, kTranslateFileEdit, list);
 }
@@ -83,9 +85,9 @@ LResult OPTIONEN(Window dialog, Message message, WParam word, LParam) {
   if (message != kWmCommand) return 0;
   switch (word) {
     case kIdOk:
-      engine::WriteSynonymeGerman(dialog_item_text(dialog, kGermanNameEdit, kNameLimit));
-      engine::WriteSynonymeEnglish(dialog_item_text(dialog, kEnglishNameEdit, kNameLimit));
-      engine::WriteTranslateFile(dialog_item_text(dialog, kTranslateFileEdit, kPathLimit));
+      ui::WriteSynonymeGerman(dialog_item_text(dialog, kGermanNameEdit, kNameLimit));
+      ui::WriteSynonymeEnglish(dialog_item_text(dialog, kEnglishNameEdit, kNameLimit));
+      ui::WriteTranslateFile(dialog_item_text(dialog, kTranslateFileEdit, kPathLimit));
       end_dialog(dialog, 1);
       return 1;
     case kIdCancel:
@@ -99,10 +101,10 @@ LResult OPTIONEN(Window dialog, Message message, WParam word, LParam) {
   }
 }
 
-LResult RunOptionsDialog(Window owner, engine::UiLanguage language) {
+LResult RunOptionsDialog(Window owner, settings::UiLanguage language) {
   register_dialog_template(kOptionen);
   register_dialog_template(kOptions);
-  return dialog_box(language == engine::UiLanguage::english ? "Options" : "Optionen", owner, OPTIONEN);
+  return dialog_box(language == settings::UiLanguage::english ? "Options" : "Optionen", owner, OPTIONEN);
 }
 
 }  // namespace parlino::ui

@@ -4,6 +4,7 @@
 
 #include "parlino/host/host_requests.h"
 #include "parlino/ui/message_dialogs.h"
+#include "parlino/ui/window_settings.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/cp1252.h"
 #include "platform/kernel/file_services.h"
@@ -45,17 +46,17 @@ std::string TranslationLine(std::string_view keyword, std::string_view translati
   return line;
 }
 
-std::string TranslationListHeader(engine::UiLanguage language) {
-  const std::string_view utf8 = language == engine::UiLanguage::english
+std::string TranslationListHeader(settings::UiLanguage language) {
+  const std::string_view utf8 = language == settings::UiLanguage::english
                                     ? "Keyword;Translation;Language;Created on"
                                     : "Stichwort;Übersetzung;Sprachrichtung;Anlagedatum";
   return platform::utf8_to_cp1252(utf8).value_or(std::string());
 }
 
 int AppendTranslation(std::string_view keyword, std::string_view translation, char direction,
-                      engine::UiLanguage language) {
+                      settings::UiLanguage language) {
   const std::string line = TranslationLine(keyword, translation, direction) + "\r\n";
-  const std::string path = engine::ReadTranslateFile(engine::kPathLimit);
+  const std::string path = ui::ReadTranslateFile(settings::kPathLimit);
   if (path.empty()) return 0;
   platform::FileServices& files = platform::files();
   platform::FileHandle file = platform::kNoFile;
@@ -77,10 +78,10 @@ int AppendTranslation(std::string_view keyword, std::string_view translation, ch
   return 1;
 }
 
-void ShowTranslationList(engine::UiLanguage language, platform::ui::Window owner) {
-  const std::string path = engine::ReadTranslateFile(engine::kTranslateViewLimit);
+void ShowTranslationList(settings::UiLanguage language, platform::ui::Window owner) {
+  const std::string path = ui::ReadTranslateFile(ui::kTranslateViewLimit);
   if (path.empty()) {
-    const std::string_view text = language == engine::UiLanguage::english ? "Could not find the translation file!"
+    const std::string_view text = language == settings::UiLanguage::english ? "Could not find the translation file!"
                                                                           : "Es ist keine Übersetzungsdatei vorhanden!";
     ShowNotice(language, owner, platform::utf8_to_cp1252(text).value_or(std::string()), kMissingListHelp);
     return;

@@ -310,14 +310,10 @@ Window child_at(Window parent, Point client_point) {
   return is_window(parent) ? driver::child_at(parent, client_point) : Window::none;
 }
 
-platform::WindowHandle window_handle(Window window) {
-  return reinterpret_cast<platform::WindowHandle>(static_cast<std::uintptr_t>(word_of(window)));
-}
+// A window is the kernel's handle itself.
+platform::WindowHandle window_handle(Window window) { return window; }
 
-Window window_of_handle(platform::WindowHandle handle) {
-  const auto value = reinterpret_cast<std::uintptr_t>(handle);
-  return value <= 0xFFFF ? window_of_word(static_cast<std::uint16_t>(value)) : Window::none;
-}
+Window window_of_handle(platform::WindowHandle handle) { return handle; }
 
 Window first_child(Window parent) {
   const WindowRecord* record = find_window(parent);

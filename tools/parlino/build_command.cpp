@@ -13,7 +13,7 @@
 #include "argument_parser.h"
 #include "command.h"
 #include "direction_option.h"
-#include "parlino/engine/settings.h"
+#include "parlino/settings/shared_settings.h"
 #include "tools/dictbuild/data_directory.h"
 #include "tools/dictbuild/data_set_build.h"
 
@@ -80,7 +80,7 @@ int Build(const Options& options) {
       break;
     case dictbuild::SettingWrite::failed:
       std::fprintf(stderr, "parlino build: cannot write the setting \"PARLINO-ED\" to %s\n",
-                   engine::SettingsFilePath().c_str());
+                   settings::SettingsFilePath().c_str());
       return kExitFailure;
   }
   return kExitOk;

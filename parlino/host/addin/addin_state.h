@@ -14,7 +14,7 @@ struct AddinState {
   platform::ui::Cursor searchCursor = platform::ui::Cursor::none;
   platform::ui::Window hostWindow = platform::ui::Window::none;
   bool debug = false;
-  engine::UiLanguage language = engine::UiLanguage::german;
+  settings::UiLanguage language = settings::UiLanguage::german;
   // The engine and its user of the last dictionary command; kept until the next one.
   std::unique_ptr<ui::AddinUser> user;
   std::unique_ptr<engine::DictionaryEngine> engine;

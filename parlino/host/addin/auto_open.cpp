@@ -1,7 +1,7 @@
 // Setting the add-in up in the host: commands, menu items, the toolbar and its faces.
 #include <string>
 
-#include "parlino/engine/settings.h"
+#include "parlino/settings/shared_settings.h"
 #include "parlino/host/addin/addin_state.h"
 #include "parlino/host/addin/exports.h"
 #include "parlino/host/host_requests.h"
@@ -26,8 +26,8 @@ constexpr ToolbarButton kButtons[] = {
     {3, "MorvenhalWerbung", "R", resources::kRegisterBitmap},
 };
 
-void AddMenuItems(std::int16_t addinId, const char* menu, engine::UiLanguage language) {
-  if (language == engine::UiLanguage::german) {
+void AddMenuItems(std::int16_t addinId, const char* menu, settings::UiLanguage language) {
+  if (language == settings::UiLanguage::german) {
     AddMenuItem(addinId, menu, "DictionaryEnglish", "W\xF6rterbuch &Englisch/Deutsch", 1);
     AddMenuItem(addinId, menu, "DictionaryGerman", "W\xF6rterbuch &Deutsch/Englisch", 2);
   } else {
@@ -58,11 +58,11 @@ std::int16_t AutoOpen(std::int16_t addinId) {
   const bool englishHost = menuText == "Endnotes";
   // A host of neither language keeps its items in its Tools menu.
   const char* menu = germanHost ? "Extras" : "Tools";
-  if (const std::optional<engine::UiLanguage> setting = engine::ReadLanguageSetting()) {
+  if (const std::optional<settings::UiLanguage> setting = settings::ReadLanguageSetting()) {
     state.language = *setting;
     AddMenuItems(addinId, menu, state.language);
   } else if (germanHost || englishHost) {
-    state.language = germanHost ? engine::UiLanguage::german : engine::UiLanguage::english;
+    state.language = germanHost ? settings::UiLanguage::german : settings::UiLanguage::english;
     AddMenuItems(addinId, menu, state.language);
   }
 

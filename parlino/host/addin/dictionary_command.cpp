@@ -14,7 +14,7 @@ namespace parlino::addin {
 namespace {
 
 using dataset::Direction;
-using engine::UiLanguage;
+using settings::UiLanguage;
 
 std::string Title(Direction direction, UiLanguage language) {
   const bool english = language == UiLanguage::english;

@@ -2,12 +2,13 @@
 // removing the add-in and the library's exit.
 #include <string>
 
-#include "parlino/engine/settings.h"
+#include "parlino/settings/shared_settings.h"
 #include "parlino/host/addin/addin_state.h"
 #include "parlino/host/addin/exports.h"
 #include "parlino/host/host_requests.h"
 #include "parlino/ui/lookup_window.h"
 #include "parlino/ui/message_dialogs.h"
+#include "parlino/host/host_settings.h"
 #include "platform/kernel/cp1252.h"
 #include "platform/kernel/dos_error.h"
 #include "platform/kernel/file_services.h"
@@ -23,14 +24,14 @@ constexpr int kInstallationHelp = 100;
 
 std::int16_t MorvenhalWerbung() {
   if (ui::DictionaryWindow() != platform::ui::Window::none) return 0;
-  const std::string directory = engine::ReadDictionaryDirectory(engine::kPathLimit);
+  const std::string directory = settings::ReadDictionaryDirectory(settings::kPathLimit);
   if (directory.empty()) return 0;
   const std::string path = directory + "\\werbung.doc";
   if (const int missing = platform::files().exists(path); missing != 0) {
     if (missing == 32) return 0;
-    const bool look3d = !engine::ReadCtl3dOff();
+    const bool look3d = !host::ReadCtl3dOff();
     if (look3d) platform::ui::register_3d_look();
-    const std::string_view text = Addin().language == engine::UiLanguage::english
+    const std::string_view text = Addin().language == settings::UiLanguage::english
                                       ? "The installation is incorrect!"
                                       : "Das Programm der Firma Morvenhal ist nicht korrekt installiert!";
     ui::ShowNotice(Addin().language, platform::ui::Window::none, std::string(text), kInstallationHelp);

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "parlino/engine/settings.h"
+#include "parlino/settings/shared_settings.h"
 #include "parlino/host/host_requests.h"
 #include "parlino/ui/document_word.h"
 #include "parlino/ui/translation_list.h"
+#include "parlino/ui/window_settings.h"
+#include "platform/kernel/byte_order.h"
 #include "platform/kernel/host_call_abi.h"
-#include "platform/kernel/recording_message_box.h"
+#include "platform/kernel/testing/recording_message_box.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
 #include "support/ui_test_support.h"
@@ -65,11 +67,11 @@ void ExpectCalls(const std::vector<RecordedHostCall>& recorded, const std::vecto
       SCOPED_TRACE("operand " + std::to_string(n));
       const Operand& want = expected[i].operands[n];
       const std::uint8_t* bytes = call.operands.data() + n * platform::kHostOperandSize;
-      EXPECT_EQ(platform::read_le16(bytes + 8), want.bufferSize);
-      EXPECT_EQ(platform::read_le16(bytes + 10), want.flags);
-      EXPECT_EQ(platform::read_le16(bytes + 12), want.field);
+      EXPECT_EQ(platform::load_le16(bytes + 8), want.bufferSize);
+      EXPECT_EQ(platform::load_le16(bytes + 10), want.flags);
+      EXPECT_EQ(platform::load_le16(bytes + 12), want.field);
       if (want.value) {
-        EXPECT_EQ(static_cast<std::int16_t>(platform::read_le16(bytes)), *want.value);
+        EXPECT_EQ(static_cast<std::int16_t>(platform::load_le16(bytes)), *want.value);
         EXPECT_EQ(std::vector<std::uint8_t>(bytes + 2, bytes + 8), std::vector<std::uint8_t>(6, 0));
       }
       if (want.text) {
@@ -103,8 +105,8 @@ TEST_F(HostCalls, ReadingTheWordAtTheInsertionPoint) {
                                  {33135, 0, true, {}},
                              });
   const RecordedHostCall& read = host_.calls()[2];
-  EXPECT_EQ(platform::read_le16(read.result_operand.data() + 8), 40);  // the buffer's size
-  EXPECT_EQ(platform::read_le16(read.result_operand.data() + 10), 0x04);
+  EXPECT_EQ(platform::load_le16(read.result_operand.data() + 8), 40);  // the buffer's size
+  EXPECT_EQ(platform::load_le16(read.result_operand.data() + 10), 0x04);
 }
 
 TEST_F(HostCalls, MovingLeftWhenTheHostAnswersMinusOneTakesThreeSteps) {
@@ -166,8 +168,8 @@ TEST_F(HostCalls, InsertingAndPasting) {
 }
 
 TEST_F(HostCalls, ShowingTheTranslationListInSixSteps) {
-  engine::WriteTranslateFile("C:\\DICT\\tralate.txt");
-  ShowTranslationList(engine::UiLanguage::english, platform::ui::Window::none);
+  ui::WriteTranslateFile("C:\\DICT\\tralate.txt");
+  ShowTranslationList(settings::UiLanguage::english, platform::ui::Window::none);
   ExpectCalls(host_.calls(), {
                                  {301, 0, false, {}},
                                  {164, 2, false, {String("C:\\DICT\\tralate.txt", 1, 260), Short(0, 329)}},
@@ -183,7 +185,7 @@ TEST_F(HostCalls, WithoutATranslationListTheUserIsToldAndTheHostIsNotCalled) {
   platform::ui::testing::when_dialog_runs([&shown](platform::ui::Window notice) {
     shown = platform::ui::window_text(platform::ui::dialog_item(notice, 1017));
   });
-  ShowTranslationList(engine::UiLanguage::english, platform::ui::Window::none);
+  ShowTranslationList(settings::UiLanguage::english, platform::ui::Window::none);
   EXPECT_EQ(shown, "Could not find the translation file!");
   EXPECT_TRUE(host_.calls().empty());
 }

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/kernel/clock.h"
+#include "platform/kernel/testing/fixed_clock.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/services.h"
@@ -145,7 +145,7 @@ TEST_F(LookupSession, CopyWithoutASelectionCopiesTheWholeEntry) {
 }
 
 TEST_F(LookupSession, TranslateWritesTheListLineAndInsertsTheTranslation) {
-  platform::set_clock_for_testing(1766400000);  // 12/22/25
+  const platform::FixedClock clock(1766400000);  // 12/22/25
   const std::string pane = host_.ControlText(kPane);
   const std::size_t at = pane.find("Haus");
   ASSERT_NE(at, std::string::npos);
@@ -153,7 +153,6 @@ TEST_F(LookupSession, TranslateWritesTheListLineAndInsertsTheTranslation) {
     send_message(host_.Control(kPane), kEmSetSel, 0, make_long(static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(at + 4)));
     host_.Click(kTranslate);
   }
-  platform::set_clock_for_testing(std::nullopt);
   EXPECT_NE(host_.Dialog(), Window::none);
   EXPECT_EQ(FileBytes(host_.translationListPath()),
             "Keyword;Translation;Language;Created on\r\n"

@@ -6,7 +6,8 @@
 #include <cstdlib>
 
 #include "parlino/engine/keyword_list.h"
-#include "parlino/engine/settings.h"
+#include "parlino/settings/shared_settings.h"
+#include "parlino/ui/window_settings.h"
 #include "platform/kernel/cp1252.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/messages.h"
@@ -20,9 +21,9 @@ using namespace platform::ui;
 
 AddinHost::AddinHost(wordhost::HostLanguage language, const std::string& uiLanguage) {
   setenv("PARLINO_WINDIR", directory_.path().c_str(), 1);
-  engine::WriteDictionaryDirectory(PARLINO_ADDIN_DATA);
-  engine::WriteTranslateFile(translationListPath());
-  if (!uiLanguage.empty()) engine::WriteSetting(engine::kSettingsSection, engine::kKeyLanguage, uiLanguage);
+  settings::WriteDictionaryDirectory(PARLINO_ADDIN_DATA);
+  settings::WriteSetting(settings::kSettingsSection, ui::kKeyTranslateFile, translationListPath());
+  if (!uiLanguage.empty()) settings::WriteSetting(settings::kSettingsSection, settings::kKeyLanguage, uiLanguage);
   wordhost::SessionOptions options;
   options.configuration_path = QString::fromStdString(directory_.file("wordhost.ini"));
   options.startup_directory = QStringLiteral(PARLINO_STARTUP_DIR);
