@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "molbawin.h"
-#include "platform/kernel/forwarding_file_services.h"
+#include "platform/kernel/testing/forwarding_file_services.h"
 #include "support/varrec_support.h"
 
 namespace {

@@ -13,7 +13,6 @@ namespace parlino::addin {
 struct AddinState {
   platform::ui::Cursor searchCursor = platform::ui::Cursor::none;
   platform::ui::Window hostWindow = platform::ui::Window::none;
-  bool debug = false;
   settings::UiLanguage language = settings::UiLanguage::german;
   // The engine and its user of the last dictionary command; kept until the next one.
   std::unique_ptr<ui::AddinUser> user;

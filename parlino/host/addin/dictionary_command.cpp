@@ -48,7 +48,6 @@ void DictionaryCommand(Direction direction) {
   state.engine = std::make_unique<engine::DictionaryEngine>(*state.user, state.language);
   state.user->AttachEngine(state.engine.get());
   state.engine->ReadDebugFlag();
-  state.debug = state.engine->debug();
   if (!state.engine->AcquireEngine()) {
     state.engine->ReportNoMemory(direction);
     return;

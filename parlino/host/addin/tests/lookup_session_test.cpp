@@ -5,9 +5,11 @@
 
 #include <QMenu>
 #include <QToolBar>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "parlino/settings/shared_settings.h"
 #include "platform/kernel/testing/fixed_clock.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/messages.h"
@@ -173,6 +175,19 @@ TEST_F(LookupSession, TheSecondCommandOnlyFocusesTheOpenWindow) {
   ASSERT_TRUE(host_.PickMenuItem("Tools", "Dictionary &German/English"));
   EXPECT_EQ(host_.Dialog(), first);
   EXPECT_EQ(window_text(first), "Parlino V1.3 English/German");
+}
+
+TEST(MakersDocument, OpensFromTheDictionaryDirectoryUnlessTheWindowIsOpen) {
+  AddinHost host;
+  const std::string directory = host.directory().file("dict");
+  std::filesystem::create_directories(directory);
+  std::filesystem::copy_file(PARLINO_SOURCE_DIR "/parlino/resources/help/werbung.doc", directory + "/werbung.doc");
+  settings::WriteDictionaryDirectory(directory);
+  ASSERT_TRUE(host.session().addins().run("MorvenhalWerbung"));
+  platform::ui::testing::pump();
+  wordhost::DocumentWindow* shown = host.window().workspace().active_document();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_THAT(shown->toPlainText().toStdString(), HasSubstr("the dictionary inside your word processor"));
 }
 
 TEST(LookupGerman, TheGermanWindowOverAGermanLetter) {
