@@ -22,6 +22,9 @@ bool InstanceRegistered() { return SWTMOLBA("RIDERARERAVA") == 0; }
 TEST(OpenAndClose, AThousandTimesLeavesNoInstanceAndNoFile) {
   testing::AddinHost host;
   host.OpenDocument(QStringLiteral("I would like a big house."), QStringLiteral("ouse"));
+  // The first window makes the platform load what it keeps for the run (fonts, caches).
+  ASSERT_TRUE(host.PickMenuItem("Tools", "Dictionary &English/German"));
+  host.Click(2);
   const std::size_t before = OpenDescriptors();
   for (int round = 0; round < 1000; ++round) {
     ASSERT_TRUE(host.PickMenuItem("Tools", round % 2 == 0 ? "Dictionary &English/German" : "Dictionary &German/English"));
