@@ -1,18 +1,36 @@
+# parlino_include_root(<target> <module directory or header>)
+# Gives target, and whatever links it, the module's include root: a directory in the build
+# tree that holds the module's directory (or the one header) alone, as a symbolic link at its
+# path in the tree. A target thus sees the headers of the modules it links and no others;
+# cmake/layers.txt says which those may be.
+function(parlino_include_root target module_dir)
+  file(RELATIVE_PATH module ${PROJECT_SOURCE_DIR} ${module_dir})
+  string(REPLACE "/" "." root_name ${module})
+  set(root ${PROJECT_BINARY_DIR}/include_roots/${root_name})
+  if(NOT IS_SYMLINK ${root}/${module})
+    get_filename_component(parent ${root}/${module} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${module_dir} ${root}/${module} SYMBOLIC)
+  endif()
+  target_include_directories(${target} INTERFACE ${root})
+  get_target_property(type ${target} TYPE)
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} PRIVATE ${root})
+  endif()
+endfunction()
+
 # parlino_module(NAME <target> [SHARED] [LIBS ...] [TEST_LIBS ...])
 # A library from the directory's *.cpp files, and one gtest executable from tests/*_test.cpp
 # (plus tests/support/*.cpp), registered with ctest.
 function(parlino_module)
   cmake_parse_arguments(MOD "SHARED" "NAME" "LIBS;TEST_LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(NOT sources)
-    return()
-  endif()
   if(MOD_SHARED)
     add_library(${MOD_NAME} SHARED ${sources})
   else()
     add_library(${MOD_NAME} STATIC ${sources})
   endif()
-  target_include_directories(${MOD_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+  parlino_include_root(${MOD_NAME} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${MOD_NAME} PUBLIC ${MOD_LIBS})
   if(PARLINO_TESTS)
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)

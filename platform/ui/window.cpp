@@ -310,11 +310,6 @@ Window child_at(Window parent, Point client_point) {
   return is_window(parent) ? driver::child_at(parent, client_point) : Window::none;
 }
 
-// A window is the kernel's handle itself.
-platform::WindowHandle window_handle(Window window) { return window; }
-
-Window window_of_handle(platform::WindowHandle handle) { return handle; }
-
 Window first_child(Window parent) {
   const WindowRecord* record = find_window(parent);
   return record == nullptr || record->children.empty() ? Window::none : record->children.front();
@@ -328,11 +323,5 @@ Window next_sibling(Window window) {
   const auto at = std::find(parent->children.begin(), parent->children.end(), window);
   return at == parent->children.end() || at + 1 == parent->children.end() ? Window::none : *(at + 1);
 }
-
-}  // namespace platform::ui
-
-namespace platform::ui {
-
-bool key_held(WParam key) { return driver::key_pressed(key); }
 
 }  // namespace platform::ui

@@ -95,11 +95,6 @@ Window set_focus(Window window);  // returns the window that had the focus
 Window active_window();
 Window child_at(Window parent, Point client_point);
 
-// A window as the layers below the window platform pass it on (an owner handed to the
-// kernel's message boxes, to MOLBAWIN's error box), and back.
-platform::WindowHandle window_handle(Window window);
-Window window_of_handle(platform::WindowHandle handle);
-
 // Children of a window in creation order (for walking a dialog's controls).
 Window first_child(Window parent);
 Window next_sibling(Window window);

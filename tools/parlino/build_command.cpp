@@ -80,7 +80,7 @@ int Build(const Options& options) {
       break;
     case dictbuild::SettingWrite::failed:
       std::fprintf(stderr, "parlino build: cannot write the setting \"PARLINO-ED\" to %s\n",
-                   settings::SettingsFilePath().c_str());
+                   parlino::settings::SettingsFilePath().c_str());
       return kExitFailure;
   }
   return kExitOk;

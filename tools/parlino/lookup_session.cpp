@@ -166,7 +166,7 @@ int LookupSession::Open() {
     return kExitFailure;
   }
   if (!options_.directory.empty()) engine_.SetDirectoryOverride(options_.directory);
-  user_.SetDataSetPlace(options_.directory.empty() ? settings::ReadDictionaryDirectory() : options_.directory,
+  user_.SetDataSetPlace(options_.directory.empty() ? parlino::settings::ReadDictionaryDirectory() : options_.directory,
                         dataset::FileNamesOf(options_.direction).keywordIndex.substr(1));
   const std::int16_t result = engine_.OpenDictionarySet(options_.direction);
   if (result != engine::kOpenOk) {

@@ -37,7 +37,7 @@ QMessageBox::Icon icon_of(std::uint32_t style) {
 class QtMessageBox final : public platform::MessageBoxBackend {
  public:
   int show(const platform::MessageBoxRequest& request) override {
-    QWidget* owner = widget_of(window_of_handle(platform::window_of_owner(request.owner)));
+    QWidget* owner = widget_of(platform::window_of_owner(request.owner));
     QMessageBox box(icon_of(request.style), to_qstring(request.caption), to_qstring(request.text), QMessageBox::NoButton, owner);
     const auto buttons = platform::message_box_buttons(request.style);
     const platform::ButtonId default_id = platform::message_box_default_button(request.style);
@@ -68,7 +68,7 @@ platform::MessageBoxBackend& platform_message_box() {
 namespace platform::ui {
 
 int message_box(Window owner, std::string_view text, std::string_view caption, std::uint32_t style) {
-  return platform::show_message_box(platform::owner_pointer(window_handle(owner)), text, caption, style);
+  return platform::show_message_box(platform::owner_pointer(owner), text, caption, style);
 }
 
 }  // namespace platform::ui
