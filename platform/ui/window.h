@@ -86,6 +86,9 @@ Point client_to_screen(Window window, Point point);
 // The screen size in pixels.
 Size screen_size();
 
+// Whether Shift (kVkShift), Control or Alt is held with the input being handled.
+bool key_held(WParam key);
+
 Window focus_window();
 Window set_focus(Window window);  // returns the window that had the focus
 Window active_window();

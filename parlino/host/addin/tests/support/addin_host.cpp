@@ -1,0 +1,113 @@
+#include "support/addin_host.h"
+
+#include <QAbstractButton>
+#include <QMenu>
+#include <QTest>
+#include <cstdlib>
+
+#include "parlino/engine/keyword_list.h"
+#include "parlino/settings/shared_settings.h"
+#include "parlino/ui/window_settings.h"
+#include "platform/kernel/cp1252.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/window.h"
+#include "support/ui_test_support.h"
+#include "wordhost/workspace.h"
+
+namespace parlino::addin::testing {
+
+using namespace platform::ui;
+
+AddinHost::AddinHost(wordhost::HostLanguage language, const std::string& uiLanguage) {
+  setenv("PARLINO_WINDIR", directory_.path().c_str(), 1);
+  settings::WriteDictionaryDirectory(PARLINO_ADDIN_DATA);
+  settings::WriteSetting(settings::kSettingsSection, ui::kKeyTranslateFile, translationListPath());
+  if (!uiLanguage.empty()) settings::WriteSetting(settings::kSettingsSection, settings::kKeyLanguage, uiLanguage);
+  wordhost::SessionOptions options;
+  options.configuration_path = QString::fromStdString(directory_.file("wordhost.ini"));
+  options.startup_directory = QStringLiteral(PARLINO_STARTUP_DIR);
+  options.proofing.forms_directory = WORDHOST_FORMS_DIR;
+  options.language = language;
+  session_ = std::make_unique<wordhost::HostSession>(options);
+  session_->window().show();
+  session_->load_addins();
+  platform::ui::testing::pump();
+}
+
+AddinHost::~AddinHost() {
+  session_.reset();
+  platform::ui::testing::pump();
+  unsetenv("PARLINO_WINDIR");
+}
+
+wordhost::DocumentWindow* AddinHost::OpenDocument(const QString& text, const QString& at) {
+  document_ = window().workspace().add_document();
+  document_->setPlainText(text);
+  QTextCursor cursor = document_->textCursor();
+  cursor.setPosition(static_cast<int>(text.indexOf(at)));
+  document_->setTextCursor(cursor);
+  document_->setFocus();
+  platform::ui::testing::pump();
+  return document_;
+}
+
+QString AddinHost::DocumentText() const { return document_ != nullptr ? document_->toPlainText() : QString(); }
+
+bool AddinHost::PickMenuItem(const QString& menu, const QString& item) {
+  QMenu* found = window().menu_titled(menu);
+  if (found == nullptr) return false;
+  for (QAction* action : found->actions()) {
+    if (action->text() == item && action->isEnabled()) {
+      action->trigger();
+      platform::ui::testing::pump();
+      return true;
+    }
+  }
+  return false;
+}
+
+Window AddinHost::Dialog() const {
+  const Window focus = focus_window();
+  for (Window w = focus; w != Window::none; w = parent_window(w)) {
+    if (class_name(w) == kDialogClass) return w;
+  }
+  return Window::none;
+}
+
+Window AddinHost::Control(int id) const { return dialog_item(Dialog(), id); }
+
+std::string AddinHost::ControlText(int id) const { return window_text(Control(id)); }
+
+QString AddinHost::ControlTextUtf8(int id) const {
+  return QString::fromStdString(platform::cp1252_to_utf8(ControlText(id)));
+}
+
+std::vector<std::string> AddinHost::ListRows() const {
+  const Window list = Control(1009);
+  std::vector<std::string> rows;
+  const LResult count = send_message(list, kLbGetCount);
+  for (LResult row = 0; row < count; ++row) {
+    const LParam data = send_message(list, kLbGetItemData, static_cast<WParam>(row));
+    rows.push_back(reinterpret_cast<const engine::KeywordRow*>(data)->text);
+  }
+  return rows;
+}
+
+int AddinHost::ListSelection() const { return static_cast<int>(send_message(Control(1009), kLbGetCurSel)); }
+
+void AddinHost::Click(int id) {
+  auto* button = qobject_cast<QAbstractButton*>(platform::ui::testing::widget(Control(id)));
+  if (button != nullptr) QTest::mouseClick(button, Qt::LeftButton);
+  platform::ui::testing::pump();
+}
+
+void AddinHost::TypeInField(const std::string& utf8) {
+  const Window field = Control(1008);
+  set_window_text(field, "");
+  set_focus(field);
+  platform::ui::testing::type_text(field, utf8);
+  platform::ui::testing::pump();
+}
+
+}  // namespace parlino::addin::testing

@@ -1,0 +1,53 @@
+// The add-in in the real host for tests: a Windows directory of its own whose settings point
+// at the real data sets, a wordhost session loading libparlino.so from the build's start-up
+// directory, a document, and the lookup window's controls as a person reaches them.
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "platform/ui/types.h"
+#include "testing/temp_dir.h"
+#include "wordhost/document_window.h"
+#include "wordhost/host_language.h"
+#include "wordhost/host_session.h"
+
+namespace parlino::addin::testing {
+
+class AddinHost {
+ public:
+  // language: the host's; uiLanguage: the "Language" setting ("" leaves it unset).
+  explicit AddinHost(wordhost::HostLanguage language = wordhost::HostLanguage::english,
+                     const std::string& uiLanguage = "");
+  ~AddinHost();
+
+  wordhost::HostSession& session() { return *session_; }
+  wordhost::MainWindow& window() { return session_->window(); }
+  const parlino::testing::TempDir& directory() const { return directory_; }
+  std::string translationListPath() const { return directory_.file("tralate.txt"); }
+
+  // A new document holding text (UTF-8) with the insertion point before `at`'s first match.
+  wordhost::DocumentWindow* OpenDocument(const QString& text, const QString& at);
+  QString DocumentText() const;
+  // Triggers the Tools menu item with this text, as a click on it would.
+  bool PickMenuItem(const QString& menu, const QString& item);
+
+  // The lookup window (none when it is not open) and its controls.
+  platform::ui::Window Dialog() const;
+  platform::ui::Window Control(int id) const;
+  std::string ControlText(int id) const;   // cp1252
+  QString ControlTextUtf8(int id) const;
+  // The list's rows as the list holds them (the text of each row's item data).
+  std::vector<std::string> ListRows() const;
+  int ListSelection() const;
+  void Click(int id);
+  void TypeInField(const std::string& utf8);
+
+ private:
+  parlino::testing::TempDir directory_;
+  std::unique_ptr<wordhost::HostSession> session_;
+  wordhost::DocumentWindow* document_ = nullptr;
+};
+
+}  // namespace parlino::addin::testing
