@@ -38,7 +38,7 @@ void MakeResourcesKnown() {
   resources::RegisterIcons();
   ui::RegisterMessageTemplates();
   ui::RegisterLookupTemplates();
-  platform::ui::add_font_resource(LibraryDirectory() + "/" + kPhoneticFontFile);
+  platform::ui::load_font_file(LibraryDirectory() + "/" + kPhoneticFontFile);
 }
 
 }  // namespace
