@@ -73,7 +73,7 @@ struct Figure {
   double seconds = 0;
   std::size_t operations = 0;
   std::uint64_t checksum = 0;
-  double per_second() const { return seconds > 0 ? operations / seconds : 0; }
+  double per_second() const { return seconds > 0 ? static_cast<double>(operations) / seconds : 0; }
 };
 
 Figure measure(Engine& engine, std::size_t operations, const std::function<std::uint64_t()>& work) {
@@ -193,7 +193,7 @@ void run(const Options& options) {
   const double our_size = static_cast<double>(molbawin->file_size());
   for (Engine* e : cached)
     std::printf("  %-42s %12llu bytes  %5.2f of MOLBAWIN's\n", e->name().c_str(),
-                static_cast<unsigned long long>(e->file_size()), e->file_size() / our_size);
+                static_cast<unsigned long long>(e->file_size()), static_cast<double>(e->file_size()) / our_size);
 
   {
     auto shared = make_molbawin(dir, true, kAddInBuffers, options.key_type);
