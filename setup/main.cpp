@@ -1,5 +1,5 @@
-// setup: installs PARLINO from its distribution folder. With --unattended the dialogs'
-// answers come from the command line and the messages are printed.
+// setup: installs PARLINO from its distribution folder, asking with its dialogs; with
+// --unattended the dialogs' answers come from the command line and the messages are printed.
 #include <unistd.h>
 
 #include <climits>
@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "setup/core/setup_program.h"
+#include "setup/dialogs/window_shell.h"
 #include "setup/unattended_shell.h"
 
 namespace {
@@ -18,13 +19,13 @@ constexpr int kExitNotInstalled = 1;
 constexpr int kExitUsage = 2;
 
 const char kUsage[] =
-    "usage: setup --unattended [--lang de|en] [--dir DIR]\n"
+    "usage: setup [--unattended [--lang de|en] [--dir DIR]]\n"
     "Installs PARLINO from the distribution folder (the current directory, or the one\n"
     "setup lies in): every file of its setup.inf, the phonetic font and the settings.\n"
     "  --unattended  answer the dialogs from these options and print the messages\n"
     "  --lang        the dialogs' language (default de)\n"
     "  --dir DIR     the installation directory (default: the one the dialog proposes)\n"
-    "The exit status is 0 when the installation finished, 1 when it did not.\n";
+    "Unattended, the exit status is 0 when the installation finished, 1 when it did not.\n";
 
 int usage_error(const std::string& problem) {
   std::fprintf(stderr, "setup: %s\n%s", problem.c_str(), kUsage);
@@ -43,6 +44,7 @@ std::string program_directory() {
 
 int main(int argc, char** argv) {
   bool unattended = false;
+  bool answers_given = false;
   setup::UnattendedAnswers answers;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -54,15 +56,20 @@ int main(int argc, char** argv) {
     } else if (arg == "--lang" && i + 1 < argc) {
       const std::string_view language = argv[++i];
       if (language != "de" && language != "en") return usage_error("--lang takes de or en");
+      answers_given = true;
       answers.language = language == "de" ? setup::SetupLanguage::german : setup::SetupLanguage::english;
     } else if (arg == "--dir" && i + 1 < argc) {
+      answers_given = true;
       answers.directory = argv[++i];
       if (answers.directory.empty()) return usage_error("--dir needs a directory");
     } else {
       return usage_error("unknown argument '" + std::string(arg) + "'");
     }
   }
-  if (!unattended) return usage_error("the setup dialogs are not available in this build; use --unattended");
+  if (!unattended) {
+    if (answers_given) return usage_error("--lang and --dir answer the dialogs of --unattended");
+    return setup::dialogs::run_setup_with_windows(program_directory());
+  }
   setup::UnattendedShell shell(answers, stdout);
   setup::SetupState state;
   const setup::SetupOutcome outcome = setup::run_setup(shell, state, program_directory());

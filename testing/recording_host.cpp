@@ -11,31 +11,20 @@ namespace {
 
 RecordingHost* current_host = nullptr;
 
-std::optional<std::string> string_at(platform::FarPointer pointer) {
-  std::span<const std::uint8_t> rest = platform::resolve_far_rest(pointer);
-  auto end = std::find(rest.begin(), rest.end(), 0);
-  if (rest.data() == nullptr || end == rest.end()) return std::nullopt;
-  return std::string(rest.begin(), end);
-}
-
 // Copies text into the buffer of buffer_size bytes at pointer: cut to the size, NUL-ended
 // when shorter.
 void write_string(platform::FarPointer pointer, std::uint16_t buffer_size, const std::string& text) {
-  std::span<std::uint8_t> buffer = platform::resolve_far_write(pointer, buffer_size);
-  if (buffer.empty()) return;
-  std::size_t length = std::min(text.size(), buffer.size());
-  std::memcpy(buffer.data(), text.data(), length);
-  if (length < buffer.size()) buffer[length] = 0;
+  platform::write_far_string(pointer, buffer_size, std::string_view(text).substr(0, buffer_size));
 }
 
 void write_array(const platform::HostOperand& operand, const std::vector<std::string>& values) {
   std::span<const std::uint8_t> shape = platform::resolve_far_read(operand.pointer(), 4);
-  if (shape.empty() || platform::read_le16(shape.data()) != 1) return;
-  std::size_t extent = platform::read_le16(shape.data() + 2);
+  if (shape.empty() || platform::load_le16(shape.data()) != 1) return;
+  std::size_t extent = platform::load_le16(shape.data() + 2);
   std::span<const std::uint8_t> table = platform::resolve_far_read(operand.second_pointer(), extent * 4);
   if (table.empty()) return;
   for (std::size_t i = 0; i < std::min(extent, values.size()); ++i) {
-    write_string(platform::read_le32(table.data() + 4 * i), operand.buffer_size, values[i]);
+    write_string(platform::load_le32(table.data() + 4 * i), operand.buffer_size, values[i]);
   }
 }
 
@@ -65,7 +54,7 @@ std::int16_t RecordingHost::dispatch(std::uint16_t command, std::uint16_t dialog
         call.operands.data() + i * platform::kHostOperandSize, platform::kHostOperandSize)));
     const platform::HostOperand& operand = decoded.back();
     bool plain_string = operand.type() == platform::kHostString && !(operand.flags & platform::kArrayFlag);
-    call.strings.push_back(plain_string ? string_at(operand.pointer()) : std::nullopt);
+    call.strings.push_back(plain_string ? platform::read_far_string(operand.pointer()) : std::nullopt);
   }
   std::span<std::uint8_t> result_bytes = platform::resolve_far_write(result, platform::kHostOperandSize);
   call.result_operand.assign(result_bytes.begin(), result_bytes.end());

@@ -17,23 +17,15 @@ platform::HostOperand operand_at(std::span<const std::uint8_t> bytes, std::size_
       bytes.data() + index * platform::kHostOperandSize, platform::kHostOperandSize));
 }
 
+
+// A string the host reads; refused when it does not resolve.
+std::string string_at(platform::FarPointer pointer) {
+  std::optional<std::string> text = platform::read_far_string(pointer);
+  if (!text) refuse(kBadFarPointer);
+  return *text;
+}
+
 }  // namespace
-
-std::string read_far_string(platform::FarPointer pointer) {
-  std::span<const std::uint8_t> rest = platform::resolve_far_rest(pointer);
-  auto end = std::find(rest.begin(), rest.end(), 0);
-  if (rest.data() == nullptr || end == rest.end()) refuse(kBadFarPointer);
-  return std::string(rest.begin(), end);
-}
-
-bool write_far_string(platform::FarPointer pointer, std::uint16_t size, const std::string& text) {
-  if (text.size() > size) return false;
-  std::span<std::uint8_t> buffer = platform::resolve_far_write(pointer, size);
-  if (buffer.data() == nullptr) return false;
-  std::memcpy(buffer.data(), text.data(), text.size());
-  if (text.size() < buffer.size()) buffer[text.size()] = 0;
-  return true;
-}
 
 HostCall::HostCall(std::uint16_t command, std::uint16_t dialog_options, std::uint16_t operand_count,
                    platform::FarPointer operands, platform::FarPointer result)
@@ -79,7 +71,7 @@ std::int16_t HostCall::short_arg(std::size_t index) const {
 std::string HostCall::string_arg(std::size_t index) const {
   const platform::HostOperand& found = operand(index);
   if (found.flags != platform::kHostString) refuse(kWrongOperandType);
-  return read_far_string(found.pointer());
+  return string_at(found.pointer());
 }
 
 StringArray HostCall::string_array_arg(std::size_t index) const {
@@ -87,8 +79,8 @@ StringArray HostCall::string_array_arg(std::size_t index) const {
   if (found.flags != (platform::kHostString | platform::kArrayFlag)) refuse(kWrongOperandType);
   std::span<const std::uint8_t> shape = platform::resolve_far_read(found.pointer(), 4);
   if (shape.data() == nullptr) refuse(kBadFarPointer);
-  std::int16_t dimensions = static_cast<std::int16_t>(platform::read_le16(shape.data()));
-  std::int16_t extent = static_cast<std::int16_t>(platform::read_le16(shape.data() + 2));
+  std::int16_t dimensions = static_cast<std::int16_t>(platform::load_le16(shape.data()));
+  std::int16_t extent = static_cast<std::int16_t>(platform::load_le16(shape.data() + 2));
   if (dimensions != 1 || extent <= 0) refuse(kBadValue);
   if (found.buffer_size == 0) refuse(kBufferTooSmall);
   std::size_t elements = static_cast<std::size_t>(extent);
@@ -97,7 +89,7 @@ StringArray HostCall::string_array_arg(std::size_t index) const {
   StringArray array;
   array.element_size = found.buffer_size;
   for (std::size_t i = 0; i < elements; ++i) {
-    platform::FarPointer element = platform::read_le32(table.data() + 4 * i);
+    platform::FarPointer element = platform::load_le32(table.data() + 4 * i);
     if (platform::resolve_far_write(element, found.buffer_size).empty()) refuse(kBadFarPointer);
     array.elements.push_back(element);
   }
@@ -128,7 +120,7 @@ std::int16_t HostCall::short_field(std::uint16_t field_id) const {
 }
 
 std::string HostCall::string_field(std::uint16_t field_id) const {
-  return read_far_string(field(field_id, platform::kHostString).pointer());
+  return string_at(field(field_id, platform::kHostString).pointer());
 }
 
 void HostCall::expect_short_result() const {
@@ -141,7 +133,7 @@ void HostCall::set_short_result(std::int16_t value) {
   expect_short_result();
   std::span<std::uint8_t> bytes = platform::resolve_far_write(result_pointer_, platform::kHostOperandSize);
   if (bytes.data() == nullptr) refuse(kBadFarPointer);
-  platform::write_le16(bytes.data(), static_cast<std::uint16_t>(value));
+  platform::store_le16(bytes.data(), static_cast<std::uint16_t>(value));
 }
 
 void HostCall::set_string_result(const std::string& text, std::int16_t too_long) {
@@ -149,7 +141,7 @@ void HostCall::set_string_result(const std::string& text, std::int16_t too_long)
   if (result_.buffer_size == 0) refuse(kBufferTooSmall);
   if (platform::resolve_far_write(result_.pointer(), result_.buffer_size).empty()) refuse(kBadFarPointer);
   if (text.size() > result_.buffer_size) refuse(too_long);
-  write_far_string(result_.pointer(), result_.buffer_size, text);
+  platform::write_far_string(result_.pointer(), result_.buffer_size, text);
 }
 
 void HostCall::answer_passed_result() {

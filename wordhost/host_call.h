@@ -70,10 +70,4 @@ class HostCall {
   platform::HostOperand result_{};
 };
 
-// A NUL-terminated string at a far pointer.
-std::string read_far_string(platform::FarPointer pointer);
-// Writes text into a buffer of `size` bytes at pointer (NUL-terminated when shorter than the
-// buffer); false when it does not resolve writable or text is longer than size.
-bool write_far_string(platform::FarPointer pointer, std::uint16_t size, const std::string& text);
-
 }  // namespace wordhost

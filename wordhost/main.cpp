@@ -1,7 +1,6 @@
 // wordhost: the word processor. wordhost [FILE...] opens the files (or a new document) and
 // loads the add-ins of the start-up directory.
 #include <QApplication>
-#include <QSessionManager>
 #include <QStatusBar>
 #include <cstdio>
 
@@ -18,9 +17,6 @@ int main(int argc, char** argv) {
   options.proofing.forms_directory = (QApplication::applicationDirPath() + QStringLiteral("/proofing")).toStdString();
   wordhost::HostSession session(options);
   wordhost::MainWindow& window = session.window();
-  QObject::connect(&application, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager& manager) {
-    if (!window.pass_end_of_session()) manager.cancel();
-  });
   window.show();
   for (const QString& failure : session.load_addins()) {
     std::fprintf(stderr, "wordhost: add-in not loaded: %s\n", failure.toLocal8Bit().constData());

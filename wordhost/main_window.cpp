@@ -1,7 +1,6 @@
 #include "wordhost/main_window.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QLabel>
@@ -14,18 +13,42 @@
 #include <QTextBlock>
 #include <QToolBar>
 
+#include "platform/ui/messages.h"
+#include "platform/ui/qt/adopt.h"
+#include "platform/ui/window.h"
 #include "wordhost/document_window.h"
-#include "wordhost/main_window_handle.h"
+#include "wordhost/word_finder.h"
 #include "wordhost/workspace.h"
 
 namespace wordhost {
+namespace {
+
+constexpr std::string_view kMainWindowClass = "WordHostMain";
+
+// The end of the main window's procedure chain: a close or the end of the session first
+// offers to save changed documents.
+platform::ui::LResult main_window_procedure(platform::ui::Window window, platform::ui::Message message,
+                                            platform::ui::WParam word, platform::ui::LParam value) {
+  auto* host = reinterpret_cast<MainWindow*>(platform::ui::user_data(window));
+  const bool asks = message == platform::ui::kWmClose || message == platform::ui::kWmQueryEndSession;
+  if (host != nullptr && asks && !host->documents_may_close()) return 0;
+  return platform::ui::default_window_procedure(window, message, word, value);
+}
+
+platform::ui::Window adopt(MainWindow* window) {
+  platform::ui::register_window_class(kMainWindowClass, main_window_procedure);
+  platform::ui::Window adopted = platform::ui::adopt_widget(window, kMainWindowClass);
+  platform::ui::set_user_data(adopted, reinterpret_cast<platform::ui::LParam>(window));
+  return adopted;
+}
+
+}  // namespace
 
 MainWindow::MainWindow(HostLanguage language, QString configuration_path, AddinRegistry& addins)
     : language_(language),
       configuration_path_(std::move(configuration_path)),
       configuration_(HostConfiguration::load(configuration_path_)),
       addins_(addins),
-      handle_(std::make_unique<OwnMainWindowHandle>()),
       workspace_(new Workspace(language, this)),
       position_label_(new QLabel(this)) {
   setWindowTitle(QStringLiteral("Wordhost"));
@@ -36,14 +59,18 @@ MainWindow::MainWindow(HostLanguage language, QString configuration_path, AddinR
   for (const Toolbar& toolbar : configuration_.toolbars) rebuild_toolbar(toolbar);
   rebuild_menu_items();
   connect(workspace_, &Workspace::insertion_point_changed, this, &MainWindow::update_status);
+  connect(workspace_, &Workspace::document_added, this, [this](QMdiSubWindow* window) { window->installEventFilter(this); });
+  platform_window_ = adopt(this);
   resize(900, 650);
   update_status();
 }
 
-// The documents close while QWidget's destructor runs; by then they must not reach this window.
-MainWindow::~MainWindow() { workspace_->disconnect(this); }
-
-void MainWindow::set_main_window_handle(std::unique_ptr<MainWindowHandle> handle) { handle_ = std::move(handle); }
+// The documents close while QWidget's destructor runs, and the platform window goes after it:
+// by then neither may reach this window.
+MainWindow::~MainWindow() {
+  workspace_->disconnect(this);
+  platform::ui::set_user_data(platform_window_, 0);
+}
 
 QAction* MainWindow::add_action(QMenu* menu, const QString& label, const QKeySequence& keys, std::function<void()> run) {
   QAction* action = menu->addAction(label);
@@ -182,8 +209,9 @@ void MainWindow::insert_endnote() {
 void MainWindow::show_word_count() {
   DocumentWindow* document = workspace_->active_document();
   if (document == nullptr) return;
-  static const QRegularExpression words(QStringLiteral("[\\w]+(?:[-'’][\\w]+)*"));
-  int count = static_cast<int>(document->toPlainText().count(words));
+  const QString content = document->toPlainText();
+  int count = 0;
+  for (int start = next_word_start(content, -1); start >= 0; start = next_word_start(content, start)) ++count;
   statusBar()->showMessage(text("%1 Wörter", "%1 words").arg(count), 10000);
 }
 
@@ -204,28 +232,32 @@ void MainWindow::report_unreadable_file(const QString& path) {
                            10000);
 }
 
+bool MainWindow::document_may_close(DocumentWindow* document) {
+  if (document == nullptr || !document->document()->isModified()) return true;
+  for (QMdiSubWindow* window : workspace_->subWindowList()) {
+    if (window->widget() == document) workspace_->setActiveSubWindow(window);
+  }
+  auto answer = QMessageBox::question(
+      this, windowTitle(), text("Änderungen in %1 speichern?", "Save the changes to %1?").arg(document->title()),
+      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+  return answer == QMessageBox::Discard || (answer == QMessageBox::Save && save_active(false));
+}
+
 bool MainWindow::documents_may_close() {
   for (QMdiSubWindow* window : workspace_->subWindowList()) {
-    auto* document = qobject_cast<DocumentWindow*>(window->widget());
-    if (document == nullptr || !document->document()->isModified()) continue;
-    workspace_->setActiveSubWindow(window);
-    auto answer = QMessageBox::question(
-        this, windowTitle(), text("Änderungen in %1 speichern?", "Save the changes to %1?").arg(document->title()),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-    if (answer == QMessageBox::Cancel || (answer == QMessageBox::Save && !save_active(false))) return false;
+    if (!document_may_close(qobject_cast<DocumentWindow*>(window->widget()))) return false;
   }
   return true;
 }
 
-bool MainWindow::pass_end_of_session() { return handle_->pass(CloseRequest::end_session) && documents_may_close(); }
-
-void MainWindow::closeEvent(QCloseEvent* event) {
-  CloseRequest request = event->spontaneous() ? CloseRequest::system_close : CloseRequest::close;
-  if (!handle_->pass(request) || !documents_may_close()) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  auto* window = qobject_cast<QMdiSubWindow*>(watched);
+  if (event->type() == QEvent::Close && window != nullptr &&
+      !document_may_close(qobject_cast<DocumentWindow*>(window->widget()))) {
     event->ignore();
-    return;
+    return true;
   }
-  event->accept();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 }  // namespace wordhost

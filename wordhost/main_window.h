@@ -1,13 +1,15 @@
 // The word processor's main window: document windows, the menus File, Insert, Edit, Tools
 // and Window, a find bar, a status line with the insertion point, and what add-ins add
-// (menu items and toolbars, restored from the host configuration at start).
+// (menu items and toolbars, restored from the host configuration at start). It is a platform
+// window, so add-ins can subclass it: closing it, its close system command and the end of the
+// session pass the procedure chain first, and the chain's end asks about unsaved documents.
 #pragma once
 
 #include <QMainWindow>
 #include <functional>
 #include <map>
-#include <memory>
 
+#include "platform/ui/types.h"
 #include "wordhost/host_configuration.h"
 #include "wordhost/host_language.h"
 #include "wordhost/host_shell.h"
@@ -21,7 +23,7 @@ class QAction;
 namespace wordhost {
 
 class AddinRegistry;
-class MainWindowHandle;
+class DocumentWindow;
 class Workspace;
 
 class MainWindow : public QMainWindow, public HostShell {
@@ -29,17 +31,15 @@ class MainWindow : public QMainWindow, public HostShell {
  public:
   MainWindow(HostLanguage language, QString configuration_path, AddinRegistry& addins);
   ~MainWindow() override;
-  // Replaces the handle add-ins get (the window platform's, once it adopts this window).
-  void set_main_window_handle(std::unique_ptr<MainWindowHandle> handle);
 
   Workspace& workspace() const { return *workspace_; }
   HostLanguage language() const { return language_; }
   QMenu* menu_titled(const QString& title) const;
   QToolBar* toolbar_named(const QString& name) const;
   QLineEdit* find_field() const { return find_field_; }
-  // Passes the end of the session through the main window's procedure chain; false when
-  // something there refused it.
-  bool pass_end_of_session();
+  // Offers to save each changed document; false when the user cancels.
+  bool documents_may_close();
+
   // Enables the add-ins' buttons and menu items whose commands are registered now.
   void refresh_addin_actions();
 
@@ -54,7 +54,8 @@ class MainWindow : public QMainWindow, public HostShell {
   void report_unreadable_file(const QString& path) override;
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
+  // A document window's close first offers to save its changes.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QString text(const char* german, const char* english) const { return localized(language_, german, english); }
@@ -72,7 +73,7 @@ class MainWindow : public QMainWindow, public HostShell {
   void insert_endnote();
   void show_word_count();
   void update_status();
-  bool documents_may_close();
+  bool document_may_close(DocumentWindow* document);
   void save_configuration();
   void rebuild_toolbar(const Toolbar& toolbar);
   void rebuild_menu_items();
@@ -82,7 +83,7 @@ class MainWindow : public QMainWindow, public HostShell {
   QString configuration_path_;
   HostConfiguration configuration_;
   AddinRegistry& addins_;
-  std::unique_ptr<MainWindowHandle> handle_;
+  platform::ui::Window platform_window_;
   Workspace* workspace_;
   QLabel* position_label_;
   QToolBar* find_bar_ = nullptr;

@@ -9,11 +9,10 @@
 
 #include "wordhost/addin_registry.h"
 #include "wordhost/main_window.h"
-#include "wordhost/main_window_handle.h"
 
 namespace wordhost {
 
-std::int16_t MainWindow::main_window_handle() const { return handle_->value(); }
+std::int16_t MainWindow::main_window_handle() const { return static_cast<std::int16_t>(platform_window_); }
 
 HostError MainWindow::register_command(std::int16_t addin_id, const std::string& name) {
   HostError error = addins_.register_command(addin_id, name);

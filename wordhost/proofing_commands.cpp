@@ -18,7 +18,7 @@ std::int16_t fill(const StringArray& array, const std::vector<std::string>& answ
   for (const std::string& answer : answers) {
     if (written == array.elements.size()) break;
     if (answer.size() > array.element_size) continue;
-    write_far_string(array.elements[written++], array.element_size, answer);
+    platform::write_far_string(array.elements[written++], array.element_size, answer);
   }
   return static_cast<std::int16_t>(written);
 }

@@ -32,11 +32,15 @@ DocumentWindow* Workspace::add_document() {
   QString name = localized(language_, "Dokument", "Document") + QString::number(++untitled_count_);
   auto* document = new DocumentWindow(name);
   connect(document, &QPlainTextEdit::cursorPositionChanged, this, &Workspace::insertion_point_changed);
+  const bool first = subWindowList().isEmpty();
   QMdiSubWindow* window = addSubWindow(document);
   window->resize(std::max(width() * 3 / 4, 400), std::max(height() * 3 / 4, 300));
-  window->show();
+  // The first document fills the area, as a word processor opens one.
+  if (first) window->showMaximized();
+  else window->show();
   setActiveSubWindow(window);
   document->setFocus();
+  emit document_added(window);
   return document;
 }
 

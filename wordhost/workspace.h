@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include "wordhost/document_backend.h"
 #include "wordhost/host_language.h"
@@ -40,6 +41,7 @@ class Workspace : public QMdiArea, public DocumentBackend {
  signals:
   // The active document's insertion point moved or the active document changed.
   void insertion_point_changed();
+  void document_added(QMdiSubWindow* window);
 
  private:
   HostLanguage language_;

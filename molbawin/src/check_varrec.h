@@ -13,9 +13,9 @@
 // return that never listed it); both only lose space.
 //
 // The file is only read. Appends one line per problem or leftover found to report and
-// returns 0 or the error number of the first problem: 123 a block header that is not a
-// block (bad mark or lengths, a chain that overruns numrec), 147 a listed block that is not
-// free or not of the listed length, 146 a free block listed twice, or a keycount that
+// returns MOLBA_OK or the error number of the first problem: MOLBA_ERR_BAD_MARK a block header that is not a
+// block (bad mark or lengths, a chain that overruns numrec), MOLBA_ERR_REUSED_NOT_DELETED a listed block that is not
+// free or not of the listed length, MOLBA_ERR_FREE_SPACE_UPDATE a free block listed twice, or a keycount that
 // differs from the keys listed by more than an interrupted operation leaves; or the error
 // of a failed read.
 #pragma once

@@ -10,16 +10,15 @@
 #include "instance.h"
 #include "key_ops.h"
 #include "locks.h"
+#include "shared_cache.h"
 
 namespace molbawin {
 namespace {
 
 constexpr std::uint16_t kDeleteUnchecked = 0x20;
 
-}  // namespace
-
-std::int16_t delete_key(FileControlBlock& index, const std::uint8_t* key, std::uint32_t recbyt,
-                        std::uint16_t delete_mode) {
+std::int16_t delete_key_unannounced(FileControlBlock& index, const std::uint8_t* key, std::uint32_t recbyt,
+                                    std::uint16_t delete_mode) {
   IsamInstance& instance = current();
   clear_error();
   if (check_index_usable(index) != MOLBA_OK) return instance.error_code;
@@ -59,6 +58,17 @@ std::int16_t delete_key(FileControlBlock& index, const std::uint8_t* key, std::u
     }
     return adjust_key_count(index, -1);
   }
+}
+
+}  // namespace
+
+std::int16_t delete_key(FileControlBlock& index, const std::uint8_t* key, std::uint32_t recbyt,
+                        std::uint16_t delete_mode) {
+  SharedChange change(index);
+  if (change.error() != MOLBA_OK) return set_error(change.error());
+  const std::int16_t result = delete_key_unannounced(index, key, recbyt, delete_mode);
+  const std::int16_t finished = change.finish();
+  return result != MOLBA_OK || finished == MOLBA_OK ? result : set_error(finished);
 }
 
 }  // namespace molbawin

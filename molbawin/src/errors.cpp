@@ -26,8 +26,9 @@ std::int16_t current_sysiocod() {
 
 int trace_error(std::string_view /*text*/, int number) { return number; }
 
-// Both fatal paths used to shut every program down; they now end only the current call,
-// so the user's work elsewhere survives and the other files stay usable.
+// Both fatal paths end only the current call: InternalError reaches the exported entry
+// point, which returns its number as the call's error. The process and every other program
+// go on, so the user's work elsewhere survives and the other open files stay usable.
 void internal_error(int number) {
   char text[64];
   std::snprintf(text, sizeof text, "Unexpected internal Molba(R) error #%d", number);

@@ -43,10 +43,16 @@ int trace_error(std::string_view text, int number);
 std::int16_t current_error_code();
 std::int16_t current_sysiocod();
 
+// Starts an exported call of the current instance (when one exists).
+inline void begin_call() {
+  if (IsamInstance* instance = current_instance()) ++instance->call_serial;
+}
+
 // Runs an entry point's body; an internal error ends it with its number as the result, and
 // the locks the body had taken for itself are freed.
 template <class Body>
 std::int16_t guard_code(Body&& body) noexcept {
+  begin_call();
   try {
     return body();
   } catch (const InternalError& error) {
@@ -64,6 +70,7 @@ std::int16_t guard_code(Body&& body) noexcept {
 // As guard_code for entry points whose result is a value; failure is returned on error.
 template <class Result, class Body>
 Result guard_value(Result failure, Body&& body) noexcept {
+  begin_call();
   try {
     return body();
   } catch (const InternalError& error) {

@@ -12,7 +12,7 @@ namespace molbawin {
 // Takes `bytes` at the logical end of the file (of the host, for a member). With an
 // alignment the space starts on a multiple of it, the gap before it covered by a
 // deleted-record header. Returns the position of the new space, or 0 with error_code
-// 39 (the 32-bit end would wrap), 49 (commit failed) or the error of the gap's write.
+// MOLBA_ERR_NO_MORE_RECORDS (the 32-bit end would wrap), MOLBA_ERR_COMMIT (commit failed) or the error of the gap's write.
 std::uint32_t extend_file(FileControlBlock& file, std::uint32_t bytes, std::uint32_t alignment);
 
 // Writes `count` 0xFF bytes from `position` in pieces of the instance's fill area.

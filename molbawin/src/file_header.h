@@ -28,10 +28,10 @@
 
 namespace molbawin {
 
-inline constexpr std::size_t kHeaderSize = 128;
+inline constexpr std::uint32_t kHeaderSize = 128;
 // The first 12 bytes (physend, reserved, numrec) of index and variable-length files are
 // written on their own; the tail from here on is written at hdrwritepos.
-inline constexpr std::size_t kHeaderPrefixSize = 12;
+inline constexpr std::uint32_t kHeaderPrefixSize = 12;
 inline constexpr std::uint16_t kHeaderVersion = 0x81;
 
 enum FileType : std::uint16_t { kFixedData = 0, kIndexFile = 1, kVariableData = 2 };

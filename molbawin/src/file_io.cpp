@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "os_file.h"
+#include "shared_cache.h"
 
 namespace molbawin {
 
@@ -62,6 +63,7 @@ std::int16_t read_header(FileControlBlock& file) {
   const std::uint8_t openmark = file.header.openmark;
   HeaderImage image;  // filled by the read, which every shared call makes
   if (const std::int16_t error = read_at(&file, hdrpos, image.data(), kHeaderSize); error != MOLBA_OK) return error;
+  if (file.is_shared() && file.has_split_header()) note_shared_header(file, image);
   file.header = decode_header(image.data());
   // The header is the one at hdrpos, whatever a damaged copy claims. An open file (and a
   // member) keeps the mode it is open with and the mark its open gave it, which the
@@ -79,6 +81,7 @@ std::int16_t write_header_prefix(FileControlBlock& file) {
 
 std::int16_t write_header(FileControlBlock& file) {
   ++file.header.updcount;
+  file.node_written_since_header = false;
   const HeaderImage image = encode_header(file.header);
   if (file.physical().has_split_header()) {
     return write_at(&file, file.hdrwritepos, image.data() + kHeaderPrefixSize, kHeaderSize - kHeaderPrefixSize);

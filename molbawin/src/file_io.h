@@ -1,6 +1,6 @@
 // Positioned transfers and header I/O of open files. A member's transfers go through the
 // file that holds it; a virtually closed file gets its handle back first. A transfer moves
-// all its bytes or fails: 35 seek, 36 read (also at end of file), 37 write, each with the
+// all its bytes or fails: MOLBA_ERR_SEEK, MOLBA_ERR_READ (also at end of file), MOLBA_ERR_WRITE, each with the
 // platform's number in sysiocod; a complete transfer sets sysiocod to 0. Every call counts
 // in the instance's read/write counters and leaves its result in error_code.
 #pragma once
@@ -11,7 +11,8 @@
 
 namespace molbawin {
 
-// length 0 means the file's reclen; a negative length is error 469; a null block 61.
+// length 0 means the file's reclen; a negative length is MOLBA_ERR_NEGATIVE_LENGTH; a null block
+// MOLBA_ERR_NULL_FCB.
 std::int16_t read_at(FileControlBlock* file, std::uint32_t position, void* buffer, std::int32_t length);
 std::int16_t write_at(FileControlBlock* file, std::uint32_t position, const void* data, std::int32_t length);
 

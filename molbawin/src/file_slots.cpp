@@ -31,6 +31,11 @@ void reset_block(FileControlBlock& file) {
   file.host = nullptr;
   file.current_slot = 0;
   file.work16 = 0;
+  file.cache_header = HeaderImage{};
+  ++file.node_generation;
+  file.nodes_current_in_call = 0;
+  file.change_depth = 0;
+  file.node_written_since_header = false;
 }
 
 }  // namespace molbawin

@@ -8,7 +8,7 @@
 
 namespace molbawin {
 
-// 0, or 47 (not initialised), 22 (out of range), 46 (slot in use).
+// MOLBA_OK, or MOLBA_ERR_NOT_INITIALISED, MOLBA_ERR_FILE_NUMBER_RANGE, MOLBA_ERR_IN_USE.
 std::int16_t check_free_slot(std::int16_t file_number);
 // Names are stored whole or not at all: a cut name would be another file.
 bool name_fits(const char* name);

@@ -11,6 +11,7 @@
 #include "key_ops.h"
 #include "locks.h"
 #include "search_node.h"
+#include "shared_cache.h"
 
 namespace molbawin {
 namespace {
@@ -124,8 +125,10 @@ std::int16_t adjust_key_count(FileControlBlock& index, int delta) {
   return set_error(error != MOLBA_OK ? error : unlocked);
 }
 
-std::int16_t insert_key(FileControlBlock& index, const std::uint8_t* key, std::uint32_t recbyt,
-                        std::uint16_t add_mode) {
+namespace {
+
+std::int16_t insert_key_unannounced(FileControlBlock& index, const std::uint8_t* key, std::uint32_t recbyt,
+                                    std::uint16_t add_mode) {
   IsamInstance& instance = current();
   const bool replace = (add_mode & MOLBA_ADD_REPLACE) != 0;
   std::uint16_t rule = add_mode & static_cast<std::uint16_t>(~(kAddInternal | MOLBA_ADD_REPLACE));
@@ -187,6 +190,17 @@ std::int16_t insert_key(FileControlBlock& index, const std::uint8_t* key, std::u
     if (at_end && !split) remember_appended_leaf(leaf);
     return adjust_key_count(index, +1);
   }
+}
+
+}  // namespace
+
+std::int16_t insert_key(FileControlBlock& index, const std::uint8_t* key, std::uint32_t recbyt,
+                        std::uint16_t add_mode) {
+  SharedChange change(index);
+  if (change.error() != MOLBA_OK) return set_error(change.error());
+  const std::int16_t result = insert_key_unannounced(index, key, recbyt, add_mode);
+  const std::int16_t finished = change.finish();
+  return result != MOLBA_OK || finished == MOLBA_OK ? result : set_error(finished);
 }
 
 }  // namespace molbawin

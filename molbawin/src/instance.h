@@ -62,6 +62,9 @@ struct IsamInstance {
   // While nonzero, the search reads of one operation (node_cache.h, SharedReadOnce).
   std::uint64_t read_once_scope = 0;
   std::uint64_t read_once_scopes = 0;
+  // Counts the exported calls made (errors.h, guard_code): a shared file's header proves its
+  // cached nodes current for the call in which it was read, never for a later one.
+  std::uint64_t call_serial = 0;
   std::uint32_t read_calls = 0;
   std::uint32_t bytes_read = 0;
   std::uint32_t write_calls = 0;

@@ -6,7 +6,7 @@
 
 namespace molbawin {
 
-// 0, or 82 when the memory is not there (no buffer is then held).
+// MOLBA_OK, or MOLBA_ERR_USER_ALLOCATION when the memory is not there (no buffer is then held).
 std::int16_t allocate_key_buffers(FileControlBlock& file);
 void release_key_buffers(FileControlBlock& file);
 

@@ -26,15 +26,17 @@ std::uint32_t search_index(FileControlBlock& index, const std::uint8_t* target, 
 
 // Inserts key for recbyt (LOCADDKEY's body). With duplicates the last 4 bytes of the key are
 // replaced by recbyt, most significant byte first. add_mode: 0x20 skips the writability
-// check, 0x40 replaces the record position of an existing key, 0x10 admits a superkind-6
-// member; the remaining bits are the split rule (0 halves, 1 ascending, other descending).
-// Returns 0 or the error (2 key exists, 28 recbyt 0, 54/99 not writable, lock and I/O errors).
+// check, MOLBA_ADD_REPLACE replaces the record position of an existing key, 0x10 admits a
+// superkind-6 member; the remaining bits are the split rule (MOLBA_ADD_HALVES,
+// MOLBA_ADD_ASCENDING, any other descending). Returns MOLBA_OK or the error
+// (MOLBA_ERR_KEY_EXISTS, MOLBA_ERR_ZERO_KEY_POSITION for recbyt 0, MOLBA_ERR_READ_ONLY or
+// MOLBA_ERR_TRANSACTION when not writable, lock and I/O errors).
 std::int16_t insert_key(FileControlBlock& index, const std::uint8_t* key, std::uint32_t recbyt,
                         std::uint16_t add_mode);
 
 // Deletes key if it stands for recbyt (LOCDELCHK's body). delete_mode 1 checks that the file
-// may be written, 33 does not. Returns 0, 4 (not found), 3 (another record position) or the
-// lock or I/O error.
+// may be written, 33 does not. Returns MOLBA_OK, MOLBA_ERR_KEY_NOT_FOUND,
+// MOLBA_ERR_POINTERS_DIFFER (another record position) or the lock or I/O error.
 std::int16_t delete_key(FileControlBlock& index, const std::uint8_t* key, std::uint32_t recbyt,
                         std::uint16_t delete_mode);
 

@@ -101,6 +101,29 @@ void wait_for_holder(int retry) {
   }
 }
 
+std::int16_t lock_writer(FileControlBlock& member_or_file) {
+  FileControlBlock& file = member_or_file.physical();
+  if (!file.uses_locks()) return MOLBA_OK;
+  return outcome(lock_with_retries(lock_offset(file.file_number, kFirstNodeLock)), MOLBA_ERR_NODE_LOCK);
+}
+
+std::int16_t unlock_writer(FileControlBlock& member_or_file) {
+  FileControlBlock& file = member_or_file.physical();
+  if (!file.uses_locks()) return MOLBA_OK;
+  return outcome(unlock(lock_offset(file.file_number, kFirstNodeLock)), MOLBA_ERR_NODE_UNLOCK);
+}
+
+// Without a lock file, or when the probe fails, no writer can be ruled out.
+bool writer_active_elsewhere(FileControlBlock& member_or_file) {
+  FileControlBlock& file = member_or_file.physical();
+  if (!file.uses_locks() || !lock_file_open()) return true;
+  const platform::FileHandle handle = lock_file_handle();
+  if (handle == platform::kNoFile) return true;
+  bool locked = true;
+  const std::uint32_t offset = lock_offset(file.file_number, kFirstNodeLock);
+  return platform::files().byte_locked_elsewhere(handle, offset, locked) != 0 || locked;
+}
+
 bool node_locked_elsewhere(std::uint32_t position, FileControlBlock& member_or_file) {
   FileControlBlock& file = member_or_file.physical();
   if (!file.uses_locks() || !lock_file_open()) return false;

@@ -30,6 +30,15 @@ std::int16_t unlock_header(FileControlBlock& file);
 std::int16_t lock_space(FileControlBlock& file);
 std::int16_t unlock_space(FileControlBlock& file);
 
+// The writer lock of a shared file (n = 32, the node lock number of position 0, which holds
+// the header and never a node, nor a record of a variable-length file): held for the whole
+// of a change to the file's index. 50 / 51 on failure; held again by the same instance
+// nests.
+std::int16_t lock_writer(FileControlBlock& file);
+std::int16_t unlock_writer(FileControlBlock& file);
+// Whether another program (or instance) holds the writer lock of the file.
+bool writer_active_elsewhere(FileControlBlock& file);
+
 // Whether another program holds the lock of the node at position, and so may be writing it
 // (false where the file takes no locks or no lock can be probed).
 bool node_locked_elsewhere(std::uint32_t position, FileControlBlock& file);

@@ -7,6 +7,7 @@
 #include "file_io.h"
 #include "instance.h"
 #include "locks.h"
+#include "shared_cache.h"
 
 namespace molbawin {
 
@@ -37,9 +38,9 @@ std::int16_t node_reread(NodeBuffer& buffer, FileControlBlock& index);
 
 }  // namespace
 
-// The whole position is hashed: taking only its low 16 bits, as the original did, leaves
-// 64 buckets in use with 1536-byte nodes however large the cache, and large caches then
-// search long rings. Small caches (the add-in's three buckets) hash as before.
+// The whole position is hashed: its low 16 bits alone reach only 64 buckets with 1536-byte
+// nodes whatever the cache size, so a large cache would search long rings. The bucket a
+// node lands in decides only how long a lookup searches, never what it finds.
 int node_bucket(std::uint32_t position) {
   const IsamInstance& instance = current();
   return static_cast<int>((position >> instance.hash_shift) % static_cast<std::uint32_t>(instance.hash_buckets));
@@ -64,7 +65,10 @@ NodeBuffer* node_lookup(int mode, std::uint32_t position, FileControlBlock& inde
     __builtin_prefetch(buffer.lru.next);
     const bool read_in_scope = mode == kLookupSearch && instance.read_once_scope != 0 &&
                                buffer.read_in_scope == instance.read_once_scope;
-    if (index.is_shared() && !read_in_scope && node_reread(buffer, index) != MOLBA_OK) return nullptr;
+    if (index.is_shared() && !read_in_scope && !node_is_current(buffer, index) &&
+        node_reread(buffer, index) != MOLBA_OK) {
+      return nullptr;
+    }
     ring_insert_before(instance.node_lru, buffer.lru);
     return &buffer;
   }
@@ -134,6 +138,7 @@ std::int16_t read_image(NodeBuffer& buffer, FileControlBlock& index, std::uint8_
 // After about a second of waiting the latest read is taken, and the node's checks judge it.
 std::int16_t read_shared_image(NodeBuffer& buffer, FileControlBlock& index) {
   buffer.read_in_scope = current().read_once_scope;
+  mark_node_read(buffer, index);
   static std::vector<std::uint8_t> first;
   static std::vector<std::uint8_t> second;
   const std::size_t length = prefix_of(index) + index.header.nodesize;

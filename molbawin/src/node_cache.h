@@ -50,6 +50,8 @@ struct NodeBuffer {
   std::array<std::uint16_t, kMappedEntries + 1> entry_starts;
   // The read-once scope in which a shared node was last read (0: none).
   std::uint64_t read_in_scope = 0;
+  // The node generation of its index under which a shared node was read (shared_cache.h).
+  std::uint32_t generation = 0;
 
   std::uint8_t* image() const { return data + kNodePrefixRoom; }
 };

@@ -218,6 +218,7 @@ std::int16_t write_node(HeldNode& node, int entry_count, bool release_lock) {
   const std::int16_t written = write_at(&index, node.position - static_cast<std::uint32_t>(prefix),
                                         node.image - prefix, static_cast<std::int32_t>(length));
   if (written != MOLBA_OK) return written;
+  index.node_written_since_header = true;
   if (NodeBuffer* cached = node_lookup(kLookupProbe, node.position, index)) {
     if (index.is_shared()) {
       node_release(*cached);

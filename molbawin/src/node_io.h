@@ -19,8 +19,9 @@ namespace molbawin {
 // of a variable-length data file).
 IndexGeometry index_geometry(const FileControlBlock& index);
 
-// Whether key operations can work on the file: 0, or with error_code set 48 for a
-// fixed-length data file (it has no index) and 20 for index parameters that cannot describe
+// Whether key operations can work on the file: MOLBA_OK, or with error_code set
+// MOLBA_ERR_WRONG_FILE_TYPE for a fixed-length data file (it has no index) and
+// MOLBA_ERR_KEY_TOO_LARGE for index parameters that cannot describe
 // workable nodes (a damaged header), which would otherwise lead searches out of the nodes.
 std::int16_t check_index_usable(const FileControlBlock& file);
 

@@ -103,7 +103,7 @@ std::int16_t open_checked(FileControlBlock& file, std::uint16_t mode) {
     file.header.openmark = kReopenedMark;
   }
   if (file.header.mirrorflags == kNoMirrorInfo) file.header.mirrorflags = 0;
-  if ((mode & MOLBA_READONLY) == 0) file.header.mirrorflags &= ~1u;
+  if ((mode & MOLBA_READONLY) == 0) file.header.mirrorflags &= static_cast<std::uint16_t>(~1u);
   const std::uint16_t effective = effective_mode(mode, file.header);
   if (effective != file.header.filmod) {
     file.header.filmod = effective;

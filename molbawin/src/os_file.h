@@ -17,11 +17,11 @@ platform::FileHandle os_open(FileControlBlock& file, std::uint16_t mode);
 platform::FileHandle os_create(FileControlBlock& file);
 // Closes the block's handle (the platform's result); the block keeps no handle after it.
 int os_close(FileControlBlock& file);
-// Makes length and contents durable: 0 or 49.
+// Makes length and contents durable: MOLBA_OK or MOLBA_ERR_COMMIT.
 std::int16_t commit_file(FileControlBlock& file);
-// Removes a file: 0 or 55 with sysiocod.
+// Removes a file: MOLBA_OK or MOLBA_ERR_DELETE with sysiocod.
 std::int16_t os_remove(const char* name);
-// Gives a virtually closed file its handle back: 0 or 38.
+// Gives a virtually closed file its handle back: MOLBA_OK or MOLBA_ERR_REOPEN.
 std::int16_t reopen_virtual(FileControlBlock& file);
 
 // _VTCLOSE: 1 when a file was virtually closed, 0 otherwise.

@@ -48,14 +48,14 @@ void plain_free(void* block);
 // Fills the class table of an initialising instance from its buffer_count, data_buffers,
 // node_size and pool_chunk_bytes.
 void setup_memory_classes(IsamInstance& instance);
-// A zero-filled payload of the class, or null with error_code 68.
+// A zero-filled payload of the class, or null with error_code MOLBA_ERR_POOL_MEMORY.
 void* pool_get(IsamInstance& instance, int memory_class);
 void pool_put(IsamInstance& instance, void* element, int memory_class);
 // Frees every chunk of every class (the instance's pooled memory is then gone).
 void release_pools(IsamInstance& instance);
 
 // A zero-filled block of n bytes (1 .. 16 MiB) that remembers its size; null for 0 or
-// when no memory is left (error_code 68).
+// when no memory is left (error_code MOLBA_ERR_POOL_MEMORY).
 void* block_get(IsamInstance& instance, std::uint32_t n);
 void block_put(IsamInstance& instance, void* block);
 template <class T>

@@ -8,7 +8,7 @@
 
 namespace molbawin {
 
-inline constexpr std::size_t kBlockHeaderSize = 10;
+inline constexpr std::uint32_t kBlockHeaderSize = 10;
 inline constexpr std::uint16_t kMarkActive = 0xFAFA;
 inline constexpr std::uint16_t kMarkDeleted = 0xFDFD;
 

@@ -56,6 +56,27 @@ Walk step_to(std::uint32_t position, FileControlBlock& index, const IndexGeometr
   return node->header.is_free() ? Walk::restart : Walk::found;
 }
 
+// From the search slot of a leaf, one entry on along the leaf level (direction 1 right,
+// -1 left): slot becomes that entry's, or kPastTheEnd at the end of the level.
+Walk step_along_leaves(FileControlBlock& index, const IndexGeometry& g, int direction, IndexNode*& node, int& slot,
+                       VisitBudget& budget) {
+  SearchRegisters& r = current().search;
+  int s = r.search_slot + direction;
+  while (direction > 0 ? s > node->header.entry_count : s < 1) {
+    r.search_node = direction > 0 ? node->header.right_link : node->header.left_link;
+    if (r.search_node == 0) {
+      slot = kPastTheEnd;
+      return Walk::found;
+    }
+    const Walk walk = step_to(r.search_node, index, g, node, budget);
+    if (walk != Walk::found) return walk;
+    s = direction > 0 ? 1 : node->header.entry_count;
+  }
+  slot = s;
+  r.search_slot = static_cast<std::int16_t>(s);
+  return Walk::found;
+}
+
 // Descends from the root to the leaf where target belongs and searches it in mode: the
 // slot found, or kPastTheEnd; Walk::failed when a read failed.
 Walk descend(FileControlBlock& index, const IndexGeometry& g, const std::uint8_t* target, DescentMode mode,
@@ -92,82 +113,65 @@ Walk descend(FileControlBlock& index, const IndexGeometry& g, const std::uint8_t
   slot = result;
 
   if (mode == DescentMode::greater && result >= 1 && r.search_cmp == 0) {
-    int s = r.search_slot + 1;
-    while (s > node->header.entry_count) {
-      r.search_node = node->header.right_link;
-      if (r.search_node == 0) {
-        s = kPastTheEnd;
-        break;
-      }
-      const Walk walk = step_to(r.search_node, index, g, node, budget);
-      if (walk != Walk::found) return walk;
-      s = 1;
-    }
-    slot = s;
-    if (s != kPastTheEnd) r.search_slot = static_cast<std::int16_t>(s);
+    return step_along_leaves(index, g, 1, node, slot, budget);
   }
   if (mode == DescentMode::less || (mode == DescentMode::less_equal && result == kNotHere)) {
-    int s = r.search_slot - 1;
-    while (s < 1) {
-      r.search_node = node->header.left_link;
-      if (r.search_node == 0) {
-        s = kPastTheEnd;
-        break;
-      }
-      const Walk walk = step_to(r.search_node, index, g, node, budget);
-      if (walk != Walk::found) return walk;
-      s = node->header.entry_count;
-    }
-    slot = s;
-    if (s != kPastTheEnd) r.search_slot = static_cast<std::int16_t>(s);
+    return step_along_leaves(index, g, -1, node, slot, budget);
   }
   return Walk::found;
 }
 
-// Walks down the first (or, with `last`, the last) edge of the tree to a non-empty leaf.
+// From a leaf, on to the nearest leaf in the walk's direction that holds keys; node keeps
+// the last leaf read when none does.
+Walk skip_empty_leaves(FileControlBlock& index, const IndexGeometry& g, bool last, IndexNode*& node,
+                       VisitBudget& budget) {
+  while (node->header.entry_count == 0) {
+    const std::uint32_t p = last ? node->header.left_link : node->header.right_link;
+    if (p == 0) return Walk::found;
+    const Walk walk = step_to(p, index, g, node, budget);
+    if (walk != Walk::found) return walk;
+  }
+  return Walk::found;
+}
+
+// Walks from the root down the first (or, with `last`, the last) edge of the tree to the
+// nearest leaf that holds keys; Walk::failed also for an empty index (error_code tells the
+// two apart).
+Walk descend_edge(FileControlBlock& index, const IndexGeometry& g, bool last, IndexNode*& node, VisitBudget& budget) {
+  const int fatal = last ? 213 : 212;
+  for (std::uint32_t p = root_of(index); p != 0;) {
+    const Walk walk = step_to(p, index, g, node, budget);
+    if (walk != Walk::found) return walk;
+    // A split whose separator has not reached the parent yet left the last keys further right.
+    if (last && node->header.right_link != 0) {
+      p = node->header.right_link;
+      continue;
+    }
+    if (node->header.is_leaf()) return skip_empty_leaves(index, g, last, node, budget);
+    if (node->header.entry_count == 0) internal_error(fatal);
+    p = child_pointer(*node, last ? node->header.entry_count : 1);
+    if (p == 0) internal_error(fatal);
+  }
+  return Walk::failed;
+}
+
+// The first (or, with `last`, the last) key of the index becomes the current key.
 std::uint32_t end_key(FileControlBlock& index, std::uint8_t* found_key, bool last) {
   const IndexGeometry g = index_geometry(index);
   VisitBudget budget(index, last ? 213 : 212);
   IndexNode* node = nullptr;
-  for (;;) {
-    std::uint32_t p = root_of(index);
-    Walk walk = Walk::failed;
-    while (p != 0) {
-      walk = step_to(p, index, g, node, budget);
-      if (walk != Walk::found) break;
-      // A leaf split whose separator has not reached the parent yet lies further right.
-      if (node->header.is_leaf() && (!last || node->header.right_link == 0)) break;
-      if (last && node->header.right_link != 0) {
-        p = node->header.right_link;
-      } else {
-        if (node->header.entry_count == 0) internal_error(last ? 213 : 212);
-        p = child_pointer(*node, last ? node->header.entry_count : 1);
-        if (p == 0) internal_error(last ? 213 : 212);
-      }
-    }
-    if (walk == Walk::found) {
-      while (node->header.entry_count == 0) {
-        p = last ? node->header.left_link : node->header.right_link;
-        if (p == 0) break;
-        walk = step_to(p, index, g, node, budget);
-        if (walk != Walk::found) break;
-      }
-    }
-    if (walk == Walk::restart) {
-      budget.restart();
-      continue;
-    }
-    if (walk == Walk::found && node->header.entry_count > 0) {
-      return take_current(index, *node, last ? node->header.entry_count : 1, found_key);
-    }
-    index.current_node = 0;
-    index.current_slot = 0;
-    return 0;
+  Walk walk;
+  while ((walk = descend_edge(index, g, last, node, budget)) == Walk::restart) budget.restart();
+  if (walk == Walk::found && node->header.entry_count > 0) {
+    return take_current(index, *node, last ? node->header.entry_count : 1, found_key);
   }
+  index.current_node = 0;
+  index.current_slot = 0;
+  return 0;
 }
 
 // Whether the current position still designates current_key; node then holds its leaf.
-// The position is stale when the leaf went to another index (69), was freed or changed.
+// The position is stale when the leaf went to another index (MOLBA_ERR_FOREIGN_NODE), was freed or changed.
 enum class Position { valid, stale, failed };
 
 Position read_position(FileControlBlock& index, const IndexGeometry& g, IndexNode*& node) {
@@ -228,8 +232,10 @@ std::uint32_t first_key(FileControlBlock& index, std::uint8_t* found_key) { retu
 
 std::uint32_t last_key(FileControlBlock& index, std::uint8_t* found_key) { return end_key(index, found_key, true); }
 
+// A shared index's header is read first: it tells whether the cached nodes are current.
 std::uint32_t next_key(FileControlBlock& index, std::uint8_t* found_key) {
   if (index.current_node == 0) return 0;
+  if (index.is_shared() && read_header(index) != MOLBA_OK) return 0;
   const IndexGeometry g = index_geometry(index);
   VisitBudget budget(index, 215);
   IndexNode* node = nullptr;
@@ -260,6 +266,7 @@ std::uint32_t next_key(FileControlBlock& index, std::uint8_t* found_key) {
 }
 
 std::uint32_t previous_key(FileControlBlock& index, std::uint8_t* found_key) {
+  if (index.current_node != 0 && index.is_shared() && read_header(index) != MOLBA_OK) return 0;
   const IndexGeometry g = index_geometry(index);
   VisitBudget budget(index, 215);
   IndexNode* node = nullptr;

@@ -21,7 +21,7 @@ std::int16_t write_variable_record(std::int16_t datno, std::uint32_t recbyt, con
 std::int16_t read_variable_record(std::int16_t datno, std::uint32_t recbyt, void* buffer, std::uint32_t bufsiz);
 // The record's used length; 0 on failure (and for room not yet written, with error 0).
 std::uint32_t variable_record_length(std::int16_t datno, std::uint32_t recbyt);
-// Refuses a block that is not an active record with 32, so that free space is never
+// Refuses a block that is not an active record with MOLBA_ERR_DELETE_TWICE, so that free space is never
 // listed twice.
 std::int16_t return_variable_record(std::int16_t datno, std::uint32_t recbyt);
 

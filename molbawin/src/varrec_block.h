@@ -37,13 +37,13 @@ bool is_valid_mark(std::uint16_t mark);
 // keep, are refused as well.
 std::int16_t check_variable_kind(const FileControlBlock& file);
 
-// Reads the block header at position: 159 for position 0, the read's error otherwise.
+// Reads the block header at position: MOLBA_ERR_ZERO_RECBYT for position 0, the read's error otherwise.
 // Leaves the result in error_code.
 std::int16_t read_block_header(FileControlBlock& file, std::uint32_t position, BlockHeader& block);
 
 // The checks every validating operation makes of a block header read at position: a known
 // mark, and lengths that describe a block inside the file's logical end (a shared file's
-// header is read again before a block beyond the known end is refused). 123 otherwise.
+// header is read again before a block beyond the known end is refused). MOLBA_ERR_BAD_MARK otherwise.
 std::int16_t validate_block(FileControlBlock& file, std::uint32_t position, const BlockHeader& block);
 // read_block_header, then validate_block.
 std::int16_t read_valid_block(FileControlBlock& file, std::uint32_t position, BlockHeader& block);

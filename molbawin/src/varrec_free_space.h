@@ -40,13 +40,13 @@ std::int16_t check_free_space_index(const FileControlBlock& file);
 // Finds the smallest listed free block of at least `needed` bytes whose record lock can be
 // had, and takes it out of the free-space index. Returns its position, locked for writing
 // (its header unchanged: still marked free, its total length kept), or 0: with error_code
-// 0 when no block qualifies, else 147 (the listed block is not marked free or is too
-// short), 146 (its key could not be deleted) or the error of a search.
+// 0 when no block qualifies, else MOLBA_ERR_REUSED_NOT_DELETED (the listed block is not marked free or is too
+// short), MOLBA_ERR_FREE_SPACE_UPDATE (its key could not be deleted) or the error of a search.
 std::uint32_t claim_free_block(FileControlBlock& file, std::uint32_t needed);
 
 // Gives the block at position back: merges the free block that follows it (never the one
 // before), writes the free mark, frees this instance's record lock on it and lists it.
-// `block` is its header as read. Returns 0 or the error (146 when the following block's key
+// `block` is its header as read. Returns MOLBA_OK or the error (MOLBA_ERR_FREE_SPACE_UPDATE when the following block's key
 // could not be deleted, write and index errors).
 std::int16_t give_back_block(FileControlBlock& file, std::uint32_t position, BlockHeader block);
 

@@ -53,7 +53,7 @@ std::vector<Operation> make_run(const AppendCase& c, std::uint32_t seed) {
   int last = 0;
   std::uint32_t record = 0;
   for (int i = 0; i < kOperations; ++i) {
-    const unsigned pick = rng() % 100;
+    const auto pick = static_cast<unsigned>(rng() % 100);
     Operation op;
     if (pick < 72) {
       if (rng() % 5 == 0 && 7 + tail.size() + 3 <= width) {
@@ -159,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(KeyTypesAndNodeSizes, AscendingAppendTest,
                                            AppendCase{2, 16, 4, false}, AppendCase{2, 16, 8, true},
                                            AppendCase{12, 64, 8, false}, AppendCase{12, 64, 12, false},
                                            AppendCase{12, 64, 0, true}, AppendCase{12, 64, 4, true}),
-                         [](const ::testing::TestParamInfo<AppendCase>& info) {
-                           const AppendCase& c = info.param;
+                         [](const ::testing::TestParamInfo<AppendCase>& test) {
+                           const AppendCase& c = test.param;
                            return "node" + std::to_string(c.node_sectors * 128) + "_key" +
                                   std::to_string(c.key_length) + "_type" + std::to_string(c.key_type) +
                                   (c.duplicates ? "_dup" : "_unique");

@@ -110,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                  f[first_leaf(f) + 18 + 5] = 10;
                },
                233}),
-    [](const ::testing::TestParamInfo<Damage>& info) {
-      std::string name = info.param.what;
+    [](const ::testing::TestParamInfo<Damage>& test) {
+      std::string name = test.param.what;
       for (char& c : name) {
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
       }

@@ -123,7 +123,7 @@ void random_operation(IndexModel& m) {
 
   if (op < 40) {  // insertion
     const std::string key = m.random_key();
-    const std::uint32_t recbyt = 1 + m.rng_() % (m.kind().duplicates ? 5 : 100000);
+    const auto recbyt = static_cast<std::uint32_t>(1 + m.rng_() % (m.kind().duplicates ? 5 : 100000));
     const std::string stored = m.stored(key, recbyt);
     const bool present = m.keys.count(stored) != 0;
     const int rule = static_cast<int>(m.rng_() % 3);
@@ -272,8 +272,8 @@ INSTANTIATE_TEST_SUITE_P(KeyTypesAndNodeSizes, IndexModelTest,
                                            ModelCase{4, 24, 4, true}, ModelCase{4, 24, 8, true},
                                            ModelCase{12, 40, 12, false}, ModelCase{12, 16, 0, true},
                                            ModelCase{12, 128, 8, false}),
-                         [](const ::testing::TestParamInfo<ModelCase>& info) {
-                           const ModelCase& c = info.param;
+                         [](const ::testing::TestParamInfo<ModelCase>& test) {
+                           const ModelCase& c = test.param;
                            return "node" + std::to_string(c.node_sectors * 128) + "_key" +
                                   std::to_string(c.key_length) + "_type" + std::to_string(c.key_type) +
                                   (c.duplicates ? "_dup" : "_unique");

@@ -197,7 +197,7 @@ TEST_F(LocksTest, LockTableFollowsAModel) {
   const std::int16_t files[] = {kLockFile, kIndex, kUser};
   for (int step = 0; step < 600; ++step) {
     const std::int16_t file = files[random() % 3];
-    const std::uint32_t position = 1 + random() % 140;
+    const auto position = static_cast<std::uint32_t>(1 + random() % 140);
     const int action = static_cast<int>(random() % 10);
     if (action < 6) {
       ASSERT_EQ(LOCLOKREC(file, 2, position), 0);

@@ -165,7 +165,7 @@ TEST_F(NodeCacheTest, ModifiedBuffersAreInternalErrorsThatEndOnlyTheCall) {
   NodeBuffer* buffer = lookup(2);
   ASSERT_NE(buffer, nullptr);
   buffer->status = molbawin::kBufferModified;
-  EXPECT_EQ(molbawin::guard_code([&] { return lookup(2) != nullptr ? 0 : 1; }), 208);
+  EXPECT_EQ(molbawin::guard_code([&]() -> std::int16_t { return lookup(2) != nullptr ? 0 : 1; }), 208);
   EXPECT_EQ(ERRMOLBA(), 208);
   ASSERT_EQ(boxes_.shown.size(), 1u);
   EXPECT_EQ(boxes_.shown[0].text, "\nUnexpected internal Molba(R) error #208");

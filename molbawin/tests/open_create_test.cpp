@@ -359,9 +359,9 @@ INSTANTIATE_TEST_SUITE_P(
                       HeaderCase{"extent below the logical end", {0, 4, 1000}, 0, 13},
                       HeaderCase{"logical end inside the header", {8, 4, 100}, 0, 13},
                       HeaderCase{"not closed cleanly", {56, 1, 0xFF}, 0, 14}),
-    [](const ::testing::TestParamInfo<HeaderCase>& info) {
+    [](const ::testing::TestParamInfo<HeaderCase>& test) {
       std::string name;
-      for (const char* p = info.param.what; *p != '\0'; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      for (const char* p = test.param.what; *p != '\0'; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
       return name;
     });
 

@@ -69,8 +69,8 @@ TEST_F(SharedNodeReadTest, ATornNodeIsReadAgainUntilTwoReadsAgree) {
     TornNodeReads torn(wanted, 1);
     EXPECT_EQ(LOCEQLKEY(0, wanted.data()), 107u);
   }
-  // Found in the cache, the node is still read again, and a torn read is not taken over
-  // the image the cache holds.
+  // Found in the cache under an unchanged header, the node is used as cached; read again or
+  // not, a torn read is never taken over the image the cache holds.
   {
     TornNodeReads torn(wanted, 1);
     EXPECT_EQ(LOCEQLKEY(0, wanted.data()), 107u);

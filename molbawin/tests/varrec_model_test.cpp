@@ -115,7 +115,7 @@ class VarrecModelTest : public ::testing::TestWithParam<ModelCase> {
     return content;
   }
   std::uint32_t random_length() {
-    return random_() % 8 == 0 ? 400 + random_() % 600 : 1 + random_() % 160;
+    return static_cast<std::uint32_t>(random_() % 8 == 0 ? 400 + random_() % 600 : 1 + random_() % 160);
   }
   template <class T>
   T pick(const std::vector<T>& from) {
@@ -141,7 +141,7 @@ class VarrecModelTest : public ::testing::TestWithParam<ModelCase> {
   }
   void rewrite_record(std::uint32_t at) {
     const std::uint32_t room = model_.at(at).total - 10;
-    const std::string content = random_content(1 + random_() % room);
+    const std::string content = random_content(static_cast<std::uint32_t>(1 + random_() % room));
     ASSERT_EQ(LOCWRTVREC(kData, at, content.data(), static_cast<std::uint32_t>(content.size())), 0);
     model_.write(at, content);
   }
@@ -156,7 +156,7 @@ class VarrecModelTest : public ::testing::TestWithParam<ModelCase> {
   void run_operation() {
     const std::vector<std::uint32_t> live = model_.positions(false);
     const std::vector<std::uint32_t> free = model_.positions(true);
-    const unsigned roll = random_() % 100;
+    const auto roll = static_cast<unsigned>(random_() % 100);
     if (live.empty() || roll < 40) return add_record();
     const std::uint32_t at = pick(live);
     if (roll < 62) {

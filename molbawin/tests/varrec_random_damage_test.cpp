@@ -29,7 +29,7 @@ class VarrecRandomDamageTest : public ::testing::Test {
     ASSERT_EQ(LOCCREDAT(kData, path_.c_str(), 30, 1024, 6), 0);
     std::mt19937 random(99);
     for (int i = 0; i < kRecords; ++i) {
-      const std::uint32_t length = 1 + random() % 200;
+      const auto length = static_cast<std::uint32_t>(1 + random() % 200);
       const std::uint32_t at = LOCNEWVREC(kData, length);
       ASSERT_NE(at, 0u);
       ASSERT_EQ(LOCWRTVREC(kData, at, std::string(length, static_cast<char>('a' + i % 26)).data(), length), 0);
@@ -60,7 +60,7 @@ class VarrecRandomDamageTest : public ::testing::Test {
           break;
         }
         case 2: {
-          const std::uint32_t room = LOCNEWVREC(kData, 1 + random() % 300);
+          const std::uint32_t room = LOCNEWVREC(kData, static_cast<std::uint32_t>(1 + random() % 300));
           if (room != 0) LOCWRTVREC(kData, room, "new", 3);
           break;
         }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include <zlib.h>
+
 #include "parlino/codec/codec.h"
 #include "platform/kernel/byte_order.h"
 #include "platform/kernel/movable_block.h"
@@ -12,7 +14,18 @@ namespace parlino::dataset {
 namespace {
 
 constexpr std::size_t kBuildTagOffset = 50;
+constexpr std::size_t kChecksumOffset = 52;
 constexpr std::size_t kCapitalCountOffset = 68;
+
+// CRC-32 of an expanded record (header and text) as if its checksum field were zero.
+std::uint32_t ChecksumOf(std::span<const std::uint8_t> expanded) {
+  std::array<std::uint8_t, kUserRecordHeaderSize> header{};
+  std::copy_n(expanded.begin(), kUserRecordHeaderSize, header.begin());
+  std::fill_n(header.begin() + kChecksumOffset, 4, std::uint8_t{0});
+  uLong crc = crc32(0L, header.data(), static_cast<uInt>(header.size()));
+  crc = crc32(crc, expanded.data() + kUserRecordHeaderSize, static_cast<uInt>(expanded.size() - kUserRecordHeaderSize));
+  return static_cast<std::uint32_t>(crc);
+}
 using codec::kWorkAreaSize;
 
 }  // namespace
@@ -52,12 +65,19 @@ std::array<char, kUserHeaderKeySize> HeaderKeyFrom(std::span<const char> foundKe
   return key;
 }
 
+bool UserRecordKeyMatches(const UserRecordHeader& header, std::span<const char> foundKey) {
+  return header.key == HeaderKeyFrom(foundKey);
+}
+
 std::optional<std::vector<std::uint8_t>> BuildUserRecord(const UserRecordHeader& header, std::string_view text) {
   if (text.size() > kMaxUserText) return std::nullopt;
   std::vector<std::uint8_t> record(kUserRecordMark.begin(), kUserRecordMark.end());
   const auto headerImage = EncodeUserRecordHeader(header);
   record.insert(record.end(), headerImage.begin(), headerImage.end());
   record.insert(record.end(), text.begin(), text.end());
+  const std::uint32_t checksum =
+      ChecksumOf(std::span<const std::uint8_t>(record).subspan(kUserRecordMark.size()));
+  platform::store_le32(record.data() + kUserRecordMark.size() + kChecksumOffset, checksum);
   const std::vector<std::uint8_t> plain(record.begin() + kUserRecordMark.size(), record.end());
 
   const auto length = static_cast<std::int32_t>(plain.size());
@@ -90,6 +110,9 @@ ExpandedUserRecord ExpandUserRecord(std::span<const std::uint8_t> record) {
   }
   // A full destination means the stream holds more than any save writes.
   if (length < static_cast<std::int32_t>(kUserRecordHeaderSize) || length >= kMaxExpandedUserRecord) return result;
+  const std::span<const std::uint8_t> image(expanded.data(), static_cast<std::size_t>(length));
+  const std::uint32_t stored = platform::load_le32(expanded.data() + kChecksumOffset);
+  if (stored != 0 && stored != ChecksumOf(image)) return result;
   result.header = DecodeUserRecordHeader(std::span<const std::uint8_t, kUserRecordHeaderSize>(expanded.data(),
                                                                                                kUserRecordHeaderSize));
   result.text.assign(reinterpret_cast<const char*>(expanded.data()) + kUserRecordHeaderSize,

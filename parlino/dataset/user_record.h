@@ -7,7 +7,9 @@
 // |--------|----------|----------------------------------------------------------|
 // | 0      | 50 bytes | first 50 bytes of the keyword's key as found (key form)   |
 // | 50     | 16 bits  | the OffsetRecord's buildTag                               |
-// | 52     | 16 bytes | zero                                                      |
+// | 52     | 32 bits  | CRC-32 of the expanded record with these 4 bytes zero;    |
+// |        |          | 0 = none (records written before checksums)               |
+// | 56     | 12 bytes | zero                                                      |
 // | 68     | 16 bits  | the OffsetRecord's capitalCount                           |
 // | 70     | 2 bytes  | zero                                                      |
 #pragma once
@@ -57,6 +59,10 @@ std::optional<std::vector<std::uint8_t>> BuildUserRecord(const UserRecordHeader&
 // 0 when the codec refused them or its memory was out.
 std::int32_t CompressUserStream(std::uint8_t* buffer, std::int32_t length);
 
+// Whether a record's stored key is that of the keyword whose entry names it (foundKey: the
+// key as the index returned it).
+bool UserRecordKeyMatches(const UserRecordHeader& header, std::span<const char> foundKey);
+
 enum class UserRecordStatus { ok, defective, damaged };
 
 struct ExpandedUserRecord {
@@ -67,7 +73,7 @@ struct ExpandedUserRecord {
 
 // Expands a record read from the file. defective: the codec found the stream damaged (-1);
 // damaged: any other rejection (other codec errors, a record too short for its mark or
-// header, or too long to be one of ours).
+// header, too long to be one of ours, or one whose checksum does not match).
 ExpandedUserRecord ExpandUserRecord(std::span<const std::uint8_t> record);
 
 }  // namespace parlino::dataset

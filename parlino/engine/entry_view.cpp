@@ -169,6 +169,11 @@ void EntryView::LoadUserText(std::uint32_t position) {
         session_.Notice(MessageId::userFileDamaged);
         break;
       case dataset::UserRecordStatus::ok:
+        // A record of another keyword (the entry's position damaged) is no text of this one.
+        if (!dataset::UserRecordKeyMatches(record.header, foundKey_)) {
+          session_.Notice(MessageId::userFileDamaged);
+          break;
+        }
         pane_.text = record.text;
         if (!pane_.text.empty() && pane_.text.back() == '\r') pane_.text.back() = ' ';
         break;

@@ -3,13 +3,16 @@
 #include <algorithm>
 
 #include "parlino/dataset/key_form.h"
+#include "platform/kernel/cp1252.h"
 
 namespace parlino::engine {
 namespace {
 
+// Every letter of the Windows character set and the digits: counting é or 3 as non-letters
+// turned "café" into "caf" and "MP3" into "MP".
 bool IsKeptByTrimWord(unsigned char c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
-  static constexpr unsigned char kKeep[] = {'(', ')', '[', ']', 0xC4, 0xD6, 0xDC, 0xE4, 0xF6, 0xFC, 0xDF, '*', '?'};
+  if (platform::is_ansi_letter(c) || (c >= '0' && c <= '9')) return true;
+  static constexpr unsigned char kKeep[] = {'(', ')', '[', ']', '*', '?'};
   return std::find(std::begin(kKeep), std::end(kKeep), c) != std::end(kKeep);
 }
 

@@ -11,8 +11,8 @@ namespace parlino::engine {
 // The keyword field hands at most this many characters to the list and to AddKeyword.
 inline constexpr std::size_t kKeywordFieldLength = 49;
 
-// Removes leading and trailing characters that are neither ASCII letters nor one of
-// "()[]ÄÖÜäöüß*?" (bytes 128..255 outside that set count as non-letters).
+// Removes leading and trailing characters that are neither letters of the Windows character
+// set, digits, nor one of "()[]*?" (the letters include "ÄÖÜäöüß").
 std::string TrimWord(std::string_view text);
 
 // What the keyword field hands to the list: at most 49 characters, the first five

@@ -55,7 +55,7 @@ void HostCallBlock::append(const HostOperand& operand) {
   if (filled >= kMaxHostOperands) return;
   platform::write_host_operand(operand,
                                operand_bytes(*this, kFirstOperandOffset + filled * platform::kHostOperandSize));
-  platform::write_le16(bytes.data(), static_cast<std::uint16_t>(filled + 1));
+  platform::store_le16(bytes.data(), static_cast<std::uint16_t>(filled + 1));
 }
 
 void HostCallBlock::set_result(const HostOperand& operand) {

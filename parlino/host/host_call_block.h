@@ -34,7 +34,7 @@ class HostCallBlock {
  public:
   std::array<std::uint8_t, kHostCallBlockSize> bytes{};
 
-  std::uint16_t count() const { return platform::read_le16(bytes.data()); }
+  std::uint16_t count() const { return platform::load_le16(bytes.data()); }
   HostOperand result() const;
   HostOperand operand(std::size_t index) const;
 

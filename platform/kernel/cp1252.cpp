@@ -65,6 +65,17 @@ unsigned char ansi_upper(unsigned char byte) {
   }
 }
 
+bool is_ansi_letter(unsigned char byte) {
+  if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z')) return true;
+  switch (byte) {
+    case 0x83: case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F:
+    case 0xAA: case 0xB5: case 0xBA:
+      return true;
+    default:
+      return byte >= 0xC0 && byte != 0xD7 && byte != 0xF7;
+  }
+}
+
 unsigned char ansi_lower(unsigned char byte) {
   if (byte >= 'A' && byte <= 'Z') return byte + 0x20;
   if (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7) return byte + 0x20;

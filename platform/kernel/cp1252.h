@@ -13,6 +13,9 @@ namespace platform {
 unsigned char ansi_upper(unsigned char byte);
 unsigned char ansi_lower(unsigned char byte);
 std::string ansi_upper(std::string_view text);
+// The letters of the Windows character set: ASCII, ƒ Š Œ Ž š œ ž Ÿ ª µ º, and À to ÿ
+// without × and ÷.
+bool is_ansi_letter(unsigned char byte);
 
 // The Unicode code point of a cp1252 byte; the five unassigned bytes map to U+0081 ... as
 // their C1 namesakes, so every byte has one.

@@ -1,5 +1,6 @@
 #include "platform/kernel/far_pointer.h"
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -105,6 +106,22 @@ std::span<std::uint8_t> resolve_far_write(FarPointer pointer, std::size_t length
 }
 
 std::span<const std::uint8_t> resolve_far_rest(FarPointer pointer) { return table().rest(pointer, false); }
+
+std::optional<std::string> read_far_string(FarPointer pointer) {
+  std::span<const std::uint8_t> rest = resolve_far_rest(pointer);
+  auto end = std::find(rest.begin(), rest.end(), 0);
+  if (rest.data() == nullptr || end == rest.end()) return std::nullopt;
+  return std::string(rest.begin(), end);
+}
+
+bool write_far_string(FarPointer pointer, std::size_t size, std::string_view text) {
+  if (text.size() > size) return false;
+  std::span<std::uint8_t> buffer = resolve_far_write(pointer, size);
+  if (buffer.data() == nullptr) return false;
+  std::copy(text.begin(), text.end(), buffer.begin());
+  if (text.size() < buffer.size()) buffer[text.size()] = 0;
+  return true;
+}
 
 std::size_t registered_far_segments() { return table().count(); }
 

@@ -9,7 +9,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -51,6 +54,12 @@ std::span<const std::uint8_t> resolve_far_read(FarPointer pointer, std::size_t l
 std::span<std::uint8_t> resolve_far_write(FarPointer pointer, std::size_t length);
 // Everything from `pointer` to the end of its segment (for NUL-terminated strings).
 std::span<const std::uint8_t> resolve_far_rest(FarPointer pointer);
+// The NUL-terminated string at pointer; nullopt when the pointer does not resolve or its
+// segment ends before the NUL.
+std::optional<std::string> read_far_string(FarPointer pointer);
+// Writes text into the `size` bytes at pointer, NUL-terminated when shorter than them; false
+// (nothing written) when they do not resolve writable or text is longer.
+bool write_far_string(FarPointer pointer, std::size_t size, std::string_view text);
 // How many segments are registered now (tests check that calls leave none behind).
 std::size_t registered_far_segments();
 

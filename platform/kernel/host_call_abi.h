@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/kernel/byte_order.h"
 #include "platform/kernel/far_pointer.h"
 
 namespace platform {
@@ -53,12 +54,6 @@ struct HostOperand {
 
 HostOperand read_host_operand(std::span<const std::uint8_t, kHostOperandSize> bytes);
 void write_host_operand(const HostOperand& operand, std::span<std::uint8_t, kHostOperandSize> bytes);
-
-// Little-endian words of the wire format.
-std::uint16_t read_le16(const std::uint8_t* bytes);
-std::uint32_t read_le32(const std::uint8_t* bytes);
-void write_le16(std::uint8_t* bytes, std::uint16_t value);
-void write_le32(std::uint8_t* bytes, std::uint32_t value);
 
 // Exports an add-in offers the host (bound by name); commands take nothing, and what they
 // return is not used.

@@ -15,8 +15,9 @@ using detail::find_window;
 using detail::WindowKind;
 using detail::WindowRecord;
 
-// Messages whose answer the dialog procedure gives directly, not as handled or not.
-bool answers_directly(Message message) { return message == kWmInitDialog || message == kWmVKeyToItem; }
+// Messages whose answer the dialog procedure gives directly, not as handled or not; for
+// the list key, 0 still means the dialog left the key to the list.
+bool answers_directly(Message message) { return message == kWmInitDialog; }
 
 Window first_tab_stop(Window dialog) {
   for (Window child = first_child(dialog); child != Window::none; child = next_sibling(child)) {

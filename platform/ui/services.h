@@ -19,12 +19,12 @@ namespace platform::ui {
 int message_box(Window owner, std::string_view text, std::string_view caption, std::uint32_t style);
 
 // The colour chooser, modal over its owner, with the current colour and the 16 custom
-// colours handed in; full_open_disabled keeps the custom-colour part closed. The chosen
-// colour on OK (the custom colours as the user left them), nullopt on Cancel.
+// colours handed in (Qt's chooser always shows its custom colours; there is no closed
+// part to keep closed). The chosen colour on OK (the custom colours as the user left
+// them), nullopt on Cancel.
 struct ColourChoice {
   Colour current = 0;
   std::array<Colour, 16> custom{};
-  bool full_open_disabled = false;
 };
 std::optional<Colour> choose_colour(Window owner, ColourChoice& choice);
 
@@ -54,5 +54,10 @@ Cursor set_cursor(Cursor cursor);
 // next click or key. False when the file or topic cannot be shown (the user is told).
 enum class HelpCommand { context, popup, quit };
 bool show_help(Window owner, std::string_view help_file, HelpCommand command, int topic);
+
+// A picture of a window as it is on screen, written as PNG to a host path; a top-level
+// window gets a caption bar with its title (the platform may draw no frame). False when
+// the window is gone or the file cannot be written.
+bool save_window_picture(Window window, std::string_view host_path);
 
 }  // namespace platform::ui

@@ -257,6 +257,8 @@ LResult default_window_procedure(Window window, Message message, WParam word, LP
       return driver::default_input(window, message, word, value);
     case kWmQueryEndSession:
       return 1;
+    case kWmVKeyToItem:
+      return -1;
     case kWmSetText:
       driver::set_text(window, value != 0 ? std::string_view(reinterpret_cast<const char*>(value)) : "");
       return 1;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/kernel/window_handle.h"
 #include "platform/ui/types.h"
 
 namespace platform::ui {
@@ -68,8 +69,8 @@ LResult send_message(Window window, Message message, WParam word = 0, LParam val
 void post_message(Window window, Message message, WParam word = 0, LParam value = 0);
 
 // The default handling of messages no procedure took: a close system command sends close;
-// close destroys the window; end of session may end; text get and set work on the
-// window's text; everything else answers 0.
+// close destroys the window; end of session may end; a list key gets the list's own
+// handling (-1); text get and set work on the window's text; input goes to the control.
 LResult default_window_procedure(Window window, Message message, WParam word, LParam value);
 
 // Procedure instances exist for the product's sake: here they are the procedure itself.

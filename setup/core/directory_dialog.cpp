@@ -30,6 +30,8 @@ std::optional<int> DirectoryDialog::on_command(DialogWindow& window, int id) {
 
 std::optional<int> DirectoryDialog::accept(DialogWindow& window) {
   state_.installation_directory = without_trailing_separator(window.item_text(kDirectoryEdit, kEditLimit));
+  // An empty edit names no directory: accepting it would install into the root.
+  if (state_.installation_directory.empty()) return complain(window);
   if (platform::create_directory(state_.installation_directory) == platform::kDosOk) return 1;
   switch (platform::files().exists(state_.installation_directory)) {
     case platform::kDosTooManyOpenFiles:
@@ -38,11 +40,15 @@ std::optional<int> DirectoryDialog::accept(DialogWindow& window) {
     case platform::kDosPathNotFound:
       return 1;
     default:
-      window.hide();
-      shell_.show_message(state_.language, kDirectoryNotCreated.in(state_.language), kNoHelp);
-      window.show();
-      return std::nullopt;
+      return complain(window);
   }
+}
+
+std::optional<int> DirectoryDialog::complain(DialogWindow& window) {
+  window.hide();
+  shell_.show_message(state_.language, kDirectoryNotCreated.in(state_.language), kNoHelp);
+  window.show();
+  return std::nullopt;
 }
 
 }  // namespace setup

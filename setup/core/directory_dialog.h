@@ -18,11 +18,14 @@ class DirectoryDialog {
   void on_init(DialogWindow& window);
   // OK takes the edit as the installation directory: created, or existing, or with a part
   // of its path missing (the copy reports that later) it ends with 1; no free handles keeps
-  // the dialog open silently; else a message, and the dialog stays. Quit ends with 0.
+  // the dialog open silently; else (an empty edit too) a message, and the dialog stays.
+  // Quit ends with 0.
   std::optional<int> on_command(DialogWindow& window, int id);
 
  private:
   std::optional<int> accept(DialogWindow& window);
+  // The message that the directory cannot be made; the dialog stays.
+  std::optional<int> complain(DialogWindow& window);
 
   SetupState& state_;
   SetupShell& shell_;

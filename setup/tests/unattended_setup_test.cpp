@@ -29,7 +29,7 @@ class UnattendedSetupTest : public ::testing::Test {
     dir.write("originals/libparlino.so", "add-in");
     dir.write("originals/arialph.ttr", "font");
     setup::distribution::Manifest manifest;
-    manifest.programs = {PARLINO_SETUP_PROGRAM, PARLINO_KERNEL_LIBRARY};
+    manifest.programs = {PARLINO_SETUP_PROGRAM, PARLINO_KERNEL_LIBRARY, PARLINO_UI_LIBRARY};
     manifest.files = {{'0', '1', "engdeu.atx", dir.file("originals/engdeu.atx")},
                       {'2', '1', "arialph.ttr", dir.file("originals/arialph.ttr")},
                       {'3', '2', "libparlino.so", dir.file("originals/libparlino.so")}};
@@ -88,7 +88,7 @@ TEST_F(UnattendedSetupTest, WithoutTheSecondDiskTheInstallationIsCancelled) {
 }
 
 TEST_F(UnattendedSetupTest, RefusesUnknownUse) {
-  for (const char* arguments : {"", "--unattended --lang fr", "--unattended --bogus", "--unattended --dir"}) {
+  for (const char* arguments : {"--lang en", "--unattended --lang fr", "--unattended --bogus", "--unattended --dir"}) {
     const ProgramRun result = run(dir.path(), arguments);
     EXPECT_EQ(result.status, 2) << arguments << "\n" << result.output;
     EXPECT_NE(result.output.find("usage: setup"), std::string::npos);

@@ -15,10 +15,12 @@ std::filesystem::path DefaultDataDirectory() {
   return std::filesystem::path(home) / ".local" / "share" / "parlino" / "dict";
 }
 
-bool PointSettingAtWhenUnset(const std::filesystem::path& directory) {
-  if (!settings::ReadDictionaryDirectory().empty()) return false;
-  settings::WriteDictionaryDirectory(std::filesystem::absolute(directory).lexically_normal().string());
-  return true;
+SettingWrite PointSettingAtWhenUnset(const std::filesystem::path& directory) {
+  if (!settings::ReadDictionaryDirectory().empty()) return SettingWrite::alreadySet;
+  const std::string path = std::filesystem::absolute(directory).lexically_normal().string();
+  settings::WriteDictionaryDirectory(path);
+  // The profile writer reports no failure: reading the value back tells.
+  return settings::ReadDictionaryDirectory() == path ? SettingWrite::written : SettingWrite::failed;
 }
 
 }  // namespace parlino::dictbuild

@@ -8,7 +8,10 @@ namespace parlino::dictbuild {
 // $XDG_DATA_HOME/parlino/dict, or ~/.local/share/parlino/dict when XDG_DATA_HOME is unset.
 std::filesystem::path DefaultDataDirectory();
 
-// Writes directory as "PARLINO-ED" unless the setting already names one; true when written.
-bool PointSettingAtWhenUnset(const std::filesystem::path& directory);
+enum class SettingWrite { alreadySet, written, failed };
+
+// Writes directory as "PARLINO-ED" unless the setting already names one; failed when the
+// settings file does not hold it afterwards (not writable, disk full).
+SettingWrite PointSettingAtWhenUnset(const std::filesystem::path& directory);
 
 }  // namespace parlino::dictbuild

@@ -7,8 +7,11 @@
 #include <exception>
 #include <memory>
 #include <thread>
+#include <cerrno>
+#include <csignal>
 #include <vector>
 
+#include "parlino/dataset/folded_form.h"
 #include "parlino/dataset/offset_record.h"
 #include "tools/dictbuild/block_writer.h"
 #include "tools/dictbuild/build_error.h"
@@ -101,6 +104,21 @@ std::vector<CompiledKeyword> LayOutTexts(const KeywordTable& table, BuildSummary
 
 
 // Removes the temporary directory unless the build got through.
+// Removes the working directories of builds into directory that were interrupted: those
+// named for the index with the id of a process that no longer runs.
+void RemoveInterruptedBuilds(const fs::path& directory, const std::string& prefix) {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    const std::string id = name.substr(prefix.size());
+    if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos || id.size() > 9) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(id));
+    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    fs::remove_all(entry.path(), error);
+  }
+}
+
 class TemporaryDirectory {
  public:
   explicit TemporaryDirectory(fs::path path) : path_(std::move(path)) {
@@ -153,14 +171,16 @@ BuildSummary BuildDataSet(const BuildOptions& options, ProgressBar& progress) {
     throw BuildError("a " + DirectionName(options.direction) + " data set exists in " + options.outDir.string() +
                      " (--replace overwrites it)");
   }
-  TemporaryDirectory temporary(options.outDir / (".dictbuild-" + std::string(HostFileName(names.keywordIndex)) + "-" +
-                                                 std::to_string(::getpid())));
+  const std::string workPrefix = ".dictbuild-" + std::string(HostFileName(names.keywordIndex)) + "-";
+  RemoveInterruptedBuilds(options.outDir, workPrefix);
+  TemporaryDirectory temporary(options.outDir / (workPrefix + std::to_string(::getpid())));
   BuildSummary summary;
   KeywordTable table;
   SourceTexts texts = ReadKeywords(options.source, options.direction, table, summary, progress);
   const fs::path textPath = DataSetFile(temporary.Path(), names.entryTextFile);
   const fs::path offsetPath = DataSetFile(temporary.Path(), names.offsetFile);
   const fs::path indexPath = DataSetFile(temporary.Path(), names.keywordIndex);
+  const fs::path foldedPath = DataSetFile(temporary.Path(), dataset::FoldedIndexNameOf(options.direction));
   // The index needs only the keys: it is written while the texts are rendered, laid out
   // and compressed.
   std::vector<const std::string*> keys;
@@ -170,6 +190,7 @@ BuildSummary BuildDataSet(const BuildOptions& options, ProgressBar& progress) {
   std::thread indexWriter([&] {
     try {
       WriteKeywordIndex(indexPath.string(), keys);
+      WriteFoldedIndex(foldedPath.string(), keys);
     } catch (...) {
       indexFailure = std::current_exception();
     }
@@ -184,8 +205,10 @@ BuildSummary BuildDataSet(const BuildOptions& options, ProgressBar& progress) {
   indexWriter.join();
   if (indexFailure) std::rethrow_exception(indexFailure);
   summary.indexBytes = fs::file_size(indexPath, error);
+  summary.foldedIndexBytes = fs::file_size(foldedPath, error);
 
-  for (std::string_view name : {names.entryTextFile, names.offsetFile, names.keywordIndex}) {
+  for (std::string_view name :
+       {names.entryTextFile, names.offsetFile, dataset::FoldedIndexNameOf(options.direction), names.keywordIndex}) {
     fs::rename(DataSetFile(temporary.Path(), name), DataSetFile(options.outDir, name), error);
     if (error) throw BuildError("cannot move " + std::string(HostFileName(name)) + " into " + options.outDir.string());
   }

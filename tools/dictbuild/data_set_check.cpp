@@ -1,10 +1,12 @@
 #include "tools/dictbuild/data_set_check.h"
 
+#include <map>
 #include <set>
 #include <sstream>
 
 #include "parlino/dataset/key_form.h"
 #include "parlino/dataset/offset_record.h"
+#include "parlino/dataset/user_record.h"
 #include "tools/dictbuild/build_error.h"
 #include "tools/dictbuild/data_set_reader.h"
 
@@ -38,6 +40,29 @@ void TakeFileCheck(CheckResult& result, const std::string& file, int error, cons
   if (error != 0) Report(result, file + ": error " + std::to_string(error) + (problems.empty() ? "" : ": " + problems));
 }
 
+// The user's text of an entry: it reads, expands, its checksum holds and it names the
+// entry's keyword.
+void CheckUserText(CheckResult& result, DataSetReader& reader, std::uint32_t recordNumber,
+                   const dataset::OffsetRecord& record, const std::string& name,
+                   const std::map<std::uint32_t, std::string>& keyOfRecord) {
+  const auto key = keyOfRecord.find(recordNumber);
+  const std::string keyword = key == keyOfRecord.end() ? std::string() : key->second;
+  const std::string entry = name + (keyword.empty() ? "" : " ('" + keyword + "')");
+  if (!reader.UserRecordReadable(record.userRecord)) {
+    Report(result, entry + ": user record " + std::to_string(record.userRecord) + " does not read");
+    return;
+  }
+  const dataset::ExpandedUserRecord text = reader.UserRecord(record.userRecord);
+  if (text.status != dataset::UserRecordStatus::ok) {
+    Report(result, entry + ": the user's text in user record " + std::to_string(record.userRecord) + " is damaged");
+    return;
+  }
+  const std::string padded = dataset::PadKey(keyword, dataset::kUserHeaderKeySize);
+  if (!keyword.empty() && !dataset::UserRecordKeyMatches(text.header, padded)) {
+    Report(result, entry + ": user record " + std::to_string(record.userRecord) + " holds the text of another keyword");
+  }
+}
+
 }  // namespace
 
 CheckResult CheckDataSet(const std::filesystem::path& directory, dataset::Direction direction) {
@@ -56,6 +81,8 @@ CheckResult CheckDataSet(const std::filesystem::path& directory, dataset::Direct
                            " lies outside the offset file (" + std::to_string(result.records) + " records)");
       }
     }
+    std::map<std::uint32_t, std::string> keyOfRecord;
+    for (const IndexedKey& key : keys) keyOfRecord.emplace(key.recordNumber, key.key);
     std::set<std::uint32_t> namedUserRecords;
     for (std::uint32_t n = 1; n <= result.records; ++n) {
       const dataset::OffsetRecord record = reader.Record(n);
@@ -68,9 +95,7 @@ CheckResult CheckDataSet(const std::filesystem::path& directory, dataset::Direct
           Report(result, name + ": " + text.detail);
         }
       } else if (record.state == dataset::EntryState::edited || record.state == dataset::EntryState::added) {
-        if (record.userRecord != 0 && !reader.UserRecordReadable(record.userRecord)) {
-          Report(result, name + ": user record " + std::to_string(record.userRecord) + " does not read");
-        }
+        if (record.userRecord != 0) CheckUserText(result, reader, n, record, name, keyOfRecord);
         if (record.userRecord != 0) namedUserRecords.insert(record.userRecord);
       } else {
         Report(result, name + ": unknown state " + std::to_string(static_cast<unsigned>(record.state)));

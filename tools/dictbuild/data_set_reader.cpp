@@ -162,6 +162,15 @@ bool DataSetReader::UserRecordReadable(std::uint32_t position) {
   return userFileOpen_ && LOCGTVLEN(2, position) > 0 && ERRMOLBA() == 0;
 }
 
+dataset::ExpandedUserRecord DataSetReader::UserRecord(std::uint32_t position) {
+  Switch();
+  const std::uint32_t length = userFileOpen_ ? LOCGTVLEN(2, position) : 0;
+  if (length == 0 || length > dataset::kMaxUserRecordSize || ERRMOLBA() != 0) return {};
+  std::vector<std::uint8_t> bytes(length);
+  if (LOCRDVREC(2, position, bytes.data(), length) != 0) return {};
+  return dataset::ExpandUserRecord(bytes);
+}
+
 std::vector<std::uint32_t> DataSetReader::UserRecords() const {
   if (!userFileOpen_) return {};
   return dataset::ActiveUserRecords(ReadAll(userPath_));

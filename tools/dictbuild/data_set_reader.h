@@ -11,6 +11,7 @@
 
 #include "parlino/dataset/file_names.h"
 #include "parlino/dataset/offset_record.h"
+#include "parlino/dataset/user_record.h"
 
 namespace parlino::dictbuild {
 
@@ -52,6 +53,9 @@ class DataSetReader {
   int CheckUserFile(std::string& report);
   // Whether a user record position holds a record (LOCGTVLEN).
   bool UserRecordReadable(std::uint32_t position);
+  // The user record at position, read and expanded (its checksum verified); damaged when it
+  // cannot be read.
+  dataset::ExpandedUserRecord UserRecord(std::uint32_t position);
   // Positions of the active records the user record file holds, in file order.
   std::vector<std::uint32_t> UserRecords() const;
 

@@ -29,4 +29,8 @@ inline constexpr std::int16_t kAscendingSplitRule = MOLBA_ADD_ASCENDING;
 // unique) with record number i + 1. Throws BuildError naming the MOLBAWIN error.
 void WriteKeywordIndex(const std::string& path, const std::vector<const std::string*>& keys);
 
+// Creates the folded-form index at path (which must not exist): keys[i] under its folded
+// form with record number i + 1 (parlino/engine/folded_index.h). Throws BuildError.
+void WriteFoldedIndex(const std::string& path, const std::vector<const std::string*>& keys);
+
 }  // namespace parlino::dictbuild

@@ -32,10 +32,15 @@ void AddLine(RenderedSense& sense, LineKind kind, std::string_view utf8, Unencod
 std::string HeadlineText(const Headline& headline) {
   std::string text = headline.headword;
   if (!headline.pronunciation.empty()) text += " /" + headline.pronunciation + "/";
-  for (const Variant& variant : headline.variants) {
-    text += " (" + variant.written;
+  for (std::size_t i = 0; i < headline.variants.size(); ++i) {
+    const Variant& variant = headline.variants[i];
+    text += variant.joinsPrevious ? ", " : " (";
+    if (!variant.label.empty()) text += variant.label + " ";
+    text += variant.written;
     if (!variant.pronunciation.empty()) text += " /" + variant.pronunciation + "/";
-    text += ")";
+    const std::string label = GrammarLabel(variant.grammar);
+    if (!label.empty()) text += " " + label;
+    if (i + 1 == headline.variants.size() || !headline.variants[i + 1].joinsPrevious) text += ")";
   }
   const std::string label = GrammarLabel(headline.grammar);
   if (!label.empty()) text += " " + label;

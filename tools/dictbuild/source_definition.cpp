@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "tools/dictbuild/grammar_labels.h"
 
 namespace parlino::dictbuild {
 namespace {
@@ -13,19 +12,66 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-// "written /pron/" or "written".
-Variant SplitPronunciation(std::string_view text) {
+// A trailing " <tags>" (any text without angle brackets) taken off text into grammar.
+std::string_view TakeTrailingTags(std::string_view text, std::string& grammar) {
   text = Trim(text);
-  const std::size_t open = text.find(" /");
-  if (open != std::string_view::npos && text.size() > open + 2 && text.back() == '/') {
-    return {std::string(Trim(text.substr(0, open))), std::string(text.substr(open + 2, text.size() - open - 3))};
-  }
-  return {std::string(text), {}};
+  if (text.empty() || text.back() != '>') return text;
+  const std::size_t open = text.rfind('<');
+  if (open == std::string_view::npos || (open > 0 && text[open - 1] != ' ' && text[open - 1] != ',')) return text;
+  const std::string_view tags = text.substr(open + 1, text.size() - open - 2);
+  if (tags.find('>') != std::string_view::npos) return text;
+  grammar = std::string(Trim(tags));
+  return Trim(text.substr(0, open));
 }
 
-// The parenthesised variants that follow the pronunciation; nullopt when rest holds
+// One item of a variant list: "[label] written /pron/ <tags>".
+Variant ParseVariant(std::string_view text) {
+  Variant variant;
+  text = TakeTrailingTags(text, variant.grammar);
+  while (!text.empty() && text.front() == '[') {
+    const std::size_t close = text.find(']');
+    if (close == std::string_view::npos) break;
+    variant.label += (variant.label.empty() ? "" : " ") + std::string(text.substr(0, close + 1));
+    text = Trim(text.substr(close + 1));
+  }
+  if (text.size() > 2 && text.back() == '/') {
+    const std::size_t open = text.rfind('/', text.size() - 2);
+    if (open != std::string_view::npos && open > 0 && text[open - 1] == ' ') {
+      variant.pronunciation = std::string(text.substr(open + 1, text.size() - open - 2));
+      text = Trim(text.substr(0, open));
+    }
+  }
+  variant.written = std::string(text);
+  return variant;
+}
+
+// The items of a list split at the commas outside brackets, angle brackets and
+// pronunciations.
+std::vector<std::string_view> SplitVariantList(std::string_view list) {
+  std::vector<std::string_view> items;
+  int depth = 0;
+  bool inPronunciation = false;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const char c = list[i];
+    if (c == '/' && (inPronunciation || i == 0 || list[i - 1] == ' ')) {
+      inPronunciation = !inPronunciation;
+    } else if (!inPronunciation && (c == '(' || c == '<' || c == '[')) {
+      ++depth;
+    } else if (!inPronunciation && (c == ')' || c == '>' || c == ']')) {
+      --depth;
+    } else if (c == ',' && depth == 0 && !inPronunciation) {
+      items.push_back(list.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  items.push_back(list.substr(start));
+  return items;
+}
+
+// The parenthesised groups that follow the pronunciation; nullopt when rest holds
 // anything else.
-std::optional<std::vector<Variant>> ParseVariants(std::string_view rest) {
+std::optional<std::vector<Variant>> ParseVariantGroups(std::string_view rest) {
   std::vector<Variant> variants;
   for (rest = Trim(rest); !rest.empty(); rest = Trim(rest)) {
     if (rest.front() != '(') return std::nullopt;
@@ -36,8 +82,14 @@ std::optional<std::vector<Variant>> ParseVariants(std::string_view rest) {
       if (rest[i] == ')' && --depth == 0) close = i;
     }
     if (close == 0) return std::nullopt;
-    Variant variant = SplitPronunciation(rest.substr(1, close - 1));
-    if (!variant.written.empty()) variants.push_back(std::move(variant));
+    bool first = true;
+    for (std::string_view item : SplitVariantList(rest.substr(1, close - 1))) {
+      Variant variant = ParseVariant(item);
+      if (variant.written.empty()) continue;
+      variant.joinsPrevious = !first;
+      first = false;
+      variants.push_back(std::move(variant));
+    }
     rest.remove_prefix(close + 1);
   }
   return variants;
@@ -80,24 +132,25 @@ std::vector<std::string> BracedItems(std::string_view text) {
 
 Headline ParseHeadline(std::string_view line) {
   Headline headline;
-  line = Trim(line);
-  if (line.size() > 2 && line.back() == '>') {
-    const std::size_t open = line.rfind(" <");
-    if (open != std::string_view::npos && IsGrammarTagList(line.substr(open + 2, line.size() - open - 3))) {
-      headline.grammar = std::string(line.substr(open + 2, line.size() - open - 3));
-      line = Trim(line.substr(0, open));
-    }
-  }
+  line = TakeTrailingTags(line, headline.grammar);
+  // The first slash pair after a space that holds no slash and is followed by the end or
+  // by " (": groups that do not parse (an emoticon such as "(:-))") are left out.
+  std::optional<Headline> unparsedGroups;
   for (std::size_t open = line.find(" /"); open != std::string_view::npos; open = line.find(" /", open + 1)) {
-    for (std::size_t close = line.find('/', open + 2); close != std::string_view::npos; close = line.find('/', close + 1)) {
-      if (auto variants = ParseVariants(line.substr(close + 1))) {
-        headline.headword = std::string(Trim(line.substr(0, open)));
-        headline.pronunciation = std::string(line.substr(open + 2, close - open - 2));
-        headline.variants = std::move(*variants);
-        return headline;
-      }
+    const std::size_t close = line.find('/', open + 2);
+    if (close == std::string_view::npos) break;
+    const std::string_view rest = line.substr(close + 1);
+    if (!rest.empty() && !rest.starts_with(" (")) continue;
+    Headline candidate = headline;
+    candidate.headword = std::string(Trim(line.substr(0, open)));
+    candidate.pronunciation = std::string(line.substr(open + 2, close - open - 2));
+    if (auto variants = ParseVariantGroups(rest)) {
+      candidate.variants = std::move(*variants);
+      return candidate;
     }
+    if (!unparsedGroups) unparsedGroups = std::move(candidate);
   }
+  if (unparsedGroups) return *unparsedGroups;
   headline.headword = std::string(line);
   return headline;
 }

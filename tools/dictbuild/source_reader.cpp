@@ -1,10 +1,14 @@
 #include "tools/dictbuild/source_reader.h"
 
+#include <algorithm>
 #include <atomic>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "parlino/dataset/folded_form.h"
+#include "parlino/phonetic/phonetic.h"
 #include "tools/dictbuild/build_error.h"
 #include "tools/dictbuild/dict_text.h"
 #include "tools/dictbuild/dictd_index.h"
@@ -30,16 +34,31 @@ std::string ReadTextFile(const fs::path& path) {
   return text;
 }
 
-// The distinct definitions the index points at, in file order.
+// A definition the index points at, with the index words that point at it.
+struct IndexedDefinition {
+  std::uint64_t offset = 0;
+  std::uint64_t length = 0;
+  std::vector<std::string> words;  // UTF-8, as the index folds them
+};
 
-std::vector<std::pair<std::uint64_t, std::uint64_t>> DefinitionsOf(const std::vector<DictdIndexEntry>& index) {
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> definitions;
-  definitions.reserve(index.size());
-  for (const DictdIndexEntry& entry : index) {
-    if (!IsDictdInformationWord(entry.word) && entry.length > 0) definitions.emplace_back(entry.offset, entry.length);
+// The distinct definitions the index points at, in file order.
+std::vector<IndexedDefinition> DefinitionsOf(std::vector<DictdIndexEntry> index) {
+  std::erase_if(index, [](const DictdIndexEntry& entry) {
+    return IsDictdInformationWord(entry.word) || entry.length == 0;
+  });
+  std::stable_sort(index.begin(), index.end(), [](const DictdIndexEntry& a, const DictdIndexEntry& b) {
+    return a.offset != b.offset ? a.offset < b.offset : a.length < b.length;
+  });
+  std::vector<IndexedDefinition> definitions;
+  for (DictdIndexEntry& entry : index) {
+    if (definitions.empty() || definitions.back().offset != entry.offset || definitions.back().length != entry.length) {
+      definitions.push_back({entry.offset, entry.length, {}});
+    }
+    std::vector<std::string>& words = definitions.back().words;
+    if (!entry.word.empty() && std::find(words.begin(), words.end(), entry.word) == words.end()) {
+      words.push_back(std::move(entry.word));
+    }
   }
-  std::sort(definitions.begin(), definitions.end());
-  definitions.erase(std::unique(definitions.begin(), definitions.end()), definitions.end());
   return definitions;
 }
 
@@ -62,27 +81,56 @@ struct Spellings {
   std::size_t tooLong = 0;
   std::size_t unencodable = 0;
   std::size_t empty = 0;
+  bool fellBack = false;  // an index word matched no spelling of the headline
 };
 
-void AcceptSpelling(std::string_view utf8, Spellings& spellings) {
+// The spelling as a keyword: cp1252, spaces collapsed; nullopt (counted) when it is empty,
+// too long, or holds a character the keyword field cannot show as written: one that cp1252
+// lacks, a phonetic code, or the '<' of a tag list left by a headline the parser could not
+// split.
+std::optional<std::string> KeywordSpelling(std::string_view utf8, Spellings& spellings) {
   Unencodable missing;
   const std::string spelling = NormalisedSpelling(EncodeCp1252(utf8, missing));
-  if (missing.count > 0) {
+  const bool phonetic = std::any_of(spelling.begin(), spelling.end(), [](char c) {
+    return phonetic::IsPhoneticCode(static_cast<std::uint8_t>(c));
+  });
+  if (missing.count > 0 || phonetic || spelling.find('<') != std::string::npos) {
     ++spellings.unencodable;
   } else if (spelling.empty()) {
     ++spellings.empty;
   } else if (spelling.size() > static_cast<std::size_t>(kKeyLength)) {
     ++spellings.tooLong;
   } else {
-    spellings.accepted.push_back(dataset::MakeKeyForm(spelling));
+    return spelling;
   }
+  return std::nullopt;
 }
 
-Spellings SpellingsOf(std::string_view text) {
+// The headword and the variants of the headline; then every index word that none of them
+// folds to (a headline whose syntax hid that spelling, or one too long for a key), in the
+// index's folded form. A headline the encoding cannot write gives no keywords at all.
+Spellings SpellingsOf(std::string_view text, const std::vector<std::string>& indexWords) {
   const Headline headline = ParseHeadline(text.substr(0, text.find('\n')));
   Spellings spellings;
-  AcceptSpelling(headline.headword, spellings);
-  for (const Variant& variant : headline.variants) AcceptSpelling(variant.written, spellings);
+  std::vector<std::string> folded;
+  const auto accept = [&](std::string_view utf8) {
+    if (auto spelling = KeywordSpelling(utf8, spellings)) {
+      folded.push_back(dataset::FoldedForm(*spelling));
+      spellings.accepted.push_back(dataset::MakeKeyForm(*spelling));
+    }
+  };
+  accept(headline.headword);
+  for (const Variant& variant : headline.variants) accept(variant.written);
+  if (spellings.accepted.empty() && spellings.tooLong == 0) return spellings;
+  for (const std::string& word : indexWords) {
+    Unencodable missing;
+    const std::string encoded = EncodeCp1252(word, missing);
+    if (missing.count > 0 || encoded.size() > static_cast<std::size_t>(kKeyLength)) continue;
+    const std::string wordFolded = dataset::FoldedForm(encoded);
+    if (wordFolded.empty() || std::find(folded.begin(), folded.end(), wordFolded) != folded.end()) continue;
+    spellings.fellBack = true;
+    accept(word);
+  }
   return spellings;
 }
 
@@ -90,8 +138,7 @@ Spellings SpellingsOf(std::string_view text) {
 
 SourceTexts ReadKeywords(const DictdSource& source, Direction direction, KeywordTable& table, BuildSummary& summary,
                          ProgressBar& progress) {
-  const std::vector<DictdIndexEntry> index = ParseDictdIndex(ReadTextFile(source.index));
-  const auto definitions = DefinitionsOf(index);
+  const auto definitions = DefinitionsOf(ParseDictdIndex(ReadTextFile(source.index)));
   if (definitions.empty()) throw BuildError(source.index.string() + " lists no definitions");
   const unsigned parts = WorkerThreads();
   std::vector<std::string> texts(definitions.size());
@@ -102,8 +149,8 @@ SourceTexts ReadKeywords(const DictdSource& source, Direction direction, Keyword
     // Each part reads its own contiguous run of the file through its own chunk cache.
     DictText dict(source.dict);
     for (std::size_t i = definitions.size() * part / parts; i < definitions.size() * (part + 1) / parts; ++i) {
-      texts[i] = dict.Read(definitions[i].first, definitions[i].second);
-      spellings[i] = SpellingsOf(texts[i]);
+      texts[i] = dict.Read(definitions[i].offset, definitions[i].length);
+      spellings[i] = SpellingsOf(texts[i], definitions[i].words);
       if (++done % 1024 == 0 && part == 0) progress.Update(done);
     }
   });
@@ -114,6 +161,7 @@ SourceTexts ReadKeywords(const DictdSource& source, Direction direction, Keyword
     summary.skippedTooLong += spellings[i].tooLong;
     summary.skippedUnencodable += spellings[i].unencodable;
     summary.skippedEmpty += spellings[i].empty;
+    if (spellings[i].fellBack) ++summary.fellBackToIndexWord;
     if (spellings[i].accepted.empty()) continue;
     ++summary.definitions;
     const std::uint32_t sense = table.AddSense({});

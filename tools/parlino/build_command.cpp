@@ -4,13 +4,16 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "argument_parser.h"
 #include "command.h"
 #include "direction_option.h"
+#include "parlino/settings/shared_settings.h"
 #include "tools/dictbuild/data_directory.h"
 #include "tools/dictbuild/data_set_build.h"
 
@@ -43,9 +46,9 @@ struct Options {
   bool progress = ::isatty(STDERR_FILENO) != 0;
 };
 
-int UsageError(const std::string& problem) {
-  std::fprintf(stderr, "parlino build: %s\n%s", problem.c_str(), kUsage);
-  return kExitUsage;
+// A check that refuses an empty value with message.
+std::function<std::string(std::string&)> NonEmpty(std::string message) {
+  return [message](std::string& value) { return value.empty() ? message : std::string(); };
 }
 
 dictbuild::DictdSource SourceFor(const Options& options, Direction direction) {
@@ -69,7 +72,17 @@ int Build(const Options& options) {
     const dictbuild::BuildSummary summary = dictbuild::BuildDataSet(build, progress);
     std::fputs(dictbuild::FormatSummary(summary, direction).c_str(), stdout);
   }
-  if (dictbuild::PointSettingAtWhenUnset(out)) std::printf("PARLINO-ED set to %s\n", fs::absolute(out).c_str());
+  switch (dictbuild::PointSettingAtWhenUnset(out)) {
+    case dictbuild::SettingWrite::alreadySet:
+      break;
+    case dictbuild::SettingWrite::written:
+      std::printf("PARLINO-ED set to %s\n", fs::absolute(out).c_str());
+      break;
+    case dictbuild::SettingWrite::failed:
+      std::fprintf(stderr, "parlino build: cannot write the setting \"PARLINO-ED\" to %s\n",
+                   parlino::settings::SettingsFilePath().c_str());
+      return kExitFailure;
+  }
   return kExitOk;
 }
 
@@ -77,34 +90,20 @@ int Build(const Options& options) {
 
 int RunBuildCommand(std::span<char* const> args) {
   Options options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    const auto value = [&]() -> std::optional<std::string_view> {
-      if (i + 1 >= args.size()) return std::nullopt;
-      return std::string_view(args[++i]);
-    };
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return kExitOk;
-    } else if (arg == "--from" || arg == "--out") {
-      const auto path = value();
-      if (!path || path->empty()) return UsageError(std::string(arg) + " needs a path");
-      (arg == "--from" ? options.from : options.out) = fs::path(*path);
-    } else if (arg == "--direction") {
-      const auto text = value();
-      const auto directions = text ? ParseDirections(*text) : std::nullopt;
-      if (!directions) return UsageError("--direction takes en-de, de-en or both");
-      options.directions = *directions;
-    } else if (arg == "--replace") {
-      options.replace = true;
-    } else if (arg == "--install") {
-      options.install = true;
-    } else if (arg == "--progress" || arg == "--no-progress") {
-      options.progress = arg == "--progress";
-    } else {
-      return UsageError("unknown argument '" + std::string(arg) + "'");
-    }
-  }
+  CLI::App app{"", "parlino build"};
+  PrepareParser(app);
+  std::string from, out, direction;
+  app.add_option("--from", from)->check(CLI::Validator(NonEmpty("--from needs a path"), ""));
+  app.add_option("--out", out)->check(CLI::Validator(NonEmpty("--out needs a path"), ""));
+  app.add_option("--direction", direction)
+      ->check(OneOf({"en-de", "de-en", "both"}, "--direction takes en-de, de-en or both"));
+  app.add_flag("--replace", options.replace)->disable_flag_override();
+  app.add_flag("--install", options.install)->disable_flag_override();
+  app.add_flag("--progress,!--no-progress", options.progress)->disable_flag_override();
+  if (const auto done = ParseArguments(app, args, kUsage, [] { std::fputs(kUsage, stdout); })) return *done;
+  if (!from.empty()) options.from = fs::path(from);
+  if (!out.empty()) options.out = fs::path(out);
+  if (!direction.empty()) options.directions = *ParseDirections(direction);
   try {
     return Build(options);
   } catch (const std::exception& error) {  // BuildError, or a file system failure

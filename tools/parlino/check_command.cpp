@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "argument_parser.h"
 #include "command.h"
 #include "direction_option.h"
 #include "parlino/settings/shared_settings.h"
@@ -47,20 +48,20 @@ const char* NameOf(Direction direction) {
 int RunCheckCommand(std::span<char* const> args) {
   std::optional<fs::path> dir;
   std::vector<Direction> directions;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return kExitOk;
-    } else if (arg == "--dir" && i + 1 < args.size()) {
-      dir = fs::path(args[++i]);
-    } else if (arg == "--direction" && i + 1 < args.size()) {
-      const auto named = ParseDirections(args[++i]);
-      if (!named) return UsageError("--direction takes en-de, de-en or both");
-      directions.insert(directions.end(), named->begin(), named->end());
-    } else {
-      return UsageError("unknown argument '" + std::string(arg) + "'");
-    }
+  CLI::App app{"", "parlino check"};
+  PrepareParser(app);
+  std::string dirText;
+  std::vector<std::string> named;
+  app.add_option("--dir", dirText);
+  app.add_option("--direction", named)
+      ->check(OneOf({"en-de", "de-en", "both"}, "--direction takes en-de, de-en or both"))
+      ->take_all()
+      ->allow_extra_args(false);
+  if (const auto done = ParseArguments(app, args, kUsage, [] { std::fputs(kUsage, stdout); })) return *done;
+  if (app.count("--dir") > 0) dir = fs::path(dirText);
+  for (const std::string& name : named) {
+    const auto chosen = *ParseDirections(name);
+    directions.insert(directions.end(), chosen.begin(), chosen.end());
   }
   if (!dir) {
     const std::string setting = settings::ReadDictionaryDirectory();

@@ -1,7 +1,6 @@
 #include "codec_command.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "argument_parser.h"
 #include "command.h"
 #include "parlino/codec/codec.h"
 
@@ -25,18 +25,6 @@ const char kUsage[] =
     "Reads all of standard input (at most 65000 bytes) and writes to standard output.\n"
     "compress writes the stream; exit 3 and no output when the input does not shrink.\n"
     "expand writes at most N bytes (default 65000); exit 4 when the stream is refused.\n";
-
-int UsageError(const char* problem) {
-  std::fprintf(stderr, "parlino codec: %s\n%s", problem, kUsage);
-  return kExitUsage;
-}
-
-std::optional<std::int32_t> ParseNumber(std::string_view text) {
-  std::int32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
 
 // Reads standard input; nullopt when it is longer than the codec accepts.
 std::optional<std::vector<std::uint8_t>> ReadInput(bool& readFailed) {
@@ -112,34 +100,18 @@ int Expand(std::int32_t cap, const std::vector<std::uint8_t>& input) {
 }  // namespace
 
 int RunCodecCommand(std::span<char* const> args) {
-  if (args.empty()) return UsageError("missing compress or expand");
-  const std::string_view action = args[0];
-  if (action == "--help" || action == "-h") {
-    std::fputs(kUsage, stdout);
-    return kExitOk;
-  }
-  std::optional<std::int32_t> type;
+  CLI::App app{"", "parlino codec"};
+  PrepareParser(app);
+  std::int32_t type = 0;
   std::int32_t cap = static_cast<std::int32_t>(kMaxInput);
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string_view option = args[i];
-    if (option == "--help" || option == "-h") {
-      std::fputs(kUsage, stdout);
-      return kExitOk;
-    }
-    if (i + 1 >= args.size()) return UsageError("option without value");
-    const std::optional<std::int32_t> value = ParseNumber(args[++i]);
-    if (!value) return UsageError("option value is not a number");
-    if (action == "compress" && option == "--type") {
-      if (*value < 1 || *value > 3) return UsageError("--type must be 1, 2 or 3");
-      type = *value;
-    } else if (action == "expand" && option == "--cap") {
-      cap = *value;
-    } else {
-      return UsageError("unknown option");
-    }
-  }
-  if (action != "compress" && action != "expand") return UsageError("unknown action");
-  if (action == "compress" && !type) return UsageError("compress needs --type");
+  CLI::App* compress = app.add_subcommand("compress");
+  PrepareParser(*compress);
+  compress->add_option("--type", type)->required()->check(CLI::Range(1, 3).description(""));
+  CLI::App* expand = app.add_subcommand("expand");
+  PrepareParser(*expand);
+  expand->add_option("--cap", cap);
+  app.require_subcommand(1, 1);
+  if (const auto done = ParseArguments(app, args, kUsage, [] { std::fputs(kUsage, stdout); })) return *done;
 
   bool readFailed = false;
   const std::optional<std::vector<std::uint8_t>> input = ReadInput(readFailed);
@@ -151,7 +123,7 @@ int RunCodecCommand(std::span<char* const> args) {
     std::fprintf(stderr, "parlino codec: the input is longer than 65000 bytes\n");
     return kExitUsage;
   }
-  return action == "compress" ? Compress(*type, *input) : Expand(cap, *input);
+  return compress->parsed() ? Compress(type, *input) : Expand(cap, *input);
 }
 
 }  // namespace parlino::cli

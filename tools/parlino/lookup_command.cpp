@@ -1,10 +1,13 @@
 // `parlino lookup WORD`: the entry of the exact keyword when the dictionary has it, else
 // the rows around the place where WORD would stand.
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "command.h"
 #include "dictionary_commands.h"
 #include "lookup_session.h"
+#include "terminal_text.h"
 
 namespace parlino::cli {
 namespace {
@@ -18,7 +21,59 @@ void PrintHelp() {
               kCommonOptionsHelp.data(), static_cast<int>(kExitCodeHelp.size()), kExitCodeHelp.data());
 }
 
+std::string AnsiLower(std::string_view text) { return dataset::LowerLeading(text, text.size()); }
+
+std::string Shown(std::string_view word, bool raw) { return raw ? EscapedForTerminal(word) : ShownKeyword(word); }
+
+void PrintNote(engine::UiLanguage language, std::string_view word, std::string_view taken, bool raw) {
+  const bool german = language == engine::UiLanguage::german;
+  std::fprintf(stderr, german ? "parlino: \"%s\" ist kein Stichwort; gezeigt wird \"%s\"\n"
+                              : "parlino: \"%s\" is not a keyword; showing \"%s\"\n",
+               Shown(word, raw).c_str(), Shown(taken, raw).c_str());
+}
+
+void PrintNotFound(engine::UiLanguage language, std::string_view word, bool raw) {
+  const bool german = language == engine::UiLanguage::german;
+  std::fprintf(stderr, german ? "parlino: \"%s\" ist kein Stichwort; die Stichw\xC3\xB6rter, wo es st\xC3\xBCnde:\n"
+                              : "parlino: \"%s\" is not a keyword; the keywords where it would stand:\n",
+               Shown(word, raw).c_str());
+}
+
+// Shows the entry of the selected row; exit code.
+int ShowSelected(LookupSession& session) {
+  const int notices = session.user().notices();
+  session.engine().ShowEntry(1);
+  session.PrintEntry(stdout);
+  return session.user().notices() == notices ? kExitOk : kExitFailure;
+}
+
 }  // namespace
+
+int LookUp(LookupSession& session, std::string_view word, const LookupOptions& options) {
+  if (session.SelectKeyword(word)) return ShowSelected(session);
+  // The keywords the user means when case or punctuation differ, each shown; those that
+  // differ in more than case are named.
+  int result = kExitNoKeyword;
+  for (const std::string& key : session.KeysFoldingLike(word)) {
+    if (!session.SelectKey(key)) continue;
+    if (result != kExitNoKeyword) std::fputc('\n', stdout);
+    const std::string& keyword = session.engine().rows()[0].text;
+    if (AnsiLower(keyword) != AnsiLower(word)) PrintNote(session.engine().language(), word, keyword, options.raw);
+    const int shown = ShowSelected(session);
+    if (result != kExitFailure) result = shown;
+  }
+  if (result != kExitNoKeyword) return result;
+  // Then the keyword field's rules, saying which keyword they took.
+  const std::string trimmed = engine::KeywordFromField(word);
+  if (!trimmed.empty() && trimmed != word && session.SelectKeyword(trimmed)) {
+    PrintNote(session.engine().language(), word, trimmed, options.raw);
+    return ShowSelected(session);
+  }
+  PrintNotFound(session.engine().language(), word, options.raw);
+  session.engine().FillListForward(engine::SearchTextFromField(word), engine::FillMode::typed);
+  session.PrintRows(stdout);
+  return kExitNoKeyword;
+}
 
 int RunLookupCommand(std::span<char* const> args) {
   static constexpr std::string_view kAllowed[] = {"dir", "direction", "lang", "raw"};
@@ -29,16 +84,7 @@ int RunLookupCommand(std::span<char* const> args) {
   if (!word) return kExitUsage;
   LookupSession session(*options);
   if (const int opened = session.Open(); opened != kExitOk) return opened;
-  const std::string trimmed = engine::TrimWord(*word);
-  if (!trimmed.empty() && session.SelectKeyword(trimmed)) {
-    const int notices = session.user().notices();
-    session.engine().ShowEntry(1);
-    session.PrintEntry(stdout);
-    return session.user().notices() == notices ? kExitOk : kExitFailure;
-  }
-  session.engine().FillListForward(engine::SearchTextFromField(*word), engine::FillMode::typed);
-  session.PrintRows(stdout);
-  return kExitNoKeyword;
+  return LookUp(session, *word, *options);
 }
 
 }  // namespace parlino::cli

@@ -4,13 +4,20 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
+#include "argument_parser.h"
 #include "command.h"
+#include "parlino/dataset/folded_form.h"
+#include "parlino/settings/shared_settings.h"
+#include "platform/kernel/file_services.h"
 #include "terminal_text.h"
 
 namespace parlino::cli {
 namespace {
+
+namespace fs = std::filesystem;
 
 using engine::UiLanguage;
 
@@ -21,109 +28,64 @@ bool Allowed(std::span<const std::string_view> allowed, std::string_view name) {
   return false;
 }
 
-bool ParsePercent(const char* text, int& percent) {
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || value < 0 || value > 100) return false;
-  percent = static_cast<int>(value);
-  return true;
-}
-
 char StateLetter(dataset::EntryState state) {
   return state == dataset::EntryState::shipped || dataset::IsUserEntry(state) ? static_cast<char>(state) : '-';
 }
 
-void PrintMessage(const std::string& cp1252) { std::fprintf(stderr, "%s\n", KeywordToUtf8(cp1252).c_str()); }
+void PrintMessage(const std::string& cp1252) { std::fprintf(stderr, "%s\n", ShownKeyword(cp1252).c_str()); }
 
 }  // namespace
 
 std::optional<LookupOptions> ParseLookupOptions(std::span<char* const> args, std::span<const std::string_view> allowed,
                                                 std::string_view usage, void (*printHelp)(), int& exitCode) {
-  exitCode = kExitUsage;
   LookupOptions options;
-  bool help = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (arg == "--") {
-      for (++i; i < args.size(); ++i) options.positional.emplace_back(args[i]);
-      break;
+  CLI::App app{"", "parlino"};
+  PrepareParser(app);
+  const auto offered = [&](std::string_view name) { return Allowed(allowed, name); };
+  std::string direction, language;
+  std::vector<int> percents;
+  if (offered("dir")) app.add_option("--dir", options.directory)->allow_extra_args(false);
+  if (offered("direction")) {
+    app.add_option("--direction", direction)->check(OneOf({"en-de", "de-en"}, "--direction takes en-de or de-en"));
+  }
+  if (offered("lang")) app.add_option("--lang", language)->check(OneOf({"de", "en"}, "--lang takes de or en"));
+  if (offered("text")) app.add_option("--text", options.text);
+  if (offered("file")) app.add_option("--file", options.file);
+  if (offered("out")) app.add_option("--out", options.out);
+  if (offered("percent")) {
+    app.add_option("--percent", percents)->check(CLI::Range(0, 100).description(""))->take_all()->allow_extra_args(false);
+  }
+  if (offered("raw")) app.add_flag("--raw", options.raw)->disable_flag_override();
+  if (offered("tsv")) app.add_flag("--tsv", options.tsv)->disable_flag_override();
+  if (offered("yes")) app.add_flag("--yes", options.yes)->disable_flag_override();
+  if (offered("no-count")) app.add_flag("--no-count", options.noCount)->disable_flag_override();
+  static constexpr std::pair<const char*, ListMove::Kind> kMoves[] = {
+      {"--down", ListMove::lineDown}, {"--up", ListMove::lineUp}, {"--page-down", ListMove::pageDown},
+      {"--page-up", ListMove::pageUp}};
+  std::vector<std::pair<CLI::Option*, ListMove::Kind>> moveFlags;
+  for (const auto& [name, kind] : kMoves) {
+    if (offered(std::string_view(name).substr(2))) moveFlags.emplace_back(app.add_flag(name)->disable_flag_override(), kind);
+  }
+  app.add_option("words", options.positional);
+  if (const auto done = ParseArguments(app, args, usage, printHelp)) {
+    exitCode = *done;
+    return std::nullopt;
+  }
+  if (!direction.empty()) {
+    options.direction = direction == "en-de" ? dataset::Direction::englishGerman : dataset::Direction::germanEnglish;
+  }
+  if (!language.empty()) options.language = language == "de" ? UiLanguage::german : UiLanguage::english;
+  // The list moves in the order given.
+  std::size_t percent = 0;
+  for (const CLI::Option* option : app.parse_order()) {
+    if (option->get_name() == "--percent" && percent < percents.size()) {
+      options.moves.push_back({ListMove::toPercent, percents[percent++]});
     }
-    if (!arg.starts_with("--") || arg.size() == 2) {
-      options.positional.emplace_back(arg);
-      continue;
-    }
-    const std::string_view name = arg.substr(2);
-    if (name == "help") {
-      help = true;
-      continue;
-    }
-    if (!Allowed(allowed, name)) {
-      UsageError(usage, "unknown option " + std::string(arg));
-      return std::nullopt;
-    }
-    static constexpr std::string_view kWithValue[] = {"dir", "direction", "lang", "text", "file", "out", "percent"};
-    const bool takesValue = Allowed(kWithValue, name);
-    if (takesValue && i + 1 >= args.size()) {
-      UsageError(usage, "option " + std::string(arg) + " needs a value");
-      return std::nullopt;
-    }
-    const char* value = takesValue ? args[++i] : nullptr;
-    if (name == "dir") {
-      options.directory = value;
-    } else if (name == "direction") {
-      if (std::strcmp(value, "en-de") == 0) {
-        options.direction = dataset::Direction::englishGerman;
-      } else if (std::strcmp(value, "de-en") == 0) {
-        options.direction = dataset::Direction::germanEnglish;
-      } else {
-        UsageError(usage, "--direction takes en-de or de-en");
-        return std::nullopt;
-      }
-    } else if (name == "lang") {
-      if (std::strcmp(value, "de") == 0) {
-        options.language = UiLanguage::german;
-      } else if (std::strcmp(value, "en") == 0) {
-        options.language = UiLanguage::english;
-      } else {
-        UsageError(usage, "--lang takes de or en");
-        return std::nullopt;
-      }
-    } else if (name == "text") {
-      options.text = value;
-    } else if (name == "file") {
-      options.file = value;
-    } else if (name == "out") {
-      options.out = value;
-    } else if (name == "percent") {
-      int percent = 0;
-      if (!ParsePercent(value, percent)) {
-        UsageError(usage, "--percent takes 0 to 100");
-        return std::nullopt;
-      }
-      options.moves.push_back({ListMove::toPercent, percent});
-    } else if (name == "raw") {
-      options.raw = true;
-    } else if (name == "tsv") {
-      options.tsv = true;
-    } else if (name == "yes") {
-      options.yes = true;
-    } else if (name == "no-count") {
-      options.noCount = true;
-    } else if (name == "down") {
-      options.moves.push_back({ListMove::lineDown});
-    } else if (name == "up") {
-      options.moves.push_back({ListMove::lineUp});
-    } else if (name == "page-down") {
-      options.moves.push_back({ListMove::pageDown});
-    } else if (name == "page-up") {
-      options.moves.push_back({ListMove::pageUp});
+    for (const auto& [flag, kind] : moveFlags) {
+      if (flag == option) options.moves.push_back({kind});
     }
   }
   exitCode = kExitOk;
-  if (help) {
-    printHelp();
-    return std::nullopt;
-  }
   return options;
 }
 
@@ -167,11 +129,28 @@ bool TerminalUser::AskYesNo(const engine::Message& message) {
 
 void TerminalUser::ShowSystemStop(std::string_view caption, std::string_view text) {
   ++notices_;
-  std::fprintf(stderr, "%s: %s\n", KeywordToUtf8(caption).c_str(), KeywordToUtf8(text).c_str());
+  std::fprintf(stderr, "%s: %s\n", ShownKeyword(caption).c_str(), ShownKeyword(text).c_str());
 }
 
 bool TerminalUser::AskDictionaryDirectory() {
-  ShowNotice(engine::MessageText(engine::MessageId::dictionaryDirectoryMissing, language_));
+  if (directory_.empty()) {
+    ShowNotice(engine::MessageText(engine::MessageId::dictionaryDirectoryMissing, language_));
+    return false;
+  }
+  ++notices_;
+  const bool german = language_ == UiLanguage::german;
+  const std::string shown = EscapedForTerminal(directory_);
+  const fs::path host = platform::resolve_path(directory_);
+  std::error_code error;
+  const fs::file_status status = fs::status(host, error);
+  if (!fs::exists(status)) {
+    std::fprintf(stderr, german ? "Verzeichnis nicht gefunden: %s\n" : "no such directory: %s\n", shown.c_str());
+  } else if (!fs::is_directory(status)) {
+    std::fprintf(stderr, german ? "kein Verzeichnis: %s\n" : "not a directory: %s\n", shown.c_str());
+  } else {
+    std::fprintf(stderr, german ? "kein Datenbestand in %s (%s fehlt)\n" : "not a data-set directory: %s (%s missing)\n",
+                 shown.c_str(), indexFile_.c_str());
+  }
   return false;
 }
 
@@ -187,6 +166,8 @@ int LookupSession::Open() {
     return kExitFailure;
   }
   if (!options_.directory.empty()) engine_.SetDirectoryOverride(options_.directory);
+  user_.SetDataSetPlace(options_.directory.empty() ? parlino::settings::ReadDictionaryDirectory() : options_.directory,
+                        dataset::FileNamesOf(options_.direction).keywordIndex.substr(1));
   const std::int16_t result = engine_.OpenDictionarySet(options_.direction);
   if (result != engine::kOpenOk) {
     engine_.ReportFailedOpen(result);
@@ -194,11 +175,13 @@ int LookupSession::Open() {
     return kExitNoDataSet;
   }
   engine_.ForgetCachedBlock();
+  folded_.Open(engine_.DataFilePath(dataset::FoldedIndexNameOf(options_.direction)));
   return kExitOk;
 }
 
-bool LookupSession::SelectKeyword(std::string_view keyword) {
-  const std::string key = dataset::KeyFormOf(keyword);
+bool LookupSession::SelectKeyword(std::string_view keyword) { return SelectKey(dataset::KeyFormOf(keyword)); }
+
+bool LookupSession::SelectKey(std::string_view key) {
   if (engine_.FillListForward(key, engine::FillMode::atOrAfter) == 0 || engine_.rowCount() == 0) return false;
   const engine::KeywordRow& row = engine_.rows()[0];
   if (dataset::LowerLeading(row.text, row.capitalCount) != key) return false;

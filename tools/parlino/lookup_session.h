@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "parlino/engine/dictionary_engine.h"
+#include "parlino/engine/folded_index.h"
 
 namespace parlino::cli {
 
@@ -69,6 +70,12 @@ class TerminalUser final : public engine::EngineUser {
   bool AskYesNo(const engine::Message& message) override;
   void ShowSystemStop(std::string_view caption, std::string_view text) override;
   bool AskDictionaryDirectory() override;
+  // The directory the data set is looked for in (empty when none is set) and the file
+  // that marks it as one, for saying which is missing.
+  void SetDataSetPlace(std::string directory, std::string_view indexFile) {
+    directory_ = std::move(directory);
+    indexFile_ = indexFile;
+  }
   // Whether a question went unanswered (no --yes and no terminal) or was answered no.
   bool declined() const { return declined_; }
   int notices() const { return notices_; }
@@ -78,6 +85,8 @@ class TerminalUser final : public engine::EngineUser {
   bool yes_;
   bool declined_ = false;
   int notices_ = 0;
+  std::string directory_;
+  std::string indexFile_;
 };
 
 class LookupSession {
@@ -90,6 +99,11 @@ class LookupSession {
   // Lists from the keyword and selects the row whose key is the keyword's; false when the
   // index does not hold it.
   bool SelectKeyword(std::string_view keyword);
+  // As SelectKeyword, for a keyword in key form.
+  bool SelectKey(std::string_view key);
+  // The key forms of the keywords that fold like typed (case, punctuation and spacing
+  // aside); none when the data set has no folded-form index.
+  std::vector<std::string> KeysFoldingLike(std::string_view typed) const { return folded_.KeysFoldingLike(typed); }
 
   // numbered: each row with its index, the selected one marked '>'.
   void PrintRows(std::FILE* out, bool numbered = false) const;
@@ -99,7 +113,13 @@ class LookupSession {
   LookupOptions options_;
   TerminalUser user_;
   engine::DictionaryEngine engine_;
+  engine::FoldedIndexReader folded_;
 };
+
+// Shows the entry of word (cp1252) as typed; else of each keyword that folds like it; else of
+// the keyword the keyword field's trimming makes of it, saying so. Otherwise reports that
+// it is no keyword and prints the rows where it would stand. Exit code (kExitNoKeyword then).
+int LookUp(LookupSession& session, std::string_view word, const LookupOptions& options);
 
 // A command-line argument as cp1252 keyword text; prints the error and returns nullopt.
 std::optional<std::string> KeywordArgument(std::string_view utf8, bool raw);

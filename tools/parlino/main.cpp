@@ -2,11 +2,13 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <span>
 
 #include "codec_command.h"
 #include "command.h"
 #include "dictionary_commands.h"
+#include "terminal_text.h"
 
 namespace parlino::cli {
 
@@ -47,9 +49,15 @@ int main(int argc, char** argv) {
     return argc < 2 ? kExitUsage : kExitOk;
   }
   for (const Command& command : kCommands) {
-    if (command.name == argv[1]) return command.run(std::span<char* const>(argv + 2, argc - 2));
+    if (command.name != argv[1]) continue;
+    try {
+      return command.run(std::span<char* const>(argv + 2, argc - 2));
+    } catch (const std::exception& error) {  // out of memory, a file system failure
+      std::fprintf(stderr, "parlino %s: %s\n", argv[1], error.what());
+      return kExitFailure;
+    }
   }
-  std::fprintf(stderr, "parlino: unknown command '%s'\n", argv[1]);
+  std::fprintf(stderr, "parlino: unknown command '%s'\n", EscapedForTerminal(argv[1]).c_str());
   print_usage(stderr);
   return kExitUsage;
 }

@@ -8,6 +8,28 @@ namespace parlino::cli {
 
 std::string KeywordToUtf8(std::string_view cp1252) { return platform::cp1252_to_utf8(cp1252); }
 
+std::string EscapedForTerminal(std::string_view utf8) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    // C1 controls are U+0080..U+009F: 0xC2 followed by 0x80..0x9F.
+    const bool c1 = byte == 0xC2 && i + 1 < utf8.size() && (static_cast<unsigned char>(utf8[i + 1]) & 0xE0) == 0x80;
+    const unsigned code = c1 ? static_cast<unsigned char>(utf8[++i]) : byte;
+    if (c1 || code < 0x20 || code == 0x7F) {
+      out += "\\x";
+      out += kHex[code >> 4];
+      out += kHex[code & 0xF];
+    } else {
+      out.push_back(static_cast<char>(byte));
+    }
+  }
+  return out;
+}
+
+std::string ShownKeyword(std::string_view cp1252) { return EscapedForTerminal(KeywordToUtf8(cp1252)); }
+
 std::string EntryTextToUtf8(std::string_view cp1252) {
   std::string out;
   out.reserve(cp1252.size() + cp1252.size() / 4);

@@ -10,6 +10,11 @@
 namespace parlino::cli {
 
 std::string KeywordToUtf8(std::string_view cp1252);
+// UTF-8 text with every control character (C0, DEL, C1; ESC among them) written as \xNN, so
+// that echoing arguments, keywords or file contents cannot drive the terminal.
+std::string EscapedForTerminal(std::string_view utf8);
+// A keyword as a message shows it: UTF-8, control characters escaped.
+std::string ShownKeyword(std::string_view cp1252);
 // Phonetic codes become their IPA symbols; line breaks CR LF become LF.
 std::string EntryTextToUtf8(std::string_view cp1252);
 

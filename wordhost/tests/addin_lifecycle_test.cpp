@@ -4,13 +4,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "support/host_fixture.h"
 #include "wordhost/document_window.h"
-#include "wordhost/main_window_handle.h"
+#include "platform/ui/application.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/window.h"
 #include "wordhost/workspace.h"
 
 namespace wordhost {
@@ -74,30 +80,62 @@ TEST(AddinLifecycle, AGermanHostAnswersEndnotenAndTheItemGoesIntoExtras) {
   EXPECT_EQ(std::count(log.begin(), log.end(), "menu Extras"), 1);
 }
 
-// A procedure an add-in put on the main window: it keeps the first close request from the host.
-class FirstCloseSwallowed : public MainWindowHandle {
- public:
-  std::int16_t value() const override { return 7; }
-  bool pass(CloseRequest request) override {
-    seen.push_back(request);
-    return seen.size() > 1;
-  }
-  std::vector<CloseRequest> seen;
-};
+// A procedure an add-in put on the main window: it keeps the first close request from the
+// host, as the add-in's window does while its dictionary is open.
+platform::ui::WindowProcedure g_host_procedure = nullptr;
+std::vector<platform::ui::Message> g_seen;
 
-TEST(AddinLifecycle, CloseRequestsPassTheMainWindowProcedureChainFirst) {
+platform::ui::LResult addin_subclass(platform::ui::Window window, platform::ui::Message message,
+                                     platform::ui::WParam word, platform::ui::LParam value) {
+  if (message == platform::ui::kWmClose || message == platform::ui::kWmSysCommand ||
+      message == platform::ui::kWmQueryEndSession) {
+    g_seen.push_back(message);
+    if (message == platform::ui::kWmClose && std::count(g_seen.begin(), g_seen.end(), message) == 1) return 0;
+  }
+  return platform::ui::call_window_procedure(g_host_procedure, window, message, word, value);
+}
+
+TEST(AddinLifecycle, TheFirstCloseReachesTheAddinsProcedureAndTheSecondClosesTheHost) {
   testing::HostFixture host(false);
-  auto chain = std::make_unique<FirstCloseSwallowed>();
-  FirstCloseSwallowed* procedure = chain.get();
-  host.window().set_main_window_handle(std::move(chain));
-  EXPECT_EQ(host.window().main_window_handle(), 7);
-  EXPECT_FALSE(host.window().close());
+  parlino::HostCallBlock block;
+  parlino::BeginHostCall(block, platform::kHostShort);
+  ASSERT_EQ(parlino::DispatchHostCall(block, 33249, 0, true), 0);
+  auto window = static_cast<platform::ui::Window>(block.result().short_value());
+  ASSERT_TRUE(platform::ui::is_window(window));
+  g_seen.clear();
+  g_host_procedure = platform::ui::set_window_procedure(window, addin_subclass);
+  EXPECT_TRUE(platform::ui::query_end_session());
+  host.window().close();
   EXPECT_TRUE(host.window().isVisible());
-  EXPECT_TRUE(host.window().close());
+  host.window().close();
   EXPECT_FALSE(host.window().isVisible());
-  EXPECT_THAT(procedure->seen, ElementsAre(CloseRequest::close, CloseRequest::close));
-  EXPECT_TRUE(host.window().pass_end_of_session());
-  EXPECT_EQ(procedure->seen.back(), CloseRequest::end_session);
+  EXPECT_THAT(g_seen, ElementsAre(platform::ui::kWmQueryEndSession, platform::ui::kWmClose, platform::ui::kWmClose));
+  platform::ui::set_window_procedure(window, g_host_procedure);
+}
+
+TEST(AddinLifecycle, AChangedDocumentIsOfferedForSavingAtTheChainsEnd) {
+  testing::HostFixture host(false);
+  DocumentWindow* document = host.window().workspace().add_document();
+  document->setPlainText(QStringLiteral("ungespeichert"));
+  document->document()->setModified(true);
+  // Cancels every question that opens, so a failure cannot hang the test.
+  int questions = 0;
+  QTimer cancel;
+  QObject::connect(&cancel, &QTimer::timeout, [&questions] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(widget);
+      if (box != nullptr && box->isVisible()) {
+        ++questions;
+        box->button(QMessageBox::Cancel)->click();
+      }
+    }
+  });
+  cancel.start(20);
+  EXPECT_FALSE(platform::ui::query_end_session());
+  EXPECT_FALSE(host.window().close());
+  EXPECT_EQ(questions, 2);
+  document->document()->setModified(false);
+  EXPECT_TRUE(host.window().close());
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -72,6 +76,16 @@ TEST_F(EditorKeys, TypingMovingUndoingCuttingAndPasting) {
   EXPECT_TRUE(document_->toPlainText().isEmpty());
 }
 
+TEST_F(EditorKeys, WordCountCountsTheHostsWords) {
+  type(document_, QString::fromUtf8("Die „E-Mail-Adresse“ (neu!) don't\nstimmt."));
+  QMenu* tools = host_.window().menu_titled(QStringLiteral("Tools"));
+  ASSERT_NE(tools, nullptr);
+  for (QAction* action : tools->actions()) {
+    if (action->text() == QStringLiteral("&Word Count")) action->trigger();
+  }
+  EXPECT_EQ(host_.window().statusBar()->currentMessage(), QStringLiteral("5 words"));
+}
+
 TEST_F(EditorKeys, FindMovesToTheNextMatchRoundTheEnd) {
   type(document_, QStringLiteral("Haus und Haus"));
   QTest::keyClick(document_, Qt::Key_F, Qt::ControlModifier);
@@ -102,6 +116,32 @@ TEST_F(EditorKeys, DocumentsSaveAsUtf8AndCp1252FilesAreRecognised) {
   EXPECT_EQ(host_.window().workspace().subWindowList().size(), 2);
   EXPECT_EQ(host_.window().workspace().active_document()->title(), QStringLiteral("old.txt"));
   EXPECT_EQ(host_.window().workspace().open_document(QStringLiteral("/no/such.txt")), kFileNotReadable);
+}
+
+TEST_F(EditorKeys, ClosingAChangedDocumentAsksAndCancelKeepsIt) {
+  type(document_, QStringLiteral("Entwurf"));
+  int questions = 0;
+  QTimer answer;  // answers every question that opens, so a failure cannot hang the test
+  QMessageBox::StandardButton choice = QMessageBox::Cancel;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(widget);
+      if (box != nullptr && box->isVisible()) {
+        ++questions;
+        box->button(choice)->click();
+      }
+    }
+  });
+  answer.start(20);
+  QTest::keyClick(document_, Qt::Key_W, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(host_.window().workspace().subWindowList().size(), 1);
+  choice = QMessageBox::Discard;
+  QApplication::setActiveWindow(&host_.window());  // back from the question, as the user is
+  QTest::keyClick(host_.window().workspace().active_document(), Qt::Key_W, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_TRUE(host_.window().workspace().subWindowList().isEmpty());
+  EXPECT_EQ(questions, 2);
 }
 
 TEST(EditorPicture, TheHostWithADocumentAndTheParlinoToolbar) {

@@ -189,7 +189,7 @@ std::vector<Mutation> mutations_of(const CommandCase& good, HostCallBlock& built
   out.push_back({"one operand more", [](HostCallBlock& b) { parlino::AddShortArg(b, 0); }, kWrongOperandCount});
   if (built.count() > 0) {
     out.push_back({"one operand fewer",
-                   [](HostCallBlock& b) { platform::write_le16(b.bytes.data(), static_cast<std::uint16_t>(b.count() - 1)); },
+                   [](HostCallBlock& b) { platform::store_le16(b.bytes.data(), static_cast<std::uint16_t>(b.count() - 1)); },
                    kWrongOperandCount});
   }
   out.push_back({"dialog options", {}, kWrongDialogOptions, 2});
@@ -201,30 +201,30 @@ std::vector<Mutation> mutations_of(const CommandCase& good, HostCallBlock& built
     out.push_back({"type" + at,
                    [i, other_type](HostCallBlock& b) {
                      std::uint8_t* bytes = operand_bytes(b, i);
-                     platform::write_le16(bytes + 10,
-                                          static_cast<std::uint16_t>((platform::read_le16(bytes + 10) & ~0xF) | other_type));
+                     platform::store_le16(bytes + 10,
+                                          static_cast<std::uint16_t>((platform::load_le16(bytes + 10) & ~0xF) | other_type));
                    },
                    kWrongOperandType});
     out.push_back({"host writes" + at, [i](HostCallBlock& b) { operand_bytes(b, i)[10] |= 0x40; }, kWrongDirection});
     out.push_back({"field id" + at,
                    [i, operand](HostCallBlock& b) {
-                     platform::write_le16(operand_bytes(b, i) + 12, operand.field_id == 0 ? 5 : 999);
+                     platform::store_le16(operand_bytes(b, i) + 12, operand.field_id == 0 ? 5 : 999);
                    },
                    kWrongFieldId});
     if (operand.type() == platform::kHostString) {
       out.push_back({"far pointer past its buffer" + at,
-                     [i](HostCallBlock& b) { platform::write_le16(operand_bytes(b, i), 0xFFFF); }, kBadFarPointer});
+                     [i](HostCallBlock& b) { platform::store_le16(operand_bytes(b, i), 0xFFFF); }, kBadFarPointer});
       out.push_back({"unregistered far pointer" + at,
-                     [i](HostCallBlock& b) { platform::write_le32(operand_bytes(b, i), 0xFFFE0000u); }, kBadFarPointer});
+                     [i](HostCallBlock& b) { platform::store_le32(operand_bytes(b, i), 0xFFFE0000u); }, kBadFarPointer});
     }
     if (operand.flags & platform::kArrayFlag) {
       out.push_back({"element table pointer" + at,
-                     [i](HostCallBlock& b) { platform::write_le32(operand_bytes(b, i) + 4, 0xFFFE0000u); },
+                     [i](HostCallBlock& b) { platform::store_le32(operand_bytes(b, i) + 4, 0xFFFE0000u); },
                      kBadFarPointer});
-      out.push_back({"element size 0" + at, [i](HostCallBlock& b) { platform::write_le16(operand_bytes(b, i) + 8, 0); },
+      out.push_back({"element size 0" + at, [i](HostCallBlock& b) { platform::store_le16(operand_bytes(b, i) + 8, 0); },
                      kBufferTooSmall});
       out.push_back({"element size past the slot" + at,
-                     [i](HostCallBlock& b) { platform::write_le16(operand_bytes(b, i) + 8, 4100); }, kBadFarPointer});
+                     [i](HostCallBlock& b) { platform::store_le16(operand_bytes(b, i) + 8, 4100); }, kBadFarPointer});
     }
   }
   return out;
@@ -385,7 +385,7 @@ TEST_F(HostCommandTable, RefusalsOfValuesBuffersAndLanguages) {
 TEST_F(HostCommandTable, ABlockClaimingMoreThan34OperandsIsRefused) {
   HostCallBlock block;
   short_result(block);
-  platform::write_le16(block.bytes.data(), 35);
+  platform::store_le16(block.bytes.data(), 35);
   EXPECT_EQ(parlino::DispatchHostCall(block, 33249, 0, true), kWrongOperandCount);
 }
 

@@ -6,14 +6,22 @@
 namespace parlino::engine {
 namespace {
 
-TEST(KeyForm, TrimWordKeepsLettersBracketsUmlautsAndWildcards) {
+TEST(KeyForm, TrimWordKeepsLettersDigitsBracketsAndWildcards) {
   const std::pair<std::string, std::string> cases[] = {
       {"..house,", "house"},
       {"(to) go", "(to) go"},
       {"(house),", "(house)"},
       {" \xDF" "e\xA7 ", "\xDF" "e"},  // ß kept, § removed
-      {"12,-", ""},
+      {"12,-", "12"},
       {"*ouse?", "*ouse?"},
+      {"\"caf\xE9\",", "caf\xE9"},      // every letter of the Windows character set
+      {"pass\xE9.", "pass\xE9"},
+      {"(r\xE9sum\xE9)", "(r\xE9sum\xE9)"},
+      {"MP3!", "MP3"},                  // and the digits
+      {"A4", "A4"},
+      {"-3D-", "3D"},
+      {"\xAB\x8Aibenik\xBB", "\x8Aibenik"},  // « Š » : Š a letter, the guillemets not
+      {"\xD7 \xF7", ""},                // × and ÷ are signs
   };
   for (const auto& [text, trimmed] : cases) EXPECT_EQ(trimmed, TrimWord(text)) << text;
 }

@@ -51,3 +51,23 @@ TEST(FarPointer, MovedSegmentsKeepOneRegistration) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(FarString, ReadsUpToTheNulAndWritesOnlyWhatFits) {
+  std::array<char, 8> buffer = {'H', 'a', 'u', 's', 0, 'x', 'y', 'z'};
+  FarSegment segment(buffer.data(), buffer.size(), FarAccess::read_write);
+  EXPECT_EQ(read_far_string(segment.at(0)), "Haus");
+  EXPECT_EQ(read_far_string(segment.at(5)), std::nullopt);  // no NUL before the segment ends
+  EXPECT_FALSE(write_far_string(segment.at(2), 6, "1234567"));
+  EXPECT_EQ(buffer[2], 'u');
+  EXPECT_TRUE(write_far_string(segment.at(2), 6, "123456"));  // exactly the size: no NUL
+  EXPECT_EQ(std::string(buffer.data(), 8), "Ha123456");
+  EXPECT_TRUE(write_far_string(segment.at(0), 8, "ab"));
+  EXPECT_EQ(std::string(buffer.data(), 4), std::string("ab\0" "2", 4));
+  EXPECT_FALSE(write_far_string(segment.at(4), 5, "a"));  // past the segment
+}
+
+}  // namespace
+}  // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/kernel/cp1252.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/qt/input_routing.h"
 #include "platform/ui/qt/widget_map.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_table.h"
@@ -30,6 +31,19 @@ Window adopt_widget(QWidget* widget, std::string_view class_name) {
   });
   send_message(window, kWmCreate);
   return window;
+}
+
+bool reaches_application(Window window, ApplicationRequest request) {
+  if (!is_window(window)) return true;
+  switch (request) {
+    case ApplicationRequest::close:
+      return qt::route_close_request(window, kWmClose, 0);
+    case ApplicationRequest::system_close:
+      return qt::route_close_request(window, kWmSysCommand, kScClose);
+    case ApplicationRequest::end_session:
+      return send_message(window, kWmQueryEndSession) != 0;
+  }
+  return true;
 }
 
 }  // namespace platform::ui

@@ -17,4 +17,11 @@ namespace platform::ui {
 // handle is free.
 Window adopt_widget(QWidget* widget, std::string_view class_name);
 
+// What the application asks of its adopted window itself (its menu's Exit, a session
+// manager of its own): the request goes through the window's procedure chain, and the
+// answer is whether it reached the chain's end, so that the application acts on it. The
+// widget's own close events need no call: the platform routes them.
+enum class ApplicationRequest { close, system_close, end_session };
+bool reaches_application(Window window, ApplicationRequest request);
+
 }  // namespace platform::ui

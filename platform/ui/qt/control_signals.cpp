@@ -57,11 +57,10 @@ void send_scroll(Window bar, WParam code, int position) {
 // The system's scroll bar leaves its thumb where the program puts it: a line or page
 // action only tells the parent, and a dragged thumb falls back unless the parent moves it.
 void connect_scroll_bar(Window window, QScrollBar* bar) {
+  QObject::connect(bar, &QAbstractSlider::sliderMoved, bar,
+                   [window](int position) { send_scroll(window, kSbThumbTrack, position); });
   QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [window, bar](int action) {
-    if (action == QAbstractSlider::SliderMove) {
-      send_scroll(window, kSbThumbTrack, bar->sliderPosition());
-      return;
-    }
+    if (action == QAbstractSlider::SliderMove) return;
     const int kept = bar->value();
     bar->setSliderPosition(kept);
     send_scroll(window, scroll_code(action), kept);

@@ -151,12 +151,21 @@ bool route_mouse(Window window, const QMouseEvent* event) {
   return !routing.send(0, point);
 }
 
+}  // namespace
+
+bool route_close_request(Window window, Message message, WParam word) {
+  Routing routing(window, message, QGuiApplication::keyboardModifiers());
+  routing.mark_close_event();
+  return routing.send(word, 0);
+}
+
+namespace {
+
 // The close box is the close system command; a close the application asks for is the
 // close message. The widget closes only when the chain's end lets it.
 bool route_close(Window window, QCloseEvent* event) {
-  Routing routing(window, event->spontaneous() ? kWmSysCommand : kWmClose, QGuiApplication::keyboardModifiers());
-  routing.mark_close_event();
-  if (routing.send(event->spontaneous() ? kScClose : 0, 0)) return false;
+  const bool spontaneous = event->spontaneous();
+  if (route_close_request(window, spontaneous ? kWmSysCommand : kWmClose, spontaneous ? kScClose : 0)) return false;
   event->ignore();
   return true;
 }

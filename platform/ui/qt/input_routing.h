@@ -13,6 +13,9 @@ namespace platform::ui::qt {
 
 // Installs the filter on the running application once.
 void install_input_routing();
+// Sends a close or close system command to a window's chain as if its widget were being
+// closed; true when the chain's end let the close go on.
+bool route_close_request(Window window, Message message, WParam word);
 // The modifiers of the key or mouse event being routed (or of the keyboard now).
 Qt::KeyboardModifiers current_modifiers();
 // The window whose set-cursor message is being handled; none outside one.

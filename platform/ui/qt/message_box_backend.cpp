@@ -6,6 +6,7 @@
 #include "platform/ui/qt/qt_text.h"
 #include "platform/ui/qt/widget_map.h"
 #include "platform/ui/services.h"
+#include "platform/ui/window.h"
 
 namespace platform::ui::qt {
 namespace {
@@ -36,7 +37,7 @@ QMessageBox::Icon icon_of(std::uint32_t style) {
 class QtMessageBox final : public platform::MessageBoxBackend {
  public:
   int show(const platform::MessageBoxRequest& request) override {
-    QWidget* owner = request.owner != nullptr ? widget_of(*static_cast<const Window*>(request.owner)) : nullptr;
+    QWidget* owner = widget_of(platform::window_of_owner(request.owner));
     QMessageBox box(icon_of(request.style), to_qstring(request.caption), to_qstring(request.text), QMessageBox::NoButton, owner);
     const auto buttons = platform::message_box_buttons(request.style);
     const platform::ButtonId default_id = platform::message_box_default_button(request.style);
@@ -67,7 +68,7 @@ platform::MessageBoxBackend& platform_message_box() {
 namespace platform::ui {
 
 int message_box(Window owner, std::string_view text, std::string_view caption, std::uint32_t style) {
-  return platform::show_message_box(owner == Window::none ? nullptr : &owner, text, caption, style);
+  return platform::show_message_box(platform::owner_pointer(owner), text, caption, style);
 }
 
 }  // namespace platform::ui

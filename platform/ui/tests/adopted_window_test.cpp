@@ -21,6 +21,7 @@ WindowProcedure g_host_procedure = nullptr;
 bool g_refuse = false;
 
 LResult host_subclass(Window window, Message message, WParam word, LParam value) {
+  if (message == kWmActivate) seen().push_back({"subclass", message, word});
   if (message == kWmClose || message == kWmSysCommand || message == kWmQueryEndSession || message == kWmDestroy) {
     seen().push_back({"subclass", message, word});
     if (g_refuse && message != kWmDestroy) return 0;
@@ -77,6 +78,37 @@ TEST_F(AdoptedWindow, TheSessionEndsOnlyWhenEveryWindowAgrees) {
   g_refuse = true;
   EXPECT_FALSE(query_end_session());
   EXPECT_EQ(seen().back(), (Seen{"subclass", kWmQueryEndSession, 0}));
+}
+
+TEST_F(AdoptedWindow, ActivationArrivesAsTheActivateMessage) {
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  testing::pump();
+  seen().clear();
+  main_->activateWindow();
+  testing::pump();
+  other.activateWindow();
+  testing::pump();
+  EXPECT_EQ(seen(), (std::vector<Seen>{{"subclass", kWmActivate, kWaActive}, {"subclass", kWmActivate, kWaInactive}}));
+}
+
+TEST_F(AdoptedWindow, RequestsOfTheApplicationReachItUnlessASubclassKeepsThem) {
+  for (const bool refuse : {false, true}) {
+    g_refuse = refuse;
+    seen().clear();
+    EXPECT_EQ(reaches_application(window_, ApplicationRequest::close), !refuse);
+    EXPECT_EQ(reaches_application(window_, ApplicationRequest::system_close), !refuse);
+    EXPECT_EQ(reaches_application(window_, ApplicationRequest::end_session), !refuse);
+    EXPECT_TRUE(main_->isVisible()) << "the application acts itself";
+    const std::vector<Seen> kept{{"subclass", kWmClose, 0}, {"subclass", kWmSysCommand, kScClose},
+                                 {"subclass", kWmQueryEndSession, 0}};
+    const std::vector<Seen> passed{{"subclass", kWmClose, 0},
+                                   {"subclass", kWmSysCommand, kScClose},
+                                   {"subclass", kWmClose, 0},
+                                   {"subclass", kWmQueryEndSession, 0}};
+    EXPECT_EQ(seen(), refuse ? kept : passed);
+  }
 }
 
 TEST_F(AdoptedWindow, TheWindowGoesWithItsWidget) {

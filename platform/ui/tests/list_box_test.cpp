@@ -118,7 +118,8 @@ TEST_F(ListBoxes, KeysAskTheParentFirstAndFollowItsAnswer) {
   const Case cases[] = {
       {"own handling", Qt::Key_Down, -1, 2, true},
       {"handled by the parent", Qt::Key_Down, -2, 2, false},
-      {"caret row given back", Qt::Key_Down, 0, 1, true},
+      {"0 from a dialog leaves the key to the list", Qt::Key_Down, 0, 3, true},
+      {"a caret row given back", Qt::Key_Down, 1, 2, true},
       {"end", Qt::Key_End, -1, 4, true},
       {"down at the last row stays", Qt::Key_Down, -1, 4, true},
       {"home", Qt::Key_Home, -1, 0, true},
@@ -136,6 +137,16 @@ TEST_F(ListBoxes, KeysAskTheParentFirstAndFollowItsAnswer) {
     EXPECT_EQ(seen(), expected) << step.name;
     EXPECT_EQ(send_message(list_, kLbGetCaretIndex), step.caret_after) << step.name;
   }
+}
+
+TEST_F(ListBoxes, ADialogThatLeavesTheListKeyAloneGetsTheListsOwnHandling) {
+  const Window other = create_dialog(kDialog, Window::none, [](Window, Message, WParam, LParam) -> LResult { return 0; });
+  const Window list = dialog_item(other, 1009);
+  for (const char* row : {"a", "b", "c"}) send_message(list, kLbAddString, 0, reinterpret_cast<LParam>(row));
+  send_message(list, kLbSetCurSel, 1);
+  testing::press_key(list, Qt::Key_Down);
+  EXPECT_EQ(send_message(list, kLbGetCurSel), 2);
+  destroy_window(other);
 }
 
 TEST_F(ListBoxes, ProgramChangesDoNotNotify) {
@@ -162,6 +173,10 @@ TEST_F(ListBoxes, OwnerDrawnRowsCarryTheSystemsRequest) {
   send_message(list_, kLbSetCurSel, 1);
   g_rows_drawn.clear();
   const std::string shot = testing::save_shot(dialog_, "owner_drawn_list");
+  const QImage rows = static_cast<QListWidget*>(testing::widget(list_))->viewport()->grab().toImage();
+  EXPECT_EQ(rows.pixelColor(1, 15 + 1), QColor(0, 0, 0xFF)) << "the selected row is filled with its background";
+  EXPECT_EQ(rows.pixelColor(rows.width() - 2, 1), QColor(0xFF, 0xFF, 0xFF));
+  EXPECT_TRUE(rows.copy(0, 15, 40, 15).allGray() == false);
   ASSERT_GE(g_rows_drawn.size(), 5u);
   for (const DrawItemRequest& row : g_rows_drawn) {
     EXPECT_EQ(row.control_type, kOdtListBox);

@@ -34,6 +34,8 @@ TEST_F(InstallationTest, TheDirectoryDialogAcceptsWhatExistsOrCanBeMade) {
       {root.file("existing"), 1, root.file("existing"), false},
       {root.file("missing") + "\\deeper", 1, root.file("missing") + "\\deeper", false},
       {root.file("plain-file"), std::nullopt, root.file("plain-file"), true},
+      {"", std::nullopt, "", true},
+      {"\\", std::nullopt, "", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

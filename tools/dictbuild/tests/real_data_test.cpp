@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 
+#include "parlino/phonetic/phonetic.h"
 #include "support/fixture.h"
 #include "support/temp_dir.h"
 #include "tools/dictbuild/data_set_check.h"
@@ -49,6 +50,20 @@ TEST_P(RealData, SampleBuildReadsBackExactly) {
 
   const std::vector<CompiledKeyword> compiled = testing::CompileQuietly(sample, GetParam());
   ASSERT_EQ(summary.keywords, compiled.size());
+  // No keyword holds a transcription, a tag list or a control byte: a slash after a space
+  // only separates alternatives ("body jewellery / jewelry") or ends the keyword
+  // ("forward slash /").
+  for (const CompiledKeyword& keyword : compiled) {
+    const std::string& key = keyword.key;
+    const bool clean = std::none_of(key.begin(), key.end(), [](char c) {
+      const auto byte = static_cast<std::uint8_t>(c);
+      return byte < 0x20 || byte == 0x7F || byte == '<' || phonetic::IsPhoneticCode(byte);
+    });
+    EXPECT_TRUE(clean) << key;
+    for (std::size_t slash = key.find(" /"); slash != std::string::npos; slash = key.find(" /", slash + 1)) {
+      EXPECT_TRUE(slash + 2 == key.size() || key[slash + 2] == ' ') << key;
+    }
+  }
   DataSetReader reader(dir.path() / "out", GetParam());
   // A few thousand keywords at random, found by key as the engine finds them; taken in
   // key order so that the reader's block cache spares expanding a block per keyword.

@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "tools/dictbuild/rendered_sense.h"
+#include "tools/dictbuild/source_definition.h"
 
 namespace parlino::dictbuild {
 namespace {
+
+Variant Spelling(std::string written, std::string pronunciation = "") {
+  Variant variant;
+  variant.written = std::move(written);
+  variant.pronunciation = std::move(pronunciation);
+  return variant;
+}
 
 TEST(RenderedSense, EveryPartIsTidiedEncodedAndTagged) {
   const SourceDefinition definition = ParseDefinition(
@@ -29,8 +37,16 @@ TEST(RenderedSense, EveryPartIsTidiedEncodedAndTagged) {
 }
 
 TEST(RenderedSense, HeadlineWithVariantsAndNoPronunciation) {
-  Headline headline{"dollar sign", "", {{"$", ""}, {"USD", "juː"}}, "neut"};
+  Headline headline{"dollar sign", "", {Spelling("$"), Spelling("USD", "juː")}, "neut"};
   EXPECT_EQ("dollar sign ($) (USD /juː/) n", HeadlineText(headline));
+}
+
+TEST(RenderedSense, HeadlineKeepsVariantListsWithTheirLabelsAndTags) {
+  EXPECT_EQ("eat /ˈiːt/ (ate /ˈeɪt/, eaten /ˈiːtən/) v",
+            HeadlineText(ParseHeadline("eat /ˈiːt/ (ate /ˈeɪt/ <>, eaten /ˈiːtən/ <>) <v>")));
+  EXPECT_EQ("swing /swˈɪŋ/ (swung /swˈʌŋ/, [obs.] swang /swˈɒŋ/) v",
+            HeadlineText(ParseHeadline("swing /swˈɪŋ/ (swung /swˈʌŋ/ <>,  [obs.]  swang /swˈɒŋ/ <>) <v>")));
+  EXPECT_EQ("Atlantis /atlˈantɪs/ prop", HeadlineText(ParseHeadline("Atlantis /atlˈantɪs/ <prop>")));
 }
 
 }  // namespace

@@ -6,6 +6,13 @@
 namespace parlino::dictbuild {
 namespace {
 
+Variant Spelling(std::string written, std::string pronunciation = "") {
+  Variant variant;
+  variant.written = std::move(written);
+  variant.pronunciation = std::move(pronunciation);
+  return variant;
+}
+
 TEST(Headline, SplitsHeadwordPronunciationVariantsAndGrammar) {
   struct Case {
     const char* line;
@@ -14,8 +21,8 @@ TEST(Headline, SplitsHeadwordPronunciationVariantsAndGrammar) {
       {"house /hˈaʊs/", {"house", "hˈaʊs", {}, ""}},
       {"Haus /hˈaʊs/ <neut, n, sg>", {"Haus", "hˈaʊs", {}, "neut, n, sg"}},
       {"United States of America /juːnˈaɪtɪd/ (USA /jˌuːˌɛsˈeɪ/)",
-       {"United States of America", "juːnˈaɪtɪd", {{"USA", "jˌuːˌɛsˈeɪ"}}, ""}},
-      {"Dollar-Zeichen /dɔlˈɑːɾ/ ($) <neut, n, sg>", {"Dollar-Zeichen", "dɔlˈɑːɾ", {{"$", ""}}, "neut, n, sg"}},
+       {"United States of America", "juːnˈaɪtɪd", {Spelling("USA", "jˌuːˌɛsˈeɪ")}, ""}},
+      {"Dollar-Zeichen /dɔlˈɑːɾ/ ($) <neut, n, sg>", {"Dollar-Zeichen", "dɔlˈɑːɾ", {Spelling("$")}, "neut, n, sg"}},
       {"and/or /ˈand ɔː/", {"and/or", "ˈand ɔː", {}, ""}},
       {"He has a day off. /hiː hɐz/", {"He has a day off.", "hiː hɐz", {}, ""}},
       {"no pronunciation here", {"no pronunciation here", "", {}, ""}},
@@ -24,6 +31,45 @@ TEST(Headline, SplitsHeadwordPronunciationVariantsAndGrammar) {
       {"", {"", "", {}, ""}},
   };
   for (const Case& c : cases) EXPECT_EQ(c.expected, ParseHeadline(c.line)) << c.line;
+}
+
+// Headlines of the FreeDict sources whose variant lists, labels and tags once ended up in
+// keywords: each spelling and only the spelling is taken.
+TEST(Headline, SplitsVariantListsLabelsAndUnknownTags) {
+  struct Case {
+    const char* line;
+    const char* headword;
+    std::vector<const char*> spellings;  // of the variants
+    const char* grammar;
+  } cases[] = {
+      {"eat /ˈiːt/ (ate /ˈeɪt/ <>, eaten /ˈiːtən/ <>) <v>", "eat", {"ate", "eaten"}, "v"},
+      {"go /ɡˈəʊ/ (went /wˈɛnt/ <>, gone /ɡˈɒn/ <>) <v>", "go", {"went", "gone"}, "v"},
+      {"babysit /bˈeɪbɪsˌɪt/ (babysat /bˈeɪbɪsˌat/ <>, babysat /bˈeɪbɪsˌat/ <>) <v>", "babysit",
+       {"babysat", "babysat"}, "v"},
+      {"swing /swˈɪŋ/ (swung /swˈʌŋ/ <>,  [obs.]  swang /swˈɒŋ/ <>, swung /swˈʌŋ/ <>) <v>", "swing",
+       {"swung", "swang", "swung"}, "v"},
+      {"per Adresse /pɛɾ adɾˈɛsə/ (p. A. /pˈeː ˈɑː/, ) (p. Adr. /pˈeː ˈadɾ/)", "per Adresse",
+       {"p. A.", "p. Adr."}, ""},
+      {"Abbau (von Sand, Kies, Steinen) im Tagebau /abˈaʊ fɔn zˈant kˈiːs ʃtˈaɪnən ɪm tˈɑɡeːbˌaʊ/ <n>",
+       "Abbau (von Sand, Kies, Steinen) im Tagebau", {}, "n"},
+      {"forward slash / /fˈɔːwəd slˈaʃ/", "forward slash /", {}, ""},
+      {"Atlantis /atlˈantɪs/ <prop>", "Atlantis", {}, "prop"},
+      {"Weimar Republic /vˈaɪmɑː/ <prop, hist>", "Weimar Republic", {}, "prop, hist"},
+      {"smily /smˈaɪli/ (:-))", "smily", {}, ""},
+      {"body jewellery / jewelry /bˈɒdi dʒˈuːəlɹi dʒˈuːəlɹi/", "body jewellery / jewelry", {}, ""},
+  };
+  for (const Case& c : cases) {
+    const Headline headline = ParseHeadline(c.line);
+    EXPECT_EQ(c.headword, headline.headword) << c.line;
+    std::vector<std::string> spellings;
+    for (const Variant& variant : headline.variants) spellings.push_back(variant.written);
+    EXPECT_EQ(std::vector<std::string>(c.spellings.begin(), c.spellings.end()), spellings) << c.line;
+    EXPECT_EQ(c.grammar, headline.grammar) << c.line;
+  }
+  const Headline swing = ParseHeadline(cases[3].line);
+  EXPECT_EQ("[obs.]", swing.variants[1].label);
+  EXPECT_TRUE(swing.variants[1].joinsPrevious);
+  EXPECT_FALSE(swing.variants[0].joinsPrevious);
 }
 
 TEST(Definition, SortsLinesByKind) {

@@ -78,9 +78,23 @@ TEST_F(ListCommand, UsageErrorsExitWithTwo) {
 }
 
 TEST_F(ListCommand, AMissingDataSetIsReportedWithItsOwnExitCode) {
+  // A directory given but missing is named; the unset setting is not blamed for it.
   const Outcome outcome = Run("list --lang en --dir '" + (root_ / "nowhere").string() + "' house");
   EXPECT_EQ(3, outcome.exitCode);
-  EXPECT_NE(std::string::npos, outcome.err.find("PARLINO-ED")) << outcome.err;
+  EXPECT_NE(std::string::npos, outcome.err.find("no such directory: " + (root_ / "nowhere").string())) << outcome.err;
+  EXPECT_EQ(std::string::npos, outcome.err.find("PARLINO-ED")) << outcome.err;
+  struct Case {
+    std::string dir;
+    std::string message;
+  } cases[] = {
+      {root_.string(), "not a data-set directory: " + root_.string() + " (engdeu.idx missing)"},
+      {(root_ / "windows" / "winword6.ini").string(), "not a directory: "},
+  };
+  for (const Case& c : cases) {
+    const Outcome other = Run("list --lang en --dir '" + c.dir + "' house");
+    EXPECT_EQ(3, other.exitCode);
+    EXPECT_NE(std::string::npos, other.err.find(c.message)) << other.err;
+  }
 }
 
 }  // namespace

@@ -51,8 +51,17 @@ TEST_F(LookupCommand, TheInteractivePromptLooksUpAndMoves) {
   EXPECT_EQ(0, session.exitCode) << session.err;
   EXPECT_NE(std::string::npos, session.out.find("> 0 house\n")) << session.out;
   EXPECT_NE(std::string::npos, session.out.find("Dictionary entry [house]:\n"));
-  EXPECT_NE(std::string::npos, session.out.find("   0 house music\n"));  // after :down
+  EXPECT_NE(std::string::npos, session.out.find("\n  0 house music\n"));  // after :down, unselected
+  EXPECT_EQ(std::string::npos, session.out.find("> \n")) << "no prompt without a terminal";
   EXPECT_NE(std::string::npos, session.out.find("unknown command :bogus"));
+}
+
+TEST_F(LookupCommand, TheInteractivePromptNamesAWordThatIsNoKeywordAndShowsNoNeighboursEntry) {
+  const Outcome session = Run("interactive --lang en", "wentx\n");
+  EXPECT_EQ(0, session.exitCode) << session.err;
+  EXPECT_NE(std::string::npos, session.err.find("\"wentx\" is not a keyword")) << session.err;
+  EXPECT_NE(std::string::npos, session.out.find("  window\n")) << session.out;
+  EXPECT_EQ(std::string::npos, session.out.find("entry [")) << session.out;
 }
 
 }  // namespace

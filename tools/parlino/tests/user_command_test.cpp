@@ -1,4 +1,5 @@
 // `parlino user`: the user's own entries end to end, as separate processes on one data set.
+#include <random>
 #include <set>
 
 #include "dictionary_cli.h"
@@ -114,6 +115,54 @@ TEST_F(UserCommand, ExportAndImportCarryTheUsersWorkToAnotherDataSet) {
 
   Write(root_ / "bad.tsv", "house\tX\ttext\nno tabs here\n");
   EXPECT_EQ(1, Run("user import --yes '" + (root_ / "bad.tsv").string() + "'").exitCode);
+  ExpectNoDamage();
+}
+
+// One byte of a stored text changed, for a table of seeds: a text that changed is never
+// shown but reported as damage, and the check names each such entry.
+TEST_F(UserCommand, AFlippedByteInTheUserFileIsReportedAndNeverShownAsText) {
+  const std::pair<std::string, std::string> saved[] = {
+      {"house", "mein Haus, dein Haus"}, {"key", "Schl\xC3\xBCssel"}, {"water", std::string(300, 'w') + " Wasser"},
+      {"Zorro", "Fuchs"}};
+  ASSERT_EQ(0, Run("user add --yes Zorro").exitCode);
+  for (const auto& [keyword, text] : saved) ASSERT_EQ(0, Run("user save " + keyword + " --text '" + text + "'").exitCode);
+  const std::string original = Read(DataFile("engdeu.dic"));
+  // Each stored text starts with the mark "$+$" NUL; the codec stream behind it is at least
+  // 20 bytes long.
+  std::vector<std::size_t> streams;
+  for (std::size_t at = original.find(std::string("$+$\0", 4)); at != std::string::npos;
+       at = original.find(std::string("$+$\0", 4), at + 1)) {
+    streams.push_back(at + 4);
+  }
+  ASSERT_EQ(std::size(saved), streams.size());
+  int damagedTexts = 0;
+  for (unsigned seed = 1; seed <= 36; ++seed) {
+    std::mt19937 random(seed);
+    std::string damaged = original;
+    damaged[streams[random() % streams.size()] + random() % 20] ^= static_cast<char>(1 + random() % 255);
+    Write(DataFile("engdeu.dic"), damaged);
+    std::vector<std::string> unreadable;
+    for (const auto& [keyword, text] : saved) {
+      const Outcome shown = Show(keyword);
+      if (shown.out == "User entry [" + keyword + "]:\n" + text + "\n") continue;
+      EXPECT_EQ(std::string::npos, shown.out.find(text.substr(0, 4))) << "seed " << seed << ": " << shown.out;
+      EXPECT_NE(0, shown.exitCode) << "seed " << seed;
+      EXPECT_FALSE(shown.err.empty()) << "seed " << seed;
+      unreadable.push_back(keyword);
+    }
+    damagedTexts += static_cast<int>(unreadable.size());
+    const Outcome checked = Run("check --direction en-de");
+    for (const std::string& keyword : unreadable) {
+      const std::string key = keyword == "Zorro" ? "zorro" : keyword;  // the key form the check names
+      EXPECT_NE(std::string::npos, checked.out.find("('" + key + "')"))
+          << "seed " << seed << ": " << keyword << "\n" << checked.out;
+    }
+    if (!unreadable.empty()) {
+      EXPECT_EQ(1, checked.exitCode) << "seed " << seed;
+    }
+  }
+  EXPECT_GE(damagedTexts, 36);  // each seed damaged a text
+  Write(DataFile("engdeu.dic"), original);
   ExpectNoDamage();
 }
 

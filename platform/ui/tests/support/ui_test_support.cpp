@@ -10,6 +10,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/qt/widget_map.h"
+#include "platform/ui/services.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_table.h"
 
@@ -26,8 +27,7 @@ std::string save_shot(Window window, std::string_view name) {
   const QString directory = configured != nullptr ? QString::fromUtf8(configured) : QStringLiteral(PARLINO_BINARY_DIR "/shots");
   QDir().mkpath(directory);
   const QString path = directory + QLatin1Char('/') + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) + QStringLiteral(".png");
-  QWidget* shown = widget(window);
-  if (shown != nullptr) shown->grab().save(path);
+  save_window_picture(window, path.toStdString());
   return path.toStdString();
 }
 

@@ -14,8 +14,8 @@
 namespace molbawin {
 namespace {
 
-// The open index of keyno for a key operation, or null with error_code set (also 33 for a
-// null key or result buffer).
+// The open index of keyno for a key operation, or null with error_code set (also MOLBA_ERR_NULL_POINTER for
+// a null key or result buffer).
 FileControlBlock* key_file(std::int16_t keyno, std::initializer_list<const void*> buffers) {
   clear_error();
   FileControlBlock* file = resolve_file(keyno);

@@ -1,0 +1,218 @@
+// A reader of a shared index keeps its cached nodes across calls while the header shows no
+// change. Another process adds and deletes keys meanwhile and is stopped before each of its
+// writes and after each of its calls. At every stop the reader, its cache warm, must find the
+// key of the last finished change as that change left it; after each call it must also find
+// every key present, miss every key deleted and step through the index in ascending order,
+// all checked against a std::set of the finished changes. (Stopped before a write, the writer
+// holds the lock of the node it writes, and a reader waits about a second for each node it
+// reads under that lock: there the reader looks up one key only.)
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "molbawin.h"
+#include "platform/kernel/testing/forwarding_file_services.h"
+#include "support/varrec_support.h"
+
+namespace {
+
+using varrec_test::Instance;
+using varrec_test::TempDir;
+
+constexpr int kKeyLength = 16;
+constexpr int kNodeSectors = 2;  // 256-byte nodes: the writer splits nodes all the time
+constexpr int kFirstKeys = 60;
+constexpr int kChanges = 24;
+constexpr unsigned kChildTimeLimitSeconds = 60;
+constexpr std::int16_t kIndex = 0;
+constexpr char kPaused = 'w';
+constexpr char kFinished = 'd';
+
+std::string key_of(int n) {
+  char text[kKeyLength + 1];
+  std::snprintf(text, sizeof text, "c%07d", n);
+  std::string key = text;
+  key.resize(kKeyLength, ' ');
+  return key;
+}
+
+// One change of the writer: a key added (or, with `remove`, deleted).
+struct Change {
+  int key = 0;
+  bool remove = false;
+};
+
+std::vector<Change> changes(unsigned seed) {
+  std::mt19937 random(seed);
+  std::vector<Change> list;
+  std::vector<int> present;
+  for (int n = 0; n < kFirstKeys; ++n) present.push_back(n * 10);
+  for (int i = 0; i < kChanges; ++i) {
+    if (random() % 4 == 0 && !present.empty()) {
+      const std::size_t at = random() % present.size();
+      list.push_back({present[at], true});
+      present.erase(present.begin() + static_cast<std::ptrdiff_t>(at));
+    } else {
+      const int key = static_cast<int>(random() % (kFirstKeys * 10));
+      if (key % 10 == 0) continue;  // the first keys are multiples of 10
+      bool known = false;
+      for (const Change& c : list) known = known || (c.key == key && !c.remove);
+      if (known) continue;
+      list.push_back({key, false});
+      present.push_back(key);
+    }
+  }
+  return list;
+}
+
+void send(int fd, char message) {
+  if (write(fd, &message, 1) != 1) _exit(3);
+}
+
+char receive(int fd) {
+  char message = 0;
+  return read(fd, &message, 1) == 1 ? message : 0;
+}
+
+// In the writer: every write of the file waits until the reader has had its turn.
+class PausingWrites final : public platform::InstalledForwardingFileServices {
+ public:
+  PausingWrites(int to_reader, int from_reader) : to_reader_(to_reader), from_reader_(from_reader) {}
+  platform::IoResult write_at(platform::FileHandle handle, std::uint32_t position, const void* data,
+                              std::size_t length) override {
+    send(to_reader_, kPaused);
+    if (receive(from_reader_) == 0) _exit(4);
+    return ForwardingFileServices::write_at(handle, position, data, length);
+  }
+
+ private:
+  int to_reader_;
+  int from_reader_;
+};
+
+int run_writer(const std::string& file, const std::vector<Change>& list, int to_reader, int from_reader) {
+  alarm(kChildTimeLimitSeconds);
+  Instance instance("WRITER", 8, 3, kNodeSectors);
+  if (instance.init_result() != 0 || LOCOPNFIL(kIndex, file.c_str(), MOLBA_SHARED | MOLBA_PERMANENT) != 0) return 1;
+  {
+    PausingWrites pausing(to_reader, from_reader);
+    for (const Change& change : list) {
+      const std::string key = key_of(change.key);
+      const std::uint32_t record = static_cast<std::uint32_t>(change.key + 1);
+      const int result = change.remove ? LOCDELCHK(kIndex, key.data(), record)
+                                       : LOCADDKEY(kIndex, key.data(), record, MOLBA_ADD_HALVES);
+      if (result != 0) return 2;
+      send(to_reader, kFinished);
+      if (receive(from_reader) == 0) return 4;
+    }
+  }
+  return LOCCLSFIL(kIndex, 0) == 0 ? 0 : 5;
+}
+
+// The reader's view, against the finished changes: "" when it agrees.
+std::string whole_index_disagrees(const std::set<int>& finished_present, const std::set<int>& in_flight) {
+  std::array<char, kKeyLength> found{};
+  for (int key : finished_present) {
+    if (in_flight.count(key) != 0) continue;
+    if (LOCEQLKEY(kIndex, key_of(key).data()) != static_cast<std::uint32_t>(key + 1)) return "missing " + key_of(key);
+  }
+  std::string previous;
+  std::set<int> seen;
+  for (std::uint32_t at = LOCFRSKEY(kIndex, found.data()); at != 0; at = LOCNXTKEY(kIndex, found.data())) {
+    const std::string key(found.data(), found.size());
+    if (!previous.empty() && key <= previous) return "out of order after " + previous;
+    previous = key;
+    seen.insert(static_cast<int>(at) - 1);
+  }
+  if (ERRMOLBA() != 0) return "scan failed with " + std::to_string(ERRMOLBA());
+  for (int key : finished_present) {
+    if (in_flight.count(key) == 0 && seen.count(key) == 0) return "scan misses " + key_of(key);
+  }
+  for (int key : seen) {
+    if (finished_present.count(key) == 0 && in_flight.count(key) == 0) return "scan finds deleted " + key_of(key);
+  }
+  return "";
+}
+
+class SharedCacheCoherenceTest : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(SharedCacheCoherenceTest, AWarmReaderSeesEveryFinishedChangeAtEveryStopOfTheWriter) {
+  TempDir dir;
+  const std::string file = dir.file("coherent.idx");
+  std::set<int> present;
+  {
+    Instance builder("BUILDER", 8, 3, kNodeSectors);
+    ASSERT_EQ(builder.init_result(), 0);
+    ASSERT_EQ(LOCCREIDX(kIndex, file.c_str(), kKeyLength, MOLBA_KEY_PLAIN, MOLBA_UNIQUE_KEYS, 0, 1024, 0), 0);
+    for (int n = 0; n < kFirstKeys; ++n) {
+      ASSERT_EQ(LOCADDKEY(kIndex, key_of(n * 10).data(), static_cast<std::uint32_t>(n * 10 + 1), 0), 0);
+      present.insert(n * 10);
+    }
+    ASSERT_EQ(LOCCLSFIL(kIndex, 0), 0);
+  }
+  const std::vector<Change> list = changes(GetParam());
+  int to_reader[2];
+  int from_reader[2];
+  ASSERT_EQ(pipe(to_reader), 0);
+  ASSERT_EQ(pipe(from_reader), 0);
+  signal(SIGPIPE, SIG_IGN);  // a writer that ended early shows in its exit status
+  const pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    close(to_reader[0]);
+    close(from_reader[1]);
+    _exit(run_writer(file, list, to_reader[1], from_reader[0]));
+  }
+  close(to_reader[1]);
+  close(from_reader[0]);
+
+  Instance reader("READER", 64, 3, kNodeSectors);  // room for every node: the cache stays warm
+  ASSERT_EQ(reader.init_result(), 0);
+  ASSERT_EQ(LOCOPNFIL(kIndex, file.c_str(), MOLBA_SHARED | MOLBA_PERMANENT), 0);
+  std::size_t next = 0;
+  int stops = 0;
+  for (char message; (message = receive(to_reader[0])) != 0;) {
+    if (message == kFinished) {
+      const Change& done = list[next++];
+      if (done.remove) {
+        present.erase(done.key);
+      } else {
+        present.insert(done.key);
+      }
+    }
+    if (message == kFinished) {
+      std::set<int> none;
+      const std::string disagreement = whole_index_disagrees(present, none);
+      ASSERT_EQ(disagreement, "") << "after change " << next;
+    } else if (next > 0 && list[next - 1].key != list[std::min(next, list.size() - 1)].key) {
+      const Change& last = list[next - 1];
+      const std::uint32_t expected = last.remove ? 0 : static_cast<std::uint32_t>(last.key + 1);
+      ASSERT_EQ(LOCEQLKEY(kIndex, key_of(last.key).data()), expected) << "at stop " << stops << ", change " << next;
+    }
+    ++stops;
+    send(from_reader[1], 'g');
+  }
+  close(from_reader[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(writer, &status, 0), writer);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer status " << status;
+  EXPECT_EQ(next, list.size());
+  EXPECT_GT(stops, static_cast<int>(list.size()));
+  EXPECT_EQ(whole_index_disagrees(present, {}), "");
+  std::array<char, 2048> report{};
+  EXPECT_EQ(LOCCHKFIL(kIndex, report.data(), report.size()), 0) << report.data();
+  EXPECT_EQ(LOCCLSFIL(kIndex, 0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SharedCacheCoherenceTest, ::testing::Values(1u, 2u, 3u, 4u));
+
+}  // namespace

@@ -1,0 +1,30 @@
+// A client that dies mid-session: it attaches to the Writer running on the profile, types into
+// the document, prints "ready" and waits for its test to kill it.
+//
+// usage: writer_edit_and_wait PROFILE DOCUMENT
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "wordhost/writer/writer_documents.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) return 2;
+  wordhost::writer::WriterOptions options;
+  options.user_profile = argv[1];
+  options.private_profile = argv[1];
+  options.headless = true;
+  std::string error;
+  auto session = wordhost::writer::WriterSession::open(options, error);
+  if (!session) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  wordhost::writer::WriterDocuments documents(std::move(session), true);
+  if (documents.open_document(QString::fromLocal8Bit(argv[2])) != wordhost::kHostOk) return 1;
+  documents.insert_text(QStringLiteral("Edited: "));
+  std::puts("ready");
+  std::fflush(stdout);
+  for (;;) ::pause();
+}

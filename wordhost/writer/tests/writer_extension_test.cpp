@@ -1,0 +1,189 @@
+// The extension that brings an add-in's menu and toolbar into Writer: what it holds, and a
+// headless Writer with it installed by unopkg (as another user when we are root) forwarding a
+// menu command to our listener.
+#include <com/sun/star/beans/NamedValue.hpp>
+#include <com/sun/star/configuration/theDefaultProvider.hpp>
+#include <com/sun/star/connection/Connector.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+
+#include "support/headless_writer.h"
+#include "wordhost/writer/command_listener.h"
+#include "wordhost/writer/extension_install.h"
+#include "wordhost/writer/uno_runtime.h"
+#include "wordhost/writer/uno_text.h"
+#include "wordhost/writer/writer_documents.h"
+#include "wordhost/writer/writer_extension.h"
+
+namespace wordhost::writer {
+namespace {
+
+namespace uno = css::uno;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+constexpr uid_t kNobody = 65534;
+
+WriterAddinUi parlino_ui() {
+  WriterAddinUi ui;
+  ui.menu_title = QStringLiteral("&Parlino");
+  ui.menu_items = {{"DictionaryGerman", QStringLiteral("Dictionary &German/English"), 2},
+                   {"DictionaryEnglish", QStringLiteral("Dictionary &English/German"), 1}};
+  ui.toolbar_title = QStringLiteral("Parlino");
+  ui.toolbar_buttons = {{"DictionaryEnglish", QStringLiteral("E"), 1},
+                        {"DictionaryGerman", QStringLiteral("D"), 2},
+                        {"MorvenhalWerbung", QStringLiteral("R"), 3}};
+  return ui;
+}
+
+std::string python(const std::string& script, const std::string& argument) {
+  const std::string command = "/usr/bin/python3 -c '" + script + "' '" + argument + "'";
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  std::string output;
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+  ::pclose(pipe);
+  return output;
+}
+
+TEST(WriterExtension, HoldsTheItemsAndTheForwardingBasic) {
+  parlino::testing::TempDir dir;
+  const std::string oxt = dir.file("parlino.oxt");
+  std::string error;
+  ASSERT_TRUE(write_extension(parlino_ui(), oxt, error)) << error;
+  EXPECT_EQ(python("import sys, zipfile; print(\" \".join(zipfile.ZipFile(sys.argv[1]).namelist()))", oxt),
+            "META-INF/manifest.xml description.xml Addons.xcu Parlino/script.xlb Parlino/dialog.xlb "
+            "Parlino/Commands.xba\n");
+  const std::string addons =
+      python("import sys, zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read(\"Addons.xcu\").decode())", oxt);
+  EXPECT_THAT(addons, HasSubstr("<value>~Parlino</value>"));
+  EXPECT_LT(addons.find("Dictionary ~English/German"), addons.find("Dictionary ~German/English"));
+  EXPECT_THAT(addons, HasSubstr("vnd.sun.star.script:Parlino.Commands.MorvenhalWerbung?language=Basic&amp;"
+                                "location=application"));
+  const std::string basic = python(
+      "import sys, zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read(\"Parlino/Commands.xba\").decode())",
+      oxt);
+  for (const char* command : {"DictionaryEnglish", "DictionaryGerman", "MorvenhalWerbung"}) {
+    EXPECT_THAT(basic, HasSubstr(std::string("Sub ") + command + "\n  Forward(&quot;" + command + "&quot;)"));
+  }
+
+  WriterAddinUi bad = parlino_ui();
+  bad.toolbar_buttons.push_back({"Rm -rf\")", QStringLiteral("X"), 4});
+  EXPECT_FALSE(write_extension(bad, dir.file("bad.oxt"), error));
+  EXPECT_THAT(error, HasSubstr("not a command name"));
+}
+
+TEST(WriterExtension, UnopkgIsNotRunAsRoot) {
+  if (::geteuid() != 0) GTEST_SKIP() << "not root";
+  std::string error;
+  EXPECT_FALSE(install_extension("/nonexistent.oxt", "/nonexistent", error));
+  EXPECT_THAT(error, HasSubstr("root"));
+}
+
+class ReceivedCommands {
+ public:
+  void add(const std::string& command) {
+    std::lock_guard lock(mutex_);
+    commands_.push_back(command);
+    arrived_.notify_all();
+  }
+  std::vector<std::string> await(std::size_t count) {
+    std::unique_lock lock(mutex_);
+    arrived_.wait_for(lock, std::chrono::seconds(30), [&] { return commands_.size() >= count; });
+    return commands_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::vector<std::string> commands_;
+};
+
+void send_raw(const std::string& pipe_name, const std::string& bytes) {
+  uno::Reference<css::connection::XConnection> connection =
+      css::connection::Connector::create(local_uno_context())->connect(from_utf8("pipe,name=" + pipe_name));
+  connection->write(uno::Sequence<sal_Int8>(reinterpret_cast<const sal_Int8*>(bytes.data()),
+                                            static_cast<sal_Int32>(bytes.size())));
+  connection->close();
+}
+
+uno::Reference<css::container::XNameAccess> configuration(const WriterSession& session, const char* path) {
+  css::beans::NamedValue node_path;
+  node_path.Name = "nodepath";
+  node_path.Value <<= rtl::OUString::createFromAscii(path);
+  uno::Sequence<uno::Any> arguments(1);
+  arguments.getArray()[0] <<= node_path;
+  return uno::Reference<css::container::XNameAccess>(
+      css::configuration::theDefaultProvider::get(session.bridge().context())
+          ->createInstanceWithArguments("com.sun.star.configuration.ConfigurationAccess", arguments),
+      uno::UNO_QUERY_THROW);
+}
+
+TEST(WriterExtension, MenuCommandInWriterReachesOurProcess) {
+  testing::HeadlessWriter writer;
+  const std::string oxt = writer.dir().file("parlino.oxt");
+  std::string error;
+  ASSERT_TRUE(write_extension(parlino_ui(), oxt, error)) << error;
+
+  const std::string profile = writer.dir().file("extension-profile");
+  std::vector<std::string> run_as;
+  if (::geteuid() == 0) {
+    // unopkg as nobody, into a profile nobody may write; Writer then runs on it as root again.
+    const std::string home = writer.dir().file("nobody-home");
+    std::filesystem::create_directories(profile);
+    std::filesystem::create_directories(home);
+    ASSERT_EQ(::chmod(writer.dir().path().c_str(), 0755), 0);
+    ASSERT_EQ(::chown(profile.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown(home.c_str(), kNobody, kNobody), 0);
+    run_as = {"runuser", "-u", "nobody", "--", "env", "HOME=" + home};
+  }
+  ASSERT_TRUE(install_extension(oxt, profile, error, run_as)) << error;
+  if (::geteuid() == 0) {
+    ASSERT_EQ(std::system(("chown -R 0:0 '" + profile + "'").c_str()), 0);
+  }
+
+  const std::string pipe_name = "parlino_test_commands_" + std::to_string(::getpid());
+  ::setenv(kCommandPipeVariable, pipe_name.c_str(), 1);
+  ReceivedCommands received;
+  CommandListener listener(pipe_name, [&](const std::string& command) { received.add(command); });
+  ASSERT_TRUE(listener.listening()) << listener.error();
+
+  WriterOptions options = writer.options();
+  options.private_profile = profile;
+  auto session = WriterSession::open(options, error);
+  ASSERT_TRUE(session) << error;
+  const uno::Reference<css::container::XNameAccess> menu = configuration(
+      *session, "/org.openoffice.Office.Addons/AddonUI/OfficeMenuBar/org.parlino.writer.menu/Submenu");
+  EXPECT_TRUE(menu->hasByName("m1"));
+  EXPECT_TRUE(menu->hasByName("m2"));
+  uno::Reference<css::container::XNameAccess> first_item(
+      configuration(*session, "/org.openoffice.Office.Addons/AddonUI/OfficeMenuBar/org.parlino.writer.menu/"
+                              "Submenu/m1"));
+  EXPECT_EQ(from_uno(first_item->getByName("Title").get<rtl::OUString>()).toStdString(),
+            "Dictionary ~English/German");
+
+  WriterDocuments documents(std::move(session), true);
+  documents.new_document();
+  const auto document = testing::only_text_document(documents.session());
+  ASSERT_TRUE(document.is());
+  const uno::Reference<uno::XInterface> frame = document->getCurrentController()->getFrame();
+  testing::dispatch(documents.session(), frame, command_url("DictionaryEnglish").c_str());
+  EXPECT_THAT(received.await(1), ElementsAre("DictionaryEnglish"));
+
+  send_raw(pipe_name, "rm -rf /\n");
+  testing::dispatch(documents.session(), frame, command_url("MorvenhalWerbung").c_str());
+  EXPECT_THAT(received.await(2), ElementsAre("DictionaryEnglish", "MorvenhalWerbung"));
+}
+
+}  // namespace
+}  // namespace wordhost::writer
