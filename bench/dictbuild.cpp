@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   std::printf("sqlite  %-28s %8.2f s\n", "(load, one transaction):", sqlite);
   std::printf("time ratio ours/sqlite: %.2f  (below 1: ours faster)\n", ours / sqlite);
   std::printf("size: ours %llu bytes, sqlite %llu bytes, ratio %.2f\n", static_cast<unsigned long long>(ourBytes),
-              static_cast<unsigned long long>(sqliteBytes), static_cast<double>(ourBytes) / sqliteBytes);
+              static_cast<unsigned long long>(sqliteBytes), static_cast<double>(ourBytes) / static_cast<double>(sqliteBytes));
   fs::remove_all(work);
   return 0;
 }

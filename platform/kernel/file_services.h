@@ -1,5 +1,6 @@
-// File services of the platform: what the system's code calls where the original called
-// the operating system's file functions. Paths are DOS-style ('\' or '/' separate
+// File services of the platform: open, create, read, write, lock and remove files with the
+// operating system's semantics the system relies on (exist tests, share modes, one-byte
+// locks, DOS error numbers). Paths are DOS-style ('\' or '/' separate
 // components; a component missing in its exact case is matched case-insensitively in
 // its directory, names in cp1252 or UTF-8 alike). A drive prefix stands for the root:
 // "C:\DICT" is "/DICT" (or "/dict" ...), "C:DICT" is "DICT" below the current directory.

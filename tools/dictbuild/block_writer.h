@@ -35,6 +35,8 @@ struct TextPlacement {
 //     512    148353      9.7       0.92    0.85
 // Below 1024 bytes the entry is hardly shown faster (the index calls of the list fill and
 // the codec's setup per block remain) while the file approaches SQLite's size.
+// Reproduced by bench/run engine (fill+entry) and bench/run dictbuild (size, compile) with
+// kDefaultBlockFill set to the row's fill; the benchmarks print each ratio from one run.
 inline constexpr std::size_t kDefaultBlockFill = 1024;
 
 class BlockWriter {

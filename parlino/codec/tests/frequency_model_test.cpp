@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(History{"uniform", 257, 0, 4000}, History{"text", 60, 0.12, 20000},
                       History{"dominant", 257, 0.9, 5000},
                       History{"near_limit", 257, 0.05, 65000}),
-    [](const ::testing::TestParamInfo<History>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<History>& history) { return history.param.name; });
 
 TEST(FrequencyModel, UpdateByPositionMatchesThePlainModel) {
   std::mt19937 rng(77);

@@ -198,7 +198,7 @@ TEST_F(UserEntriesTest, DamagedUserRecordsAreReportedNotShown) {
   std::vector<std::uint8_t> header = {'$', '+', '$', 0};
   // A type-3 stream of 15 bytes ("abcabcabcabcabc"): expands fine, but is no header.
   std::vector<std::uint8_t> tooShort = header;
-  for (const int b : {0x63, 0xc8, 0x98, 0x69, 0x80, 0x03, 0x81, 0x30, 0x08, 0x60, 0xe0, 0x7f}) tooShort.push_back(b);
+  tooShort.insert(tooShort.end(), {0x63, 0xc8, 0x98, 0x69, 0x80, 0x03, 0x81, 0x30, 0x08, 0x60, 0xe0, 0x7f});
   std::vector<std::uint8_t> cutStream(tooShort.begin(), tooShort.begin() + 4 + 5);
   std::vector<std::uint8_t> tooLong = header;
   tooLong.resize(32001, 0);

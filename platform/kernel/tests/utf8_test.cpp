@@ -31,7 +31,9 @@ TEST(Utf8, EachSequenceTakesItsBytesAndDamageTakesWhatARereadingMustSkip) {
     const Utf8Sequence sequence = read_utf8(c.text, 0);
     EXPECT_EQ(c.length, sequence.length) << c.text;
     EXPECT_EQ(c.valid, sequence.valid) << c.text;
-    if (c.valid) EXPECT_EQ(c.code_point, sequence.code_point) << c.text;
+    if (c.valid) {
+      EXPECT_EQ(c.code_point, sequence.code_point) << c.text;
+    }
     std::size_t at = 0;
     EXPECT_EQ(c.valid ? c.code_point : kReplacementCharacter, next_code_point(c.text, at)) << c.text;
     EXPECT_EQ(c.length, at) << c.text;

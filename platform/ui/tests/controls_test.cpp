@@ -3,6 +3,8 @@
 // parent, and bitmaps from resources copied into an owner-drawn button.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include <QScrollBar>
 #include <QTest>
 

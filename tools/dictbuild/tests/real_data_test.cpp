@@ -87,8 +87,8 @@ TEST_P(RealData, SampleBuildReadsBackExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDirections, RealData, ::testing::Values(Direction::englishGerman, Direction::germanEnglish),
-                         [](const ::testing::TestParamInfo<Direction>& info) {
-                           return info.param == Direction::englishGerman ? "EnglishGerman" : "GermanEnglish";
+                         [](const ::testing::TestParamInfo<Direction>& direction) {
+                           return direction.param == Direction::englishGerman ? "EnglishGerman" : "GermanEnglish";
                          });
 
 }  // namespace

@@ -85,7 +85,7 @@ std::vector<std::uint8_t> sixteen_colour_bitmap() {
     bytes.push_back(blue ? 0xFF : 0), bytes.push_back(0), bytes.push_back(red ? 0xFF : 0), bytes.push_back(0);
   }
   // Rows bottom-up, each padded to four bytes.
-  for (const std::uint8_t pair : {0x22, 0x11}) {
+  for (const std::uint8_t pair : std::initializer_list<std::uint8_t>{0x22, 0x11}) {
     bytes.push_back(pair), bytes.push_back(pair), bytes.push_back(0), bytes.push_back(0);
   }
   return bytes;
