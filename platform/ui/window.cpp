@@ -325,3 +325,9 @@ Window next_sibling(Window window) {
 }
 
 }  // namespace platform::ui
+
+namespace platform::ui {
+
+bool key_held(WParam key) { return driver::key_pressed(key); }
+
+}  // namespace platform::ui
