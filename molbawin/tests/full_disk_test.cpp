@@ -113,7 +113,9 @@ TEST_F(FullDiskTest, AFailedWriteAnywhereInTheWorkLeavesNoDamage) {
       const bool write_failed = arming == Arming::failing_write && faults_.write_failure.times == 0;
       disarm(faults_);
       // A failed write is never reported as success.
-      if (write_failed) EXPECT_NE(result, 0);
+      if (write_failed) {
+        EXPECT_NE(result, 0);
+      }
       failed_somewhere = write_failed || result != 0;
       EXPECT_EQ(damage({0, 2, 3, 4, 5}), "");
       EXPECT_EQ(save(100), 0) << "error " << ERRMOLBA();
