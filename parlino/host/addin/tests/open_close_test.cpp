@@ -22,12 +22,16 @@ bool InstanceRegistered() { return SWTMOLBA("RIDERARERAVA") == 0; }
 TEST(OpenAndClose, AThousandTimesLeavesNoInstanceAndNoFile) {
   testing::AddinHost host;
   host.OpenDocument(QStringLiteral("I would like a big house."), QStringLiteral("ouse"));
-  // The first window makes the platform load what it keeps for the run (fonts, caches).
-  ASSERT_TRUE(host.PickMenuItem("Tools", "Dictionary &English/German"));
-  host.Click(2);
+  // The first window of each direction makes the platform load what it keeps for the run
+  // (fonts, caches, the flag pictures).
+  for (const char* item : {"Dictionary &English/German", "Dictionary &German/English"}) {
+    ASSERT_TRUE(host.PickMenuItem("Tools", item));
+    host.Click(2);
+  }
   const std::size_t before = OpenDescriptors();
   for (int round = 0; round < 1000; ++round) {
-    ASSERT_TRUE(host.PickMenuItem("Tools", round % 2 == 0 ? "Dictionary &English/German" : "Dictionary &German/English"));
+    ASSERT_TRUE(
+        host.PickMenuItem("Tools", round % 2 == 0 ? "Dictionary &English/German" : "Dictionary &German/English"));
     ASSERT_NE(host.Dialog(), platform::ui::Window::none) << round;
     ASSERT_TRUE(InstanceRegistered()) << round;
     host.Click(2);
