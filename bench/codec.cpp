@@ -33,8 +33,7 @@ constexpr std::int32_t kWorkSize = parlino::codec::kWorkAreaSize;
 // FreeDict's entry text (dictzip is gzip), or generated dictionary-like text without it.
 Bytes LoadText(std::size_t wanted) {
   Bytes text;
-  for (const char* path : {"/usr/share/dictd/freedict-eng-deu.dict.dz",
-                           "/usr/share/dictd/freedict-deu-eng.dict.dz"}) {
+  for (const char* path : {"/usr/share/dictd/freedict-eng-deu.dict.dz", "/usr/share/dictd/freedict-deu-eng.dict.dz"}) {
     gzFile in = gzopen(path, "rb");
     if (in == nullptr) continue;
     // Skip the database header entries at the start.
@@ -48,8 +47,8 @@ Bytes LoadText(std::size_t wanted) {
     return text;
   }
   std::printf("text: generated (FreeDict packages not installed)\n");
-  const char* words[] = {"house", "Haus", "garden", "Garten", "to run", "laufen", "<n>",
-                         "<masc>", "<fem>", "[med.]", "Synonyms:", "/haʊs/", "Note:", "{see}"};
+  const char* words[] = {"house",  "Haus",  "garden", "Garten",    "to run", "laufen", "<n>",
+                         "<masc>", "<fem>", "[med.]", "Synonyms:", "/haʊs/", "Note:",  "{see}"};
   std::uint32_t state = 12345;
   while (text.size() < wanted) {
     state = state * 1103515245u + 12345u;
@@ -69,20 +68,19 @@ struct Codec {
 
 Codec Ours(int type) {
   auto work = std::make_shared<Bytes>(kWorkSize);
-  return Codec{
-      "parlino type " + std::to_string(type),
-      [type, work](const Bytes& src, Bytes& dest) -> std::size_t {
-        const std::int32_t r = parlino::codec::CompressBlock(
-            type, dest.data(), static_cast<std::int32_t>(kBlockSize), src.data(),
-            static_cast<std::int32_t>(src.size()), work->data(), kWorkSize);
-        return r > 0 && static_cast<std::size_t>(r) < src.size() ? static_cast<std::size_t>(r) : 0;
-      },
-      [work](const Bytes& src, std::size_t srcLen, Bytes& dest) -> std::size_t {
-        const std::int32_t r = parlino::codec::ExpandBlock(
-            dest.data(), static_cast<std::int32_t>(kBlockSize), src.data(),
-            static_cast<std::int32_t>(srcLen), work->data(), kWorkSize);
-        return r > 0 ? static_cast<std::size_t>(r) : 0;
-      }};
+  return Codec{"parlino type " + std::to_string(type),
+               [type, work](const Bytes& src, Bytes& dest) -> std::size_t {
+                 const std::int32_t r =
+                     parlino::codec::CompressBlock(type, dest.data(), static_cast<std::int32_t>(kBlockSize), src.data(),
+                                                   static_cast<std::int32_t>(src.size()), work->data(), kWorkSize);
+                 return r > 0 && static_cast<std::size_t>(r) < src.size() ? static_cast<std::size_t>(r) : 0;
+               },
+               [work](const Bytes& src, std::size_t srcLen, Bytes& dest) -> std::size_t {
+                 const std::int32_t r =
+                     parlino::codec::ExpandBlock(dest.data(), static_cast<std::int32_t>(kBlockSize), src.data(),
+                                                 static_cast<std::int32_t>(srcLen), work->data(), kWorkSize);
+                 return r > 0 ? static_cast<std::size_t>(r) : 0;
+               }};
 }
 
 Codec Zlib(int level) {
@@ -110,8 +108,7 @@ Codec Lz4(bool hc) {
                },
                [](const Bytes& src, std::size_t srcLen, Bytes& dest) -> std::size_t {
                  const int r = LZ4_decompress_safe(reinterpret_cast<const char*>(src.data()),
-                                                   reinterpret_cast<char*>(dest.data()),
-                                                   static_cast<int>(srcLen),
+                                                   reinterpret_cast<char*>(dest.data()), static_cast<int>(srcLen),
                                                    static_cast<int>(dest.size()));
                  return r > 0 ? static_cast<std::size_t>(r) : 0;
                }};
@@ -158,11 +155,12 @@ Measured Prepare(const Codec& codec, const std::vector<Bytes>& blocks) {
 void TimeRound(const Codec& codec, const std::vector<Bytes>& blocks, Measured& m) {
   Bytes scratch(kBlockSize * 2);
   m.fastestCompress = std::min(m.fastestCompress, Seconds([&] {
-    for (const Bytes& b : blocks) codec.compress(b, scratch);
-  }));
+                                 for (const Bytes& b : blocks) codec.compress(b, scratch);
+                               }));
   m.fastestExpand = std::min(m.fastestExpand, Seconds([&] {
-    for (std::size_t i = 0; i < blocks.size(); ++i) codec.expand(m.streams[i], m.lengths[i], scratch);
-  }));
+                               for (std::size_t i = 0; i < blocks.size(); ++i)
+                                 codec.expand(m.streams[i], m.lengths[i], scratch);
+                             }));
 }
 
 }  // namespace
@@ -180,11 +178,10 @@ int main(int argc, char** argv) {
     blocks.emplace_back(text.begin() + static_cast<std::ptrdiff_t>(at),
                         text.begin() + static_cast<std::ptrdiff_t>(at + kBlockSize));
   const double textMB = static_cast<double>(blocks.size() * kBlockSize) / 1e6;
-  std::printf("%zu blocks of %zu bytes, each coded on its own; fastest of %d rounds\n\n",
-              blocks.size(), kBlockSize, rounds);
+  std::printf("%zu blocks of %zu bytes, each coded on its own; fastest of %d rounds\n\n", blocks.size(), kBlockSize,
+              rounds);
 
-  const std::vector<Codec> codecs = {Ours(1), Ours(2), Ours(3), Zlib(1), Zlib(6), Zlib(9),
-                                     Lz4(false), Lz4(true)};
+  const std::vector<Codec> codecs = {Ours(1), Ours(2), Ours(3), Zlib(1), Zlib(6), Zlib(9), Lz4(false), Lz4(true)};
   constexpr std::size_t kOurs = 3;
   std::vector<Measured> measured;
   for (const Codec& c : codecs) measured.push_back(Prepare(c, blocks));
@@ -197,8 +194,8 @@ int main(int argc, char** argv) {
 
   std::printf("%-16s %14s %14s %8s\n", "codec", "compress MB/s", "expand MB/s", "ratio");
   for (std::size_t i = 0; i < codecs.size(); ++i) {
-    std::printf("%-16s %14.1f %14.1f %8.3f\n", codecs[i].name.c_str(), compressRate(i),
-                expandRate(i), measured[i].ratio);
+    std::printf("%-16s %14.1f %14.1f %8.3f\n", codecs[i].name.c_str(), compressRate(i), expandRate(i),
+                measured[i].ratio);
   }
   std::printf("\nour speed / peer's speed (compress, expand)\n%-16s", "");
   for (std::size_t p = kOurs; p < codecs.size(); ++p) std::printf(" %16s", codecs[p].name.c_str());

@@ -42,16 +42,16 @@ double LoadIntoSqlite(const std::vector<CompiledKeyword>& keywords, const fs::pa
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Direction direction =
-      argc > 2 && std::strcmp(argv[1], "--direction") == 0 && std::strcmp(argv[2], "de-en") == 0
-          ? Direction::germanEnglish
-          : Direction::englishGerman;
+  const Direction direction = argc > 2 && std::strcmp(argv[1], "--direction") == 0 && std::strcmp(argv[2], "de-en") == 0
+                                  ? Direction::germanEnglish
+                                  : Direction::englishGerman;
   BuildOptions options;
   options.direction = direction;
   try {
     options.source = FreeDictSource(kFreeDictDirectory, direction);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "bench_dictbuild: %s (install dict-freedict-eng-deu and dict-freedict-deu-eng)\n", error.what());
+    std::fprintf(stderr, "bench_dictbuild: %s (install dict-freedict-eng-deu and dict-freedict-deu-eng)\n",
+                 error.what());
     return 1;
   }
   const fs::path work = fs::temp_directory_path() / ("bench-dictbuild-" + std::to_string(::getpid()));
@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
   std::printf("sqlite  %-28s %8.2f s\n", "(load, one transaction):", sqlite);
   std::printf("time ratio ours/sqlite: %.2f  (below 1: ours faster)\n", ours / sqlite);
   std::printf("size: ours %llu bytes, sqlite %llu bytes, ratio %.2f\n", static_cast<unsigned long long>(ourBytes),
-              static_cast<unsigned long long>(sqliteBytes), static_cast<double>(ourBytes) / static_cast<double>(sqliteBytes));
+              static_cast<unsigned long long>(sqliteBytes),
+              static_cast<double>(ourBytes) / static_cast<double>(sqliteBytes));
   fs::remove_all(work);
   return 0;
 }

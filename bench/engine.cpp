@@ -31,10 +31,10 @@
 #include <thread>
 #include <vector>
 
-#include "molbawin/include/molbawin.h"
-#include "parlino/engine/dictionary_engine.h"
-#include "parlino/dataset/key_form.h"
 #include "bench/sqlite_entry_table.h"
+#include "molbawin/include/molbawin.h"
+#include "parlino/dataset/key_form.h"
+#include "parlino/engine/dictionary_engine.h"
 #include "tools/dictbuild/data_set_build.h"
 
 extern char** environ;
@@ -65,11 +65,12 @@ Figures Summarise(std::vector<double> samples) {
 }
 
 void Print(const char* what, const Figures& ours, const Figures& peer, const char* peerName) {
-  std::printf("%s\n  ours   total %10.0f us  median %8.1f us  p99 %8.1f us\n"
-              "  %-6s total %10.0f us  median %8.1f us  p99 %8.1f us\n"
-              "  ratio ours/%s: total %.2f, median %.2f, p99 %.2f  (below 1: ours faster)\n",
-              what, ours.total, ours.median, ours.p99, peerName, peer.total, peer.median, peer.p99, peerName,
-              ours.total / peer.total, ours.median / peer.median, ours.p99 / peer.p99);
+  std::printf(
+      "%s\n  ours   total %10.0f us  median %8.1f us  p99 %8.1f us\n"
+      "  %-6s total %10.0f us  median %8.1f us  p99 %8.1f us\n"
+      "  ratio ours/%s: total %.2f, median %.2f, p99 %.2f  (below 1: ours faster)\n",
+      what, ours.total, ours.median, ours.p99, peerName, peer.total, peer.median, peer.p99, peerName,
+      ours.total / peer.total, ours.median / peer.median, ours.p99 / peer.p99);
 }
 
 class NoticeCounter final : public parlino::engine::EngineUser {
@@ -147,8 +148,9 @@ class LocalDictd {
                           << "database fd-eng-deu {\n  data \"/usr/share/dictd/freedict-eng-deu.dict.dz\"\n"
                           << "  index \"/usr/share/dictd/freedict-eng-deu.index\"\n}\n";
     const std::string pidFile = (work / "dictd.pid").string();
-    std::vector<std::string> args = {"dictd", "-c", config.string(), "-p", std::to_string(kDictdPort),
-                                     "--listen-to", "127.0.0.1", "--pid-file", pidFile, "-d", "nodetach"};
+    std::vector<std::string> args = {"dictd",       "-c",        config.string(), "-p",    std::to_string(kDictdPort),
+                                     "--listen-to", "127.0.0.1", "--pid-file",    pidFile, "-d",
+                                     "nodetach"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -199,7 +201,8 @@ int main() {
   ProgressBar quiet(stderr, false);
   BuildDataSet(options, quiet);
   BuildSummary summary;
-  const std::vector<CompiledKeyword> keywords = CompileKeywords(options.source, Direction::englishGerman, summary, quiet);
+  const std::vector<CompiledKeyword> keywords =
+      CompileKeywords(options.source, Direction::englishGerman, summary, quiet);
   const fs::path sqliteFile = work / "entries.sqlite";
   bench::LoadEntryTable(keywords, sqliteFile);
 
@@ -259,8 +262,9 @@ int main() {
   sqlite3* db = nullptr;
   bench::CheckSqlite(sqlite3_open_v2(sqliteFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), db, "open");
   sqlite3_stmt* query = nullptr;
-  bench::CheckSqlite(sqlite3_prepare_v2(db, "SELECT key, text FROM entry WHERE key >= ?1 ORDER BY key LIMIT 13", -1, &query, nullptr),
-        db, "prepare");
+  bench::CheckSqlite(
+      sqlite3_prepare_v2(db, "SELECT key, text FROM entry WHERE key >= ?1 ORDER BY key LIMIT 13", -1, &query, nullptr),
+      db, "prepare");
   std::vector<double> peer, peerFills;
   std::vector<Bytef> inflated(65536);
   std::size_t peerBytes = 0;
@@ -293,10 +297,10 @@ int main() {
   Print("typed-prefix list fill, 13 rows (in process):", Summarise(ourFills), Summarise(peerFills), "sqlite");
   Print("typed-prefix fill + first entry (in process):", Summarise(ours), Summarise(peer), "sqlite");
   const auto median = [](const std::vector<double>& samples) { return Summarise(samples).median; };
-  std::printf("  of which: ShowEntry median %.1f us (sqlite's inflate and row fetch: %.1f us);\n"
-              "  the fill's index calls: LOCGTEKEY %.1f us, LOCESTKEY %.1f us, 12 x LOCNXTKEY %.1f us (medians)\n",
-              median(ourShows), median(peer) - median(peerFills), median(greaterOrEqual), median(estimate),
-              median(nextKeys));
+  std::printf(
+      "  of which: ShowEntry median %.1f us (sqlite's inflate and row fetch: %.1f us);\n"
+      "  the fill's index calls: LOCGTEKEY %.1f us, LOCESTKEY %.1f us, 12 x LOCNXTKEY %.1f us (medians)\n",
+      median(ourShows), median(peer) - median(peerFills), median(greaterOrEqual), median(estimate), median(nextKeys));
 
   // Whole processes against dict and a local dictd.
   LocalDictd dictd(work);
@@ -310,7 +314,8 @@ int main() {
   std::vector<double> lookups, dicts, connection;
   for (const std::string& word : words) {
     lookups.push_back(RunProcess({PARLINO_CLI, "lookup", "--raw", "--dir", options.outDir.string(), word}));
-    dicts.push_back(RunProcess({"dict", "-h", "127.0.0.1", "-p", std::to_string(kDictdPort), "-d", "fd-eng-deu", word}));
+    dicts.push_back(
+        RunProcess({"dict", "-h", "127.0.0.1", "-p", std::to_string(kDictdPort), "-d", "fd-eng-deu", word}));
   }
   const int fd = Connect();
   std::string pending;
@@ -325,9 +330,10 @@ int main() {
   close(fd);
   Print("lookup of a word, whole processes:", Summarise(lookups), Summarise(dicts), "dict");
   const Figures open = Summarise(connection);
-  std::printf("  for reference, dictd over one open connection: median %.1f us, p99 %.1f us;\n"
-              "  the engine in process (above): median %.1f us\n",
-              open.median, open.p99, Summarise(ours).median);
+  std::printf(
+      "  for reference, dictd over one open connection: median %.1f us, p99 %.1f us;\n"
+      "  the engine in process (above): median %.1f us\n",
+      open.median, open.p99, Summarise(ours).median);
   fs::remove_all(work);
   return 0;
 }

@@ -10,6 +10,7 @@
 // usage: bench_molbawin [--keys N] [--key-type T] [--buffers B] [--quick]
 #include <sys/stat.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,7 +21,6 @@
 #include <random>
 #include <set>
 #include <string>
-#include <unistd.h>
 
 #include "bench/molbawin_bench.h"
 
@@ -58,11 +58,16 @@ Options parse(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--keys" && i + 1 < argc) options.key_limit = std::stoul(argv[++i]);
-    else if (arg == "--key-type" && i + 1 < argc) options.key_type = std::stoi(argv[++i]);
-    else if (arg == "--buffers" && i + 1 < argc) options.cache_buffers = std::stoi(argv[++i]);
-    else if (arg == "--quick") options.counts = Counts{5000, 2000, 50, 20000, 5000, 2000};
-    else fail("unknown argument " + arg + " (usage: bench_molbawin [--keys N] [--key-type T] [--buffers B] [--quick])");
+    if (arg == "--keys" && i + 1 < argc)
+      options.key_limit = std::stoul(argv[++i]);
+    else if (arg == "--key-type" && i + 1 < argc)
+      options.key_type = std::stoi(argv[++i]);
+    else if (arg == "--buffers" && i + 1 < argc)
+      options.cache_buffers = std::stoi(argv[++i]);
+    else if (arg == "--quick")
+      options.counts = Counts{5000, 2000, 50, 20000, 5000, 2000};
+    else
+      fail("unknown argument " + arg + " (usage: bench_molbawin [--keys N] [--key-type T] [--buffers B] [--quick])");
   }
   return options;
 }
@@ -153,8 +158,7 @@ Figure run_fills(Engine& engine, const std::vector<std::string>& targets, std::s
 Figure run_inserts(Engine& engine, const std::vector<std::string>& keys, std::uint32_t first_record) {
   return measure(engine, keys.size(), [&] {
     engine.begin_batch(true);
-    for (std::size_t i = 0; i < keys.size(); ++i)
-      engine.insert(keys[i], first_record + static_cast<std::uint32_t>(i));
+    for (std::size_t i = 0; i < keys.size(); ++i) engine.insert(keys[i], first_record + static_cast<std::uint32_t>(i));
     engine.end_batch();
     return std::uint64_t{0};
   });
@@ -176,8 +180,8 @@ void run(const Options& options) {
   const Counts& counts = options.counts;
   const Workload work = make_workload(keys, counts);
   const std::string dir = make_directory();
-  std::printf("%zu keys of %zu bytes from %s; MOLBAWIN key type %d, 1536-byte nodes\n", keys.size(),
-              kKeyLength, set.source.c_str(), options.key_type);
+  std::printf("%zu keys of %zu bytes from %s; MOLBAWIN key type %d, 1536-byte nodes\n", keys.size(), kKeyLength,
+              set.source.c_str(), options.key_type);
 
   auto molbawin = make_molbawin(dir, false, options.cache_buffers, options.key_type);
   auto sqlite = make_sqlite(dir, Batching::one_transaction);
@@ -187,7 +191,10 @@ void run(const Options& options) {
 
   std::vector<Figure> build;
   for (Engine* e : cached)
-    build.push_back(measure(*e, keys.size(), [&] { e->bulk_build(keys); return std::uint64_t{0}; }));
+    build.push_back(measure(*e, keys.size(), [&] {
+      e->bulk_build(keys);
+      return std::uint64_t{0};
+    }));
   report("Bulk build in ascending order (keys/s)", build);
 
   std::printf("\nFile size after the build\n");
@@ -199,12 +206,10 @@ void run(const Options& options) {
   {
     auto shared = make_molbawin(dir, true, kAddInBuffers, options.key_type);
     auto statement = make_sqlite(dir, Batching::per_statement);
-    report("Shared: random exact lookups",
-           {run_lookups(*shared, work.lookups, counts.shared_lookups),
-            run_lookups(*statement, work.lookups, counts.shared_lookups)});
-    report("Shared: list fills (greater-or-equal + 12 next)",
-           {run_fills(*shared, work.fills, counts.shared_fills),
-            run_fills(*statement, work.fills, counts.shared_fills)});
+    report("Shared: random exact lookups", {run_lookups(*shared, work.lookups, counts.shared_lookups),
+                                            run_lookups(*statement, work.lookups, counts.shared_lookups)});
+    report("Shared: list fills (greater-or-equal + 12 next)", {run_fills(*shared, work.fills, counts.shared_fills),
+                                                               run_fills(*statement, work.fills, counts.shared_fills)});
   }
 
   std::vector<Figure> lookups, fills, inserts;
@@ -223,8 +228,7 @@ void run(const Options& options) {
     auto statement = make_sqlite(dir, Batching::per_statement);
     const auto first = static_cast<std::uint32_t>(next_record + work.cached_inserts.size());
     report("Shared: random insertions into the built index",
-           {run_inserts(*shared, work.shared_inserts, first),
-            run_inserts(*statement, work.shared_inserts, first)});
+           {run_inserts(*shared, work.shared_inserts, first), run_inserts(*statement, work.shared_inserts, first)});
   }
   lmdb.reset();
   bdb.reset();

@@ -26,8 +26,8 @@ class MolbawinEngine final : public Engine {
     instance_ = GETMOLBAGV();
     if (LOCINTREEX(static_cast<std::int16_t>(node_buffers), 1, kNodeSectors, 0, 33, 0, 0, 0, 0, 0, 0) != 0)
       fail("LOCINTREEX", ERRMOLBA());
-    name_ = "MOLBAWIN " + std::string(shared ? "shared" : "exclusive") + " (" +
-            std::to_string(node_buffers) + " node buffers)";
+    name_ = "MOLBAWIN " + std::string(shared ? "shared" : "exclusive") + " (" + std::to_string(node_buffers) +
+            " node buffers)";
     instance_name_ = instance;
   }
   ~MolbawinEngine() override {
@@ -40,8 +40,8 @@ class MolbawinEngine final : public Engine {
 
   void bulk_build(const std::vector<std::string>& keys) override {
     SETMOLBAGV(instance_);
-    if (LOCCREIDX(kIndex, path_.c_str(), static_cast<std::int16_t>(kKeyLength),
-                  static_cast<std::int16_t>(key_type_), MOLBA_UNIQUE_KEYS, 0, kExtensionSize, 0) != 0)
+    if (LOCCREIDX(kIndex, path_.c_str(), static_cast<std::int16_t>(kKeyLength), static_cast<std::int16_t>(key_type_),
+                  MOLBA_UNIQUE_KEYS, 0, kExtensionSize, 0) != 0)
       fail("LOCCREIDX", ERRMOLBA());
     for (std::size_t i = 0; i < keys.size(); ++i)
       if (LOCADDKEY(kIndex, keys[i].data(), static_cast<std::uint32_t>(i + 1), MOLBA_ADD_ASCENDING) != 0)
@@ -79,8 +79,7 @@ class MolbawinEngine final : public Engine {
   void ensure_open() {
     SETMOLBAGV(instance_);
     if (open_) return;
-    if (LOCOPNFIL(kIndex, path_.c_str(), shared_ ? kSharedMode : MOLBA_EXCLUSIVE) != 0)
-      fail("LOCOPNFIL", ERRMOLBA());
+    if (LOCOPNFIL(kIndex, path_.c_str(), shared_ ? kSharedMode : MOLBA_EXCLUSIVE) != 0) fail("LOCOPNFIL", ERRMOLBA());
     open_ = true;
   }
   [[noreturn]] static void fail(const char* call, int error = 0) {
@@ -99,8 +98,7 @@ class MolbawinEngine final : public Engine {
 
 }  // namespace
 
-std::unique_ptr<Engine> make_molbawin(const std::string& directory, bool shared, int node_buffers,
-                                      int key_type) {
+std::unique_ptr<Engine> make_molbawin(const std::string& directory, bool shared, int node_buffers, int key_type) {
   return std::make_unique<MolbawinEngine>(directory, shared, node_buffers, key_type);
 }
 

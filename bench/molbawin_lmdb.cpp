@@ -74,9 +74,7 @@ class LmdbEngine final : public Engine {
   static void check(int rc, const char* what) {
     if (rc != 0) fail(std::string(what) + ": " + mdb_strerror(rc));
   }
-  static MDB_val as_val(const std::string& key) {
-    return MDB_val{key.size(), const_cast<char*>(key.data())};
-  }
+  static MDB_val as_val(const std::string& key) { return MDB_val{key.size(), const_cast<char*>(key.data())}; }
   static std::uint32_t record_of(const MDB_val& v) {
     std::uint32_t record = 0;
     if (v.mv_size == sizeof record) std::memcpy(&record, v.mv_data, sizeof record);
@@ -91,8 +89,6 @@ class LmdbEngine final : public Engine {
 
 }  // namespace
 
-std::unique_ptr<Engine> make_lmdb(const std::string& directory) {
-  return std::make_unique<LmdbEngine>(directory);
-}
+std::unique_ptr<Engine> make_lmdb(const std::string& directory) { return std::make_unique<LmdbEngine>(directory); }
 
 }  // namespace bench

@@ -38,8 +38,10 @@ class SqliteEngine final : public Engine {
     bind_key(select_, key);
     std::uint32_t record = 0;
     const int rc = sqlite3_step(select_);
-    if (rc == SQLITE_ROW) record = static_cast<std::uint32_t>(sqlite3_column_int64(select_, 0));
-    else if (rc != SQLITE_DONE) fail("sqlite select");
+    if (rc == SQLITE_ROW)
+      record = static_cast<std::uint32_t>(sqlite3_column_int64(select_, 0));
+    else if (rc != SQLITE_DONE)
+      fail("sqlite select");
     sqlite3_reset(select_);
     return record;
   }
@@ -77,8 +79,7 @@ class SqliteEngine final : public Engine {
   }
   sqlite3_stmt* prepare(const char* sql) {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK)
-      fail(std::string("sqlite prepare ") + sql);
+    if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) fail(std::string("sqlite prepare ") + sql);
     return statement;
   }
   static void bind_key(sqlite3_stmt* statement, const std::string& key) {

@@ -117,9 +117,8 @@ int main(int argc, char** argv) {
   }
   wordhost::ProofingPaths paths;
   paths.forms_directory = WORDHOST_FORMS_DIR;
-  const Language languages[] = {
-      {"de_DE", "Hauss", {{"hau*", "^hau.*$"}, {"*h?us", "^.*h.us$"}}, "Lager"},
-      {"en_US", "recieve", {{"lis?en", "^lis.en$"}, {"*ous?", "^.*ous.$"}}, "listen"}};
+  const Language languages[] = {{"de_DE", "Hauss", {{"hau*", "^hau.*$"}, {"*h?us", "^.*h.us$"}}, "Lager"},
+                                {"en_US", "recieve", {{"lis?en", "^lis.en$"}, {"*ous?", "^.*ous.$"}}, "listen"}};
   for (const Language& language : languages) {
     std::printf("%s\n", language.dictionary);
     wordhost::ProofingTools proofing(paths);
@@ -131,8 +130,7 @@ int main(int argc, char** argv) {
       continue;
     }
     std::printf("  opening the language once: %.0f ms (%zu word forms indexed)\n", open_ms, tools->forms().size());
-    std::vector<std::string> forms =
-        read_forms(std::string(WORDHOST_FORMS_DIR) + "/" + language.dictionary + ".forms");
+    std::vector<std::string> forms = read_forms(std::string(WORDHOST_FORMS_DIR) + "/" + language.dictionary + ".forms");
 
     double ours = median_microseconds(rounds, [&] { tools->suggestions(language.misspelled); });
     HunspellPipe cli("/usr/share/hunspell/" + std::string(language.dictionary));

@@ -18,9 +18,9 @@ void LoadEntryTable(const std::vector<parlino::dictbuild::CompiledKeyword>& keyw
                     const std::filesystem::path& file) {
   sqlite3* db = nullptr;
   CheckSqlite(sqlite3_open(file.c_str(), &db), db, "open");
-  CheckSqlite(sqlite3_exec(db, "CREATE TABLE entry(key BLOB PRIMARY KEY, text BLOB) WITHOUT ROWID", nullptr,
-                           nullptr, nullptr),
-              db, "create");
+  CheckSqlite(
+      sqlite3_exec(db, "CREATE TABLE entry(key BLOB PRIMARY KEY, text BLOB) WITHOUT ROWID", nullptr, nullptr, nullptr),
+      db, "create");
   CheckSqlite(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
   sqlite3_stmt* insert = nullptr;
   CheckSqlite(sqlite3_prepare_v2(db, "INSERT INTO entry VALUES(?, ?)", -1, &insert, nullptr), db, "prepare");

@@ -7,12 +7,12 @@
 // Prints the median and 90th percentile of each and the ratio of ours to the plain call.
 //
 // usage: bench_writer [--rounds N]
+#include <stdlib.h>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>

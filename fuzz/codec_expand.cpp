@@ -15,7 +15,8 @@ namespace {
 
 std::int32_t WorkSizeFrom(unsigned selector) {
   // Mostly the add-in's 65500 bytes, otherwise around the 5120-byte minimum.
-  return (selector & 1) ? parlino::codec::kWorkAreaSize : parlino::codec::kMinExpandWorkSize - 20 + static_cast<std::int32_t>(selector % 64);
+  return (selector & 1) ? parlino::codec::kWorkAreaSize
+                        : parlino::codec::kMinExpandWorkSize - 20 + static_cast<std::int32_t>(selector % 64);
 }
 
 }  // namespace
@@ -39,7 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::uint8_t> prefix(static_cast<std::size_t>(shorter));
   const std::int32_t again =
       parlino::codec::ExpandBlock(prefix.data(), shorter, stream.data(), srcLen, work.data(), workSize);
-  if (again != shorter || std::memcmp(prefix.data(), dest.data(), static_cast<std::size_t>(shorter)) != 0)
-    std::abort();
+  if (again != shorter || std::memcmp(prefix.data(), dest.data(), static_cast<std::size_t>(shorter)) != 0) std::abort();
   return 0;
 }

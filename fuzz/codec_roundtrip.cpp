@@ -29,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::vector<std::uint8_t> stream(static_cast<std::size_t>(destCap) + kCompressOverrun);
   std::vector<std::uint8_t> work(static_cast<std::size_t>(workSize));
-  const std::int32_t result =
-      CompressBlock(type, stream.data(), destCap, src.data(), srcLen, work.data(), workSize);
+  const std::int32_t result = CompressBlock(type, stream.data(), destCap, src.data(), srcLen, work.data(), workSize);
   if (result < 0 || result > srcLen) Fail();
 
   // A result below srcLen is the stream's length; otherwise expand what the buffer holds.

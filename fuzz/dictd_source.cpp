@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (data[0] == 0) {
       DictText dict(std::vector<std::uint8_t>(data + 1, data + size), "fuzz");
       dict.Read(0, dict.Size());
-      for (std::uint64_t at = 0; at < dict.Size(); at += 977) dict.Read(at, std::min<std::uint64_t>(50, dict.Size() - at));
+      for (std::uint64_t at = 0; at < dict.Size(); at += 977)
+        dict.Read(at, std::min<std::uint64_t>(50, dict.Size() - at));
     } else if (data[0] == 1) {
       ParseDictdIndex(rest);
     } else {

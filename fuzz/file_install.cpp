@@ -23,8 +23,7 @@ namespace fs = std::filesystem;
 const std::string& scratch_directory() {
   static const std::string path = [] {
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                          "/file-install-fuzz-XXXXXX";
+    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/file-install-fuzz-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     static const std::string directory = pattern;
     std::atexit([] { fs::remove_all(directory); });

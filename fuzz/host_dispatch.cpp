@@ -27,9 +27,9 @@
 
 namespace {
 
-constexpr std::array<std::uint16_t, 27> kCommands = {
-    33249, 33142, 33088, 433,    586,    33141,  33169, 80,  32830, 32786, 110, 32950, 0xC002, 0xC003,
-    0xC008, 0xC009, 33046, 32789, 33135, 301, 164, 237, 127, 199, 32892, 32913, 32912};
+constexpr std::array<std::uint16_t, 27> kCommands = {33249, 33142, 33088, 433,    586,    33141,  33169,  80,    32830,
+                                                     32786, 110,   32950, 0xC002, 0xC003, 0xC008, 0xC009, 33046, 32789,
+                                                     33135, 301,   164,   237,    127,    199,    32892,  32913, 32912};
 constexpr std::size_t kBlockSize = 492;
 constexpr std::size_t kGuard = 16;
 constexpr std::uint8_t kGuardByte = 0xA5;

@@ -62,21 +62,39 @@ void run_operations(const std::uint8_t* control, Keys& keys) {
   for (std::size_t i = 1; i < kControlBytes; ++i) {
     const std::uint8_t op = control[i];
     switch (op % 16) {
-      case 0: LOCEQLKEY(0, keys.take()); break;
-      case 1: LOCGTEKEY(0, keys.take(), found); break;
-      case 2: LOCGTKEY(0, keys.take(), found); break;
-      case 3: LOCLTEKEY(0, keys.take(), found); break;
-      case 4: LOCLTKEY(0, keys.take(), found); break;
-      case 5: LOCFRSKEY(0, found); break;
-      case 6: LOCLSTKEY(0, found); break;
+      case 0:
+        LOCEQLKEY(0, keys.take());
+        break;
+      case 1:
+        LOCGTEKEY(0, keys.take(), found);
+        break;
+      case 2:
+        LOCGTKEY(0, keys.take(), found);
+        break;
+      case 3:
+        LOCLTEKEY(0, keys.take(), found);
+        break;
+      case 4:
+        LOCLTKEY(0, keys.take(), found);
+        break;
+      case 5:
+        LOCFRSKEY(0, found);
+        break;
+      case 6:
+        LOCLSTKEY(0, found);
+        break;
       case 7:
         for (int step = 0; step < 1 + op / 16; ++step) LOCNXTKEY(0, found);
         break;
       case 8:
         for (int step = 0; step < 1 + op / 16; ++step) LOCPRVKEY(0, found);
         break;
-      case 9: LOCIDXENT(0); break;
-      case 10: LOCFRCKEY(0, found, static_cast<int16_t>(op / 2 - 10)); break;
+      case 9:
+        LOCIDXENT(0);
+        break;
+      case 10:
+        LOCFRCKEY(0, found, static_cast<int16_t>(op / 2 - 10));
+        break;
       case 11: {
         const std::uint8_t* a = keys.take();
         std::uint8_t b[260];
@@ -84,9 +102,15 @@ void run_operations(const std::uint8_t* control, Keys& keys) {
         LOCESTKEY(0, a, b);
         break;
       }
-      case 12: LOCADDKEY(0, keys.take(), 1u + op, static_cast<int16_t>(op % 3)); break;
-      case 13: LOCDELCHK(0, keys.take(), 1u + op); break;
-      default: LOCCHKFIL(0, report, sizeof report); break;
+      case 12:
+        LOCADDKEY(0, keys.take(), 1u + op, static_cast<int16_t>(op % 3));
+        break;
+      case 13:
+        LOCDELCHK(0, keys.take(), 1u + op);
+        break;
+      default:
+        LOCCHKFIL(0, report, sizeof report);
+        break;
     }
   }
 }

@@ -20,18 +20,17 @@
 
 namespace {
 
-constexpr std::uint16_t kModes[] = {
-    MOLBA_EXCLUSIVE,
-    MOLBA_SHARED,
-    MOLBA_SHARED | MOLBA_PERMANENT,
-    MOLBA_SHARED | MOLBA_PERMANENT | MOLBA_VARIABLE,
-    MOLBA_READONLY,
-    MOLBA_SHARED | MOLBA_PERMANENT | MOLBA_VARIABLE | MOLBA_READONLY,
-    MOLBA_OPEN_CORRUPT,
-    MOLBA_WITHOUT_MIRROR,
-    MOLBA_OPEN_CORRUPT | MOLBA_READONLY,
-    MOLBA_PERMANENT | MOLBA_VARIABLE,
-    MOLBA_NO_RESOURCES};
+constexpr std::uint16_t kModes[] = {MOLBA_EXCLUSIVE,
+                                    MOLBA_SHARED,
+                                    MOLBA_SHARED | MOLBA_PERMANENT,
+                                    MOLBA_SHARED | MOLBA_PERMANENT | MOLBA_VARIABLE,
+                                    MOLBA_READONLY,
+                                    MOLBA_SHARED | MOLBA_PERMANENT | MOLBA_VARIABLE | MOLBA_READONLY,
+                                    MOLBA_OPEN_CORRUPT,
+                                    MOLBA_WITHOUT_MIRROR,
+                                    MOLBA_OPEN_CORRUPT | MOLBA_READONLY,
+                                    MOLBA_PERMANENT | MOLBA_VARIABLE,
+                                    MOLBA_NO_RESOURCES};
 
 // One directory and one instance for the whole run.
 struct Setting {

@@ -24,8 +24,8 @@ namespace {
 const std::string& scratch_file() {
   static const std::string path = [] {
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                          "/platform-profile-fuzz-XXXXXX";
+    std::string pattern =
+        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/platform-profile-fuzz-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     static const std::string directory = pattern;
     std::atexit([] { std::filesystem::remove_all(directory); });
@@ -58,8 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t limit = data[0];
   const std::size_t key_length = std::min<std::size_t>(data[1], size - 2);
   const std::string key(reinterpret_cast<const char*>(data + 2), key_length);
-  const std::string contents(reinterpret_cast<const char*>(data + 2 + key_length),
-                             size - 2 - key_length);
+  const std::string contents(reinterpret_cast<const char*>(data + 2 + key_length), size - 2 - key_length);
   const std::string& file = scratch_file();
   {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -69,8 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> before;
   for (const char* section : sections) {
     std::vector<char> buffer(limit);  // exactly the limit: ASan sees any byte beyond it
-    const std::size_t copied =
-        platform::read_profile_string(section, key, "default", buffer.data(), limit, file);
+    const std::size_t copied = platform::read_profile_string(section, key, "default", buffer.data(), limit, file);
     check(limit == 0 ? copied == 0 : copied < limit, "copied beyond the limit");
     if (limit > 0) check(buffer[copied] == '\0', "not terminated");
     const std::string text = platform::read_profile_string(section, key, "default", limit, file);
@@ -79,8 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::read_profile_int(section, key, 0, file);
   }
   if (!is_fuzz_key(key) && platform::write_profile_string("Morvenhal", "Fuzz", "value", file)) {
-    check(platform::read_profile_string("Morvenhal", "Fuzz", "", 256, file) == "value",
-          "written value not read back");
+    check(platform::read_profile_string("Morvenhal", "Fuzz", "", 256, file) == "value", "written value not read back");
     for (std::size_t i = 0; i < before.size(); ++i) {
       check(platform::read_profile_string(sections[i], key, "default", 256, file) == before[i],
             "a write changed another key");

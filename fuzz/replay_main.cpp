@@ -1,9 +1,9 @@
 // Replays a fuzz target's corpus without libFuzzer: every file named on the command line,
 // or every file in a directory named there, is fed to LLVMFuzzerTestOneInput once.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>

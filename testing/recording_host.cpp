@@ -46,7 +46,8 @@ std::int16_t RecordingHost::dispatch(std::uint16_t command, std::uint16_t dialog
   call.result_passed = result != 0;
   call.operands_pointer = operands;
   call.result_pointer = result;
-  std::span<const std::uint8_t> bytes = platform::resolve_far_read(operands, operand_count * platform::kHostOperandSize);
+  std::span<const std::uint8_t> bytes =
+      platform::resolve_far_read(operands, operand_count * platform::kHostOperandSize);
   call.operands.assign(bytes.begin(), bytes.end());
   std::vector<platform::HostOperand> decoded;
   for (std::size_t i = 0; i * platform::kHostOperandSize < call.operands.size(); ++i) {

@@ -18,8 +18,8 @@ Function bind(void* library, const char* name) {
 std::vector<QString> AddinRegistry::load_directory(const QString& directory) {
   std::vector<QString> failures;
   QDir dir(directory);
-  QStringList names = dir.entryList({QStringLiteral("*.so"), QStringLiteral("*.wll")},
-                                    QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+  QStringList names = dir.entryList({QStringLiteral("*.so"), QStringLiteral("*.wll")}, QDir::Files | QDir::Readable,
+                                    QDir::Name | QDir::IgnoreCase);
   for (const QString& name : names) {
     QString reason;
     if (!load(dir.absoluteFilePath(name), reason)) failures.push_back(name + QStringLiteral(": ") + reason);

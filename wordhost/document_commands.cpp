@@ -19,16 +19,18 @@ constexpr double kHalfPoint = 0.5;
 
 DocumentMove move_of(std::uint16_t command) {
   switch (command) {
-    case kMoveLeft: return DocumentMove::word_left;
-    case kMoveRight: return DocumentMove::word_right;
-    case kMoveUp: return DocumentMove::line_up;
-    default: return DocumentMove::line_down;
+    case kMoveLeft:
+      return DocumentMove::word_left;
+    case kMoveRight:
+      return DocumentMove::word_right;
+    case kMoveUp:
+      return DocumentMove::line_up;
+    default:
+      return DocumentMove::line_down;
   }
 }
 
-QString host_path(const std::string& dos_path) {
-  return QString::fromStdString(platform::resolve_path(dos_path));
-}
+QString host_path(const std::string& dos_path) { return QString::fromStdString(platform::resolve_path(dos_path)); }
 
 }  // namespace
 
@@ -85,8 +87,10 @@ std::int16_t HostCommands::document_command(HostCall& call) {
   call.expect_count(0);
   call.answer_passed_result();
   if (!documents_.has_document()) return kNoDocument;
-  if (command == kSelectWord) documents_.select_word();
-  else documents_.paste();
+  if (command == kSelectWord)
+    documents_.select_word();
+  else
+    documents_.paste();
   return kHostOk;
 }
 
@@ -120,10 +124,18 @@ std::int16_t HostCommands::translation_list_command(HostCall& call) {
       if (error != kHostOk) shell_.report_unreadable_file(from_cp1252(call.string_field(1)));
       return error;
     }
-    case kSelectAll: documents_.select_all(); break;
-    case kFontSize: documents_.set_font_size(call.short_field(203) * kHalfPoint); break;
-    case kLineWrap: documents_.set_line_wrap(call.short_field(584) != 0); break;
-    default: documents_.set_font_family(from_cp1252(font)); break;
+    case kSelectAll:
+      documents_.select_all();
+      break;
+    case kFontSize:
+      documents_.set_font_size(call.short_field(203) * kHalfPoint);
+      break;
+    case kLineWrap:
+      documents_.set_line_wrap(call.short_field(584) != 0);
+      break;
+    default:
+      documents_.set_font_family(from_cp1252(font));
+      break;
   }
   return kHostOk;
 }

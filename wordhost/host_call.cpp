@@ -17,7 +17,6 @@ platform::HostOperand operand_at(std::span<const std::uint8_t> bytes, std::size_
       bytes.data() + index * platform::kHostOperandSize, platform::kHostOperandSize));
 }
 
-
 // A string the host reads; refused when it does not resolve.
 std::string string_at(platform::FarPointer pointer) {
   std::optional<std::string> text = platform::read_far_string(pointer);
@@ -108,8 +107,9 @@ void HostCall::expect_fields(std::initializer_list<std::uint16_t> field_ids) con
 }
 
 const platform::HostOperand& HostCall::field(std::uint16_t field_id, std::uint16_t type) const {
-  auto found = std::find_if(operands_.begin(), operands_.end(),
-                            [field_id](const platform::HostOperand& candidate) { return candidate.field_id == field_id; });
+  auto found = std::find_if(operands_.begin(), operands_.end(), [field_id](const platform::HostOperand& candidate) {
+    return candidate.field_id == field_id;
+  });
   if (found == operands_.end()) refuse(kWrongFieldId);
   if ((found->flags & ~kDirectionBits) != type) refuse(kWrongOperandType);
   return *found;

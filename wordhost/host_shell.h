@@ -25,8 +25,7 @@ class HostShell {
                                   const QString& text, int position) = 0;
   // kToolbarExists when a toolbar of that name is there already.
   virtual HostError add_toolbar(const QString& name) = 0;
-  virtual HostError add_button(const QString& toolbar, int position, const QString& command,
-                               const QString& text) = 0;
+  virtual HostError add_button(const QString& toolbar, int position, const QString& command, const QString& text) = 0;
   // The clipboard's bitmap becomes the face of the button at position.
   virtual HostError paste_button_face(const QString& toolbar, int position) = 0;
   // Tells the user, without waiting for an answer, that a file a command named cannot be read.

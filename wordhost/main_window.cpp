@@ -59,7 +59,8 @@ MainWindow::MainWindow(HostLanguage language, QString configuration_path, AddinR
   for (const Toolbar& toolbar : configuration_.toolbars) rebuild_toolbar(toolbar);
   rebuild_menu_items();
   connect(workspace_, &Workspace::insertion_point_changed, this, &MainWindow::update_status);
-  connect(workspace_, &Workspace::document_added, this, [this](QMdiSubWindow* window) { window->installEventFilter(this); });
+  connect(workspace_, &Workspace::document_added, this,
+          [this](QMdiSubWindow* window) { window->installEventFilter(this); });
   platform_window_ = adopt(this);
   resize(900, 650);
   update_status();
@@ -72,7 +73,8 @@ MainWindow::~MainWindow() {
   platform::ui::set_user_data(platform_window_, 0);
 }
 
-QAction* MainWindow::add_action(QMenu* menu, const QString& label, const QKeySequence& keys, std::function<void()> run) {
+QAction* MainWindow::add_action(QMenu* menu, const QString& label, const QKeySequence& keys,
+                                std::function<void()> run) {
   QAction* action = menu->addAction(label);
   action->setShortcut(keys);
   connect(action, &QAction::triggered, this, std::move(run));
@@ -169,9 +171,9 @@ QMenu* MainWindow::menu_titled(const QString& title) const {
 }
 
 void MainWindow::open_with_dialog() {
-  QString path = QFileDialog::getOpenFileName(this, text("Öffnen", "Open"), {},
-                                              text("Textdateien (*.txt);;Alle Dateien (*)",
-                                                   "Text files (*.txt);;All files (*)"));
+  QString path =
+      QFileDialog::getOpenFileName(this, text("Öffnen", "Open"), {},
+                                   text("Textdateien (*.txt);;Alle Dateien (*)", "Text files (*.txt);;All files (*)"));
   if (!path.isEmpty() && workspace_->open_document(path) != kHostOk) report_unreadable_file(path);
 }
 

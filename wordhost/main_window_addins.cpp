@@ -25,8 +25,8 @@ QString MainWindow::own_menu_item_text(int menu, int item) const {
   if (menu < 1 || menu > menus.size() || menus[menu - 1]->menu() == nullptr) return {};
   int counted = 0;
   for (QAction* action : menus[menu - 1]->menu()->actions()) {
-    if (action->isSeparator() || std::find(addin_menu_actions_.begin(), addin_menu_actions_.end(), action) !=
-                                     addin_menu_actions_.end()) {
+    if (action->isSeparator() ||
+        std::find(addin_menu_actions_.begin(), addin_menu_actions_.end(), action) != addin_menu_actions_.end()) {
       continue;
     }
     if (++counted == item) return action->text().remove(u'&');
@@ -143,15 +143,15 @@ void MainWindow::refresh_addin_actions() {
 
 void MainWindow::run_addin_command(const QString& command) {
   if (!addins_.run(command)) {
-    statusBar()->showMessage(text("Der Befehl %1 ist nicht verfügbar.", "The command %1 is not available.").arg(command),
-                             5000);
+    statusBar()->showMessage(
+        text("Der Befehl %1 ist nicht verfügbar.", "The command %1 is not available.").arg(command), 5000);
   }
 }
 
 void MainWindow::save_configuration() {
   if (!configuration_.save(configuration_path_)) {
-    statusBar()->showMessage(text("Die Einstellungen konnten nicht gespeichert werden.", "Could not save the settings."),
-                             5000);
+    statusBar()->showMessage(
+        text("Die Einstellungen konnten nicht gespeichert werden.", "Could not save the settings."), 5000);
   }
 }
 

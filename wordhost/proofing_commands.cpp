@@ -44,10 +44,14 @@ std::int16_t HostCommands::proofing_command(HostCall& call) {
   const LanguageTools* tools = proofing_.tools(*dictionary);
   if (tools == nullptr) return kProofingUnavailable;
   std::vector<std::string> answers;
-  if (thesaurus) answers = tools->synonyms(word);
-  else if (mode == kSuggestions) answers = tools->suggestions(word);
-  else if (mode == kWildcards) answers = tools->forms().wildcard(word, kCandidates);
-  else answers = tools->forms().anagrams(word, kCandidates);
+  if (thesaurus)
+    answers = tools->synonyms(word);
+  else if (mode == kSuggestions)
+    answers = tools->suggestions(word);
+  else if (mode == kWildcards)
+    answers = tools->forms().wildcard(word, kCandidates);
+  else
+    answers = tools->forms().anagrams(word, kCandidates);
   call.set_short_result(fill(results, answers));
   return kHostOk;
 }

@@ -26,8 +26,8 @@ class WordForms {
   std::vector<std::string> anagrams(const std::string& word, std::size_t limit) const;
 
  private:
-  std::vector<std::string> forms_;            // sorted by folded form
-  std::vector<std::string> folded_;           // folded_[i] is forms_[i] in lower case
+  std::vector<std::string> forms_;                               // sorted by folded form
+  std::vector<std::string> folded_;                              // folded_[i] is forms_[i] in lower case
   std::vector<std::pair<std::string, std::size_t>> by_letters_;  // sorted letters -> form
 };
 

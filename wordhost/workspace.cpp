@@ -36,8 +36,10 @@ DocumentWindow* Workspace::add_document() {
   QMdiSubWindow* window = addSubWindow(document);
   window->resize(std::max(width() * 3 / 4, 400), std::max(height() * 3 / 4, 300));
   // The first document fills the area, as a word processor opens one.
-  if (first) window->showMaximized();
-  else window->show();
+  if (first)
+    window->showMaximized();
+  else
+    window->show();
   setActiveSubWindow(window);
   document->setFocus();
   emit document_added(window);

@@ -6,9 +6,7 @@ using namespace molbawin;
 
 namespace {
 
-void* zeroed(std::size_t count, std::size_t size) {
-  return plain_alloc(count == 0 || size == 0 ? 1 : count * size);
-}
+void* zeroed(std::size_t count, std::size_t size) { return plain_alloc(count == 0 || size == 0 ? 1 : count * size); }
 
 }  // namespace
 

@@ -21,19 +21,18 @@ int16_t LOCCREDAT(int16_t datno, const char* name, uint16_t reclen, uint16_t ext
   return guard_code([&] { return create_data_file(datno, name, reclen, extsize, mode); });
 }
 
-int16_t LOCCREDATX(int16_t datno, const char* name, uint16_t reclen, uint16_t extsize, uint16_t mode, int16_t,
-                   int16_t, int16_t, int16_t, int16_t, int16_t) {
+int16_t LOCCREDATX(int16_t datno, const char* name, uint16_t reclen, uint16_t extsize, uint16_t mode, int16_t, int16_t,
+                   int16_t, int16_t, int16_t, int16_t) {
   return LOCCREDAT(datno, name, reclen, extsize, mode);
 }
 
-int16_t LOCCREIDX(int16_t keyno, const char* name, int16_t keylen, int16_t keytyp, int16_t dupflag,
-                  int16_t nmembers, uint16_t extsize, uint16_t mode) {
+int16_t LOCCREIDX(int16_t keyno, const char* name, int16_t keylen, int16_t keytyp, int16_t dupflag, int16_t nmembers,
+                  uint16_t extsize, uint16_t mode) {
   return guard_code([&] { return create_index_file(keyno, name, keylen, keytyp, dupflag, nmembers, extsize, mode); });
 }
 
-int16_t LOCCREIDXX(int16_t keyno, const char* name, int16_t keylen, int16_t keytyp, int16_t dupflag,
-                   int16_t nmembers, uint16_t extsize, uint16_t mode, int16_t, int16_t, int16_t, int16_t, int16_t,
-                   int16_t) {
+int16_t LOCCREIDXX(int16_t keyno, const char* name, int16_t keylen, int16_t keytyp, int16_t dupflag, int16_t nmembers,
+                   uint16_t extsize, uint16_t mode, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) {
   return LOCCREIDX(keyno, name, keylen, keytyp, dupflag, nmembers, extsize, mode);
 }
 

@@ -35,8 +35,8 @@ void* SETMOLBAGV(void* instance) {
 
 void* INITMOLBAGV(void) { return allocate_instance(); }
 
-int16_t LOCINTREEX(int16_t bufs, int16_t fils, int16_t sect, int16_t dbufs, int16_t profile, int16_t, int16_t,
-                   int16_t, int16_t, int16_t, int16_t) {
+int16_t LOCINTREEX(int16_t bufs, int16_t fils, int16_t sect, int16_t dbufs, int16_t profile, int16_t, int16_t, int16_t,
+                   int16_t, int16_t, int16_t) {
   return guard_code([&] { return initialise_instance(bufs, fils, sect, dbufs, profile); });
 }
 

@@ -76,8 +76,9 @@ bool IndexChecker::check_node(HeldNode& node, std::uint32_t left_neighbour, Key&
     return false;
   }
   if (!node_counts_are_sound(node)) {
-    problem(MOLBA_ERR_NODE_COUNTS, at, "entry count " + std::to_string(node.header.entry_count) + " and bytes_used " +
-                                std::to_string(node.header.bytes_used) + " do not fit the node");
+    problem(MOLBA_ERR_NODE_COUNTS, at,
+            "entry count " + std::to_string(node.header.entry_count) + " and bytes_used " +
+                std::to_string(node.header.bytes_used) + " do not fit the node");
     return false;
   }
   if (!entries_are_well_formed(node)) {
@@ -86,16 +87,20 @@ bool IndexChecker::check_node(HeldNode& node, std::uint32_t left_neighbour, Key&
   }
   const bool leaf = node.header.is_leaf();
   const std::uint32_t expected_left = leaf ? left_neighbour : 0;
-  if (node.header.left_link != expected_left) problem(MOLBA_ERR_TREE_SHAPE, at, "left link does not name the left neighbour");
+  if (node.header.left_link != expected_left)
+    problem(MOLBA_ERR_TREE_SHAPE, at, "left link does not name the left neighbour");
   NodeSummary summary;
   summary.count = node.header.entry_count;
   const Key high = leaf ? Key(reinterpret_cast<const char*>(high_key(node)), geometry_.key_length) : Key();
   for (int slot = 1; slot <= node.header.entry_count; ++slot) {
     const Key key = key_of(node, slot);
     const std::uint32_t pointer = entry_pointer(node, slot);
-    if (!previous.empty() && key <= previous) problem(MOLBA_ERR_KEY_ORDER, at, "key of slot " + std::to_string(slot) + " out of order");
-    if (leaf && key > high) problem(MOLBA_ERR_KEY_ORDER, at, "key of slot " + std::to_string(slot) + " above the high key");
-    if (pointer == 0) problem(MOLBA_ERR_ZERO_KEY_POSITION, at, "slot " + std::to_string(slot) + " points to position 0");
+    if (!previous.empty() && key <= previous)
+      problem(MOLBA_ERR_KEY_ORDER, at, "key of slot " + std::to_string(slot) + " out of order");
+    if (leaf && key > high)
+      problem(MOLBA_ERR_KEY_ORDER, at, "key of slot " + std::to_string(slot) + " above the high key");
+    if (pointer == 0)
+      problem(MOLBA_ERR_ZERO_KEY_POSITION, at, "slot " + std::to_string(slot) + " points to position 0");
     if (!leaf) {
       ChildEntry child;
       child.child = pointer;
@@ -112,7 +117,8 @@ bool IndexChecker::check_node(HeldNode& node, std::uint32_t left_neighbour, Key&
     keys_found_ += node.header.entry_count;
     if (!previous.empty() && high < previous) problem(MOLBA_ERR_KEY_ORDER, at, "high key below the last key");
     previous = std::max(previous, high);
-    if (node.header.right_link == 0 && !all_ones(high)) problem(MOLBA_ERR_KEY_ORDER, at, "last leaf's high key is not all 0xFF");
+    if (node.header.right_link == 0 && !all_ones(high))
+      problem(MOLBA_ERR_KEY_ORDER, at, "last leaf's high key is not all 0xFF");
   } else if (node.header.right_link == 0 && (summary.count == 0 || !all_ones(summary.last))) {
     problem(MOLBA_ERR_KEY_ORDER, at, "last entry of the level is not all 0xFF");
   }
@@ -201,9 +207,9 @@ std::int16_t IndexChecker::run() {
   if (!leftover.empty()) {
     report_ += leftover;
   } else if (keys_found_ != index_.header.keycount) {
-    problem(MOLBA_ERR_KEY_NOT_FOUND, index_.header.rootnode,
-            "keycount " + std::to_string(index_.header.keycount) + " but " + std::to_string(keys_found_) +
-                " keys found");
+    problem(
+        MOLBA_ERR_KEY_NOT_FOUND, index_.header.rootnode,
+        "keycount " + std::to_string(index_.header.keycount) + " but " + std::to_string(keys_found_) + " keys found");
   }
   return first_;
 }

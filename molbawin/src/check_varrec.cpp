@@ -89,7 +89,8 @@ BlockChain walk_blocks(FileControlBlock& file, Findings& findings) {
   while (position != 0 && position < end) {
     const auto at = static_cast<std::uint32_t>(position);
     if (position + kBlockHeaderSize > end) {
-      findings.add(MOLBA_ERR_BAD_MARK, "block at %" PRIu32 ": header runs past numrec %" PRIu32, at, file.header.numrec);
+      findings.add(MOLBA_ERR_BAD_MARK, "block at %" PRIu32 ": header runs past numrec %" PRIu32, at,
+                   file.header.numrec);
       break;
     }
     BlockHeader block;
@@ -113,20 +114,23 @@ BlockChain walk_blocks(FileControlBlock& file, Findings& findings) {
       break;
     }
     if (block.total < kBlockHeaderSize || position + block.total > end) {
-      findings.add(MOLBA_ERR_BAD_MARK, "block at %" PRIu32 ": total length %" PRIu32 " does not fit before numrec %" PRIu32,
-                   at, block.total, file.header.numrec);
+      findings.add(MOLBA_ERR_BAD_MARK,
+                   "block at %" PRIu32 ": total length %" PRIu32 " does not fit before numrec %" PRIu32, at,
+                   block.total, file.header.numrec);
       break;
     }
     if (block.used > block.total - kBlockHeaderSize)
-      findings.add(MOLBA_ERR_BAD_MARK, "block at %" PRIu32 ": used length %" PRIu32 " exceeds total length %" PRIu32, at,
-                   block.used, block.total);
+      findings.add(MOLBA_ERR_BAD_MARK, "block at %" PRIu32 ": used length %" PRIu32 " exceeds total length %" PRIu32,
+                   at, block.used, block.total);
     if (block.is_free()) {
-      if (block.used != 0) findings.add(MOLBA_ERR_BAD_MARK, "free block at %" PRIu32 ": used length %" PRIu32, at, block.used);
+      if (block.used != 0)
+        findings.add(MOLBA_ERR_BAD_MARK, "free block at %" PRIu32 ": used length %" PRIu32, at, block.used);
       chain.free_blocks.emplace(at, block.total);
     } else if (block.mark == kMarkFreeSpaceNode) {
       if (block.used != file.header.nodesize || block.total != file.header.nodesize + kBlockHeaderSize)
-        findings.add(MOLBA_ERR_BAD_MARK, "index node block at %" PRIu32 ": lengths %" PRIu32 "/%" PRIu32 " for node size %u",
-                     at, block.total, block.used, unsigned{file.header.nodesize});
+        findings.add(MOLBA_ERR_BAD_MARK,
+                     "index node block at %" PRIu32 ": lengths %" PRIu32 "/%" PRIu32 " for node size %u", at,
+                     block.total, block.used, unsigned{file.header.nodesize});
       chain.node_blocks.insert(at);
     }
     position += block.total;
@@ -169,8 +173,9 @@ void check_listing(FileControlBlock& file, const BlockChain& chain, Findings& fi
       findings.add(MOLBA_ERR_REUSED_NOT_DELETED, "listed block at %" PRIu32 " (%" PRIu32 " bytes) is not a free block",
                    position, total);
     else if (block->second != total)
-      findings.add(MOLBA_ERR_REUSED_NOT_DELETED, "listed block at %" PRIu32 ": listed with %" PRIu32 " bytes, has %" PRIu32,
-                   position, total, block->second);
+      findings.add(MOLBA_ERR_REUSED_NOT_DELETED,
+                   "listed block at %" PRIu32 ": listed with %" PRIu32 " bytes, has %" PRIu32, position, total,
+                   block->second);
     if (!listed.insert(position).second)
       findings.add(MOLBA_ERR_FREE_SPACE_UPDATE, "block at %" PRIu32 " is listed twice", position);
   }
@@ -185,7 +190,8 @@ void check_listing(FileControlBlock& file, const BlockChain& chain, Findings& fi
                         position, total);
   // The index check has named a keycount one interrupted operation left.
   if (keys != file.header.keycount && !is_interrupted_key_count(file.header.keycount, keys))
-    findings.add(MOLBA_ERR_FREE_SPACE_UPDATE, "keycount %" PRIu32 " but %zu free-space keys listed", file.header.keycount, keys);
+    findings.add(MOLBA_ERR_FREE_SPACE_UPDATE, "keycount %" PRIu32 " but %zu free-space keys listed",
+                 file.header.keycount, keys);
 }
 
 }  // namespace
@@ -202,7 +208,8 @@ std::int16_t check_variable_file(FileControlBlock& file, std::string& report) {
   if (findings.first() != MOLBA_OK) return set_error(findings.first());
   const std::uint32_t root = file.header.rootnode;
   if (root != 0 && (root < kBlockHeaderSize || chain.node_blocks.count(root - kBlockHeaderSize) == 0))
-    findings.add(MOLBA_ERR_BAD_MARK, "root node %" PRIu32 " of the free-space index is not in an index node block", root);
+    findings.add(MOLBA_ERR_BAD_MARK, "root node %" PRIu32 " of the free-space index is not in an index node block",
+                 root);
   else
     check_listing(file, chain, findings);
   return set_error(findings.first());

@@ -61,7 +61,8 @@ std::int16_t close_file(std::int16_t file_number) {
   if (!file.is_fixed()) {
     const bool write_modified = file.header.openmark != 0 || (file.header.filmod & MOLBA_TRANSACTION1) != 0;
     const auto last = static_cast<std::int16_t>(file_number + file.header.nmembers);
-    if (const std::int16_t error = release_file_nodes(file_number, last, write_modified); error != MOLBA_OK) return error;
+    if (const std::int16_t error = release_file_nodes(file_number, last, write_modified); error != MOLBA_OK)
+      return error;
   }
   const std::uint8_t mark = file.header.openmark == kUnreadMark ? 0 : file.header.openmark;
   std::int16_t result = release_blocks(file, mark);

@@ -78,7 +78,8 @@ std::int16_t shape_data_header(FileHeader& header, std::uint16_t reclen, std::ui
   const IsamInstance& instance = current();
   const bool host = (mode & MOLBA_SUPERFILE_HOST) != 0;
   if ((mode & MOLBA_VARIABLE) != 0) {
-    header.nodesize = static_cast<std::uint16_t>(host ? instance.node_size : std::min<int>(instance.node_sectors, 4) * 128);
+    header.nodesize =
+        static_cast<std::uint16_t>(host ? instance.node_size : std::min<int>(instance.node_sectors, 4) * 128);
     header.nodebytes = static_cast<std::uint16_t>(header.nodesize - 18);
     if (header.nodebytes / 16 < 3) return MOLBA_ERR_KEY_TOO_LARGE;
     header.leafbytes = static_cast<std::uint16_t>((header.nodebytes / 12 - 1) * 12);
@@ -109,8 +110,8 @@ std::int16_t shape_data_header(FileHeader& header, std::uint16_t reclen, std::ui
 
 }  // namespace
 
-std::int16_t create_data_file(std::int16_t file_number, const char* name, std::uint16_t reclen,
-                              std::uint16_t extsize, std::uint16_t mode) {
+std::int16_t create_data_file(std::int16_t file_number, const char* name, std::uint16_t reclen, std::uint16_t extsize,
+                              std::uint16_t mode) {
   IsamInstance& instance = current();
   clear_error();
   if (name == nullptr || name[0] == '\0' || !name_fits(name)) return set_error(MOLBA_ERR_CREATE_DATA);
@@ -127,7 +128,8 @@ std::int16_t create_data_file(std::int16_t file_number, const char* name, std::u
   if (const std::int16_t error = shape_data_header(file.header, reclen, extsize, mode); error != MOLBA_OK) {
     return set_error(error);
   }
-  if (const std::int16_t error = create_os_file(file, name, MOLBA_ERR_DATA_EXISTS, MOLBA_ERR_CREATE_DATA); error != MOLBA_OK) {
+  if (const std::int16_t error = create_os_file(file, name, MOLBA_ERR_DATA_EXISTS, MOLBA_ERR_CREATE_DATA);
+      error != MOLBA_OK) {
     reset_block(file);
     return set_error(error);
   }
@@ -138,16 +140,16 @@ std::int16_t create_data_file(std::int16_t file_number, const char* name, std::u
   return finish_create(file_number, mode);
 }
 
-std::int16_t create_index_file(std::int16_t file_number, const char* name, std::int16_t keylen,
-                               std::int16_t keytyp, std::int16_t dupflag, std::int16_t members,
-                               std::uint16_t extsize, std::uint16_t mode) {
+std::int16_t create_index_file(std::int16_t file_number, const char* name, std::int16_t keylen, std::int16_t keytyp,
+                               std::int16_t dupflag, std::int16_t members, std::uint16_t extsize, std::uint16_t mode) {
   IsamInstance& instance = current();
   clear_error();
   if (instance.file_slots == 0) return set_error(MOLBA_ERR_NOT_INITIALISED);
   if (members < 0 || members > kMostMembers) return set_error(MOLBA_ERR_MEMBER_INFO);
   if (file_number < 0 || file_number + members >= instance.file_slots) return set_error(MOLBA_ERR_FILE_NUMBER_RANGE);
   for (int i = 0; i <= members; ++i) {
-    if (instance.slot(static_cast<std::int16_t>(file_number + i))->status != kSlotFree) return set_error(MOLBA_ERR_IN_USE);
+    if (instance.slot(static_cast<std::int16_t>(file_number + i))->status != kSlotFree)
+      return set_error(MOLBA_ERR_IN_USE);
   }
   if (name == nullptr || name[0] == '\0' || !name_fits(name)) return set_error(MOLBA_ERR_CREATE_INDEX);
   if (names_member(name)) return set_error(MOLBA_ERR_HOST_NOT_OPENED);
@@ -164,7 +166,8 @@ std::int16_t create_index_file(std::int16_t file_number, const char* name, std::
   }
   header.filmod = mode & ~(MOLBA_SHARED | MOLBA_READONLY);
   header.hdrmod = mode & kHeaderModeMask;
-  if (const std::int16_t error = create_os_file(file, name, MOLBA_ERR_INDEX_EXISTS, MOLBA_ERR_CREATE_INDEX); error != MOLBA_OK) {
+  if (const std::int16_t error = create_os_file(file, name, MOLBA_ERR_INDEX_EXISTS, MOLBA_ERR_CREATE_INDEX);
+      error != MOLBA_OK) {
     reset_block(file);
     return set_error(error);
   }

@@ -19,8 +19,8 @@ inline constexpr std::size_t kMaxFileName = 255;
 enum SlotStatus : char {
   kSlotFree = 'n',
   kSlotOpen = 'y',
-  kSlotVirtual = 'v',      // open, handle closed by virtual closing
-  kSlotMember = 'm',       // reserved for an index member not yet defined
+  kSlotVirtual = 'v',  // open, handle closed by virtual closing
+  kSlotMember = 'm',   // reserved for an index member not yet defined
   kSlotTreatedOpen = 'w',
 };
 
@@ -35,19 +35,19 @@ struct FileControlBlock {
   std::uint16_t search_work16[2] = {};
   std::uint8_t* key_buffers[3] = {};  // keylen bytes each; the last is current_key
   std::uint32_t open_work = 0;
-  FileControlBlock* host = nullptr;   // the file that holds an index member
-  RingLink ring;                      // place in the open-file ring
+  FileControlBlock* host = nullptr;  // the file that holds an index member
+  RingLink ring;                     // place in the open-file ring
   void* work_block = nullptr;
   std::uint32_t open_work2 = 0;
   std::uint8_t* collating_table = nullptr;
   std::uint8_t* definition = nullptr;
   platform::FileHandle handle = platform::kNoFile;
-  std::int16_t current_slot = 0;      // slot of the current key in current_node, 0 = none
+  std::int16_t current_slot = 0;  // slot of the current key in current_node, 0 = none
   std::uint16_t definition_length = 0;
   std::int16_t file_number = 0;
   std::int16_t work16 = 0;
   std::int16_t key_buffer_state[2] = {};
-  bool counts_as_virtual = false;     // its handle counts in the instance's virtual_open
+  bool counts_as_virtual = false;  // its handle counts in the instance's virtual_open
   // Of a shared index or variable-length file (shared_cache.h): the header image its cached
   // nodes were read under, the generation those buffers carry, and the call in which a
   // header read last proved them current (0: none).

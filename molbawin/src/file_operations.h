@@ -8,11 +8,10 @@
 namespace molbawin {
 
 std::int16_t open_file(std::int16_t file_number, const char* name, std::uint16_t mode);
-std::int16_t create_data_file(std::int16_t file_number, const char* name, std::uint16_t reclen,
-                              std::uint16_t extsize, std::uint16_t mode);
-std::int16_t create_index_file(std::int16_t file_number, const char* name, std::int16_t keylen,
-                               std::int16_t keytyp, std::int16_t dupflag, std::int16_t members,
-                               std::uint16_t extsize, std::uint16_t mode);
+std::int16_t create_data_file(std::int16_t file_number, const char* name, std::uint16_t reclen, std::uint16_t extsize,
+                              std::uint16_t mode);
+std::int16_t create_index_file(std::int16_t file_number, const char* name, std::int16_t keylen, std::int16_t keytyp,
+                               std::int16_t dupflag, std::int16_t members, std::uint16_t extsize, std::uint16_t mode);
 std::int16_t close_file(std::int16_t file_number);
 std::int16_t delete_file(std::int16_t file_number);
 std::int16_t enable_resources(std::int16_t file_number);

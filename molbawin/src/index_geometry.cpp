@@ -13,8 +13,8 @@ constexpr int kLeastEntries = 3;
 
 }  // namespace
 
-std::int16_t derive_index_geometry(FileHeader& header, std::int16_t keylen, std::int16_t keytyp,
-                                   std::int16_t dupflag, bool transaction_mode) {
+std::int16_t derive_index_geometry(FileHeader& header, std::int16_t keylen, std::int16_t keytyp, std::int16_t dupflag,
+                                   bool transaction_mode) {
   const int node_size = header.nodesize;
   const int stored = keylen + ((keytyp & 4) != 0 ? 1 : 0) + ((keytyp & 8) != 0 ? 1 : 0);
   const int entry = stored + kPointer;

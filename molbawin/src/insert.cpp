@@ -5,9 +5,9 @@
 #include "errors.h"
 #include "file_io.h"
 #include "file_number.h"
-#include "instance.h"
 #include "insert_append.h"
 #include "insert_split.h"
+#include "instance.h"
 #include "key_ops.h"
 #include "locks.h"
 #include "search_node.h"
@@ -43,7 +43,9 @@ void build_work_key(const FileControlBlock& index, const std::uint8_t* key, std:
   }
 }
 
-std::int16_t refresh_index_header(FileControlBlock& index) { return index.uses_locks() ? read_header(index) : MOLBA_OK; }
+std::int16_t refresh_index_header(FileControlBlock& index) {
+  return index.uses_locks() ? read_header(index) : MOLBA_OK;
+}
 
 std::int16_t move_right(const std::uint8_t* key, HeldNode& node, VisitBudget& budget) {
   FileControlBlock& index = *node.index;
@@ -73,9 +75,9 @@ std::int16_t move_right(const std::uint8_t* key, HeldNode& node, VisitBudget& bu
   return MOLBA_OK;
 }
 
-std::int16_t lock_leaf_for(FileControlBlock& index, const IndexGeometry& g, std::uint32_t root,
-                           const std::uint8_t* key, bool record_path, int fatal_no_slot, int fatal_zero_child,
-                           HeldNode& leaf, VisitBudget& budget) {
+std::int16_t lock_leaf_for(FileControlBlock& index, const IndexGeometry& g, std::uint32_t root, const std::uint8_t* key,
+                           bool record_path, int fatal_no_slot, int fatal_zero_child, HeldNode& leaf,
+                           VisitBudget& budget) {
   IsamInstance& instance = current();
   std::uint32_t p = root;
   // The way down only reads: the nodes are searched where the cache holds them.

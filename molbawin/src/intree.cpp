@@ -17,7 +17,8 @@ constexpr std::uint16_t kFillSizes[] = {2048, 1024, 512};
 const char kDefaultName[] = "mbREG_DEF_ID";
 
 bool allocate_control_blocks(IsamInstance& instance, std::int16_t file_count) {
-  instance.fcb_table = static_cast<FileControlBlock**>(plain_alloc(sizeof(FileControlBlock*) * (file_count > 0 ? file_count : 1)));
+  instance.fcb_table =
+      static_cast<FileControlBlock**>(plain_alloc(sizeof(FileControlBlock*) * (file_count > 0 ? file_count : 1)));
   if (instance.fcb_table == nullptr) return false;
   FileControlBlock** tail = &instance.fcb_list;
   for (std::int16_t number = 0; number < (file_count > 0 ? file_count : 1); ++number) {

@@ -20,8 +20,8 @@ inline std::size_t first_difference(const std::uint8_t* a, const std::uint8_t* b
     std::memcpy(&y, b + i, 8);
     if (x == y) continue;
     const std::uint64_t differing = x ^ y;
-    const int bit = std::endian::native == std::endian::little ? std::countr_zero(differing)
-                                                               : std::countl_zero(differing);
+    const int bit =
+        std::endian::native == std::endian::little ? std::countr_zero(differing) : std::countl_zero(differing);
     return i + static_cast<std::size_t>(bit / 8);
   }
   while (i < length && a[i] == b[i]) ++i;

@@ -31,8 +31,7 @@ std::uint32_t search_index(FileControlBlock& index, const std::uint8_t* target, 
 // MOLBA_ADD_ASCENDING, any other descending). Returns MOLBA_OK or the error
 // (MOLBA_ERR_KEY_EXISTS, MOLBA_ERR_ZERO_KEY_POSITION for recbyt 0, MOLBA_ERR_READ_ONLY or
 // MOLBA_ERR_TRANSACTION when not writable, lock and I/O errors).
-std::int16_t insert_key(FileControlBlock& index, const std::uint8_t* key, std::uint32_t recbyt,
-                        std::uint16_t add_mode);
+std::int16_t insert_key(FileControlBlock& index, const std::uint8_t* key, std::uint32_t recbyt, std::uint16_t add_mode);
 
 // Deletes key if it stands for recbyt (LOCDELCHK's body). delete_mode 1 checks that the file
 // may be written, 33 does not. Returns MOLBA_OK, MOLBA_ERR_KEY_NOT_FOUND,

@@ -15,9 +15,7 @@ std::uint32_t get_u32_msb_first(const std::uint8_t* p) {
 }
 
 // Bytes of an entry before its stored key bytes: pointer, lead count, pad count.
-std::size_t entry_prefix(const IndexNode& node) {
-  return (node.has_pointer() ? 4 : 0) + node.geometry->count_bytes();
-}
+std::size_t entry_prefix(const IndexNode& node) { return (node.has_pointer() ? 4 : 0) + node.geometry->count_bytes(); }
 
 struct EntryCounts {
   std::size_t lead = 0;

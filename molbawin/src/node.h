@@ -36,7 +36,6 @@ inline constexpr std::size_t kSuffixLength = 4;
 // entry before it is split, so node memory extends this far beyond the node image.
 inline constexpr std::size_t kEntrySlack = kMaxKeyLength + 2 + 4;
 
-
 // The parameters of one index, taken from its file header.
 struct IndexGeometry {
   std::uint16_t key_length = 0;
@@ -160,8 +159,7 @@ std::uint8_t* high_key(const IndexNode& node);
 
 // Inserts one entry at the cursor as the registers of the last node search describe it; the
 // entry following the new one is re-encoded against it. The entry count is not changed.
-void insert_entry(IndexNode& node, const SearchRegisters& registers, const std::uint8_t* key,
-                  std::uint32_t pointer);
+void insert_entry(IndexNode& node, const SearchRegisters& registers, const std::uint8_t* key, std::uint32_t pointer);
 // Removes the entry at the cursor, re-encoding its successor, and lowers the entry count;
 // the cursor then designates the successor in its place.
 void remove_entry(IndexNode& node);

@@ -15,7 +15,9 @@ namespace {
 
 constexpr std::uint32_t kSuperPrefix = 18;
 
-std::uint32_t prefix_of(const FileControlBlock& index) { return index.physical().header.superid != 0 ? kSuperPrefix : 0; }
+std::uint32_t prefix_of(const FileControlBlock& index) {
+  return index.physical().header.superid != 0 ? kSuperPrefix : 0;
+}
 
 RingLink& bucket_of(IsamInstance& instance, std::uint32_t position) {
   return instance.node_bucket_table[node_bucket(position)];
@@ -63,8 +65,8 @@ NodeBuffer* node_lookup(int mode, std::uint32_t position, FileControlBlock& inde
     __builtin_prefetch(&buffer.node.cursor);
     __builtin_prefetch(buffer.lru.prev);
     __builtin_prefetch(buffer.lru.next);
-    const bool read_in_scope = mode == kLookupSearch && instance.read_once_scope != 0 &&
-                               buffer.read_in_scope == instance.read_once_scope;
+    const bool read_in_scope =
+        mode == kLookupSearch && instance.read_once_scope != 0 && buffer.read_in_scope == instance.read_once_scope;
     if (index.is_shared() && !read_in_scope && !node_is_current(buffer, index) &&
         node_reread(buffer, index) != MOLBA_OK) {
       return nullptr;

@@ -32,20 +32,20 @@ inline constexpr int kLookupProbe = 3;
 inline constexpr int kLookupSearch = 0;
 
 struct NodeBuffer {
-  NodeBuffer* next = nullptr;       // the instance's buffer_list
-  std::uint8_t* data = nullptr;     // class-20 element: prefix room, node image, slack
-  std::uint32_t position = 0;       // 0 = none
+  NodeBuffer* next = nullptr;    // the instance's buffer_list
+  std::uint8_t* data = nullptr;  // class-20 element: prefix room, node image, slack
+  std::uint32_t position = 0;    // 0 = none
   RingLink lru;
   RingLink hash;
   FileControlBlock* index = nullptr;
-  std::int16_t file_number = -1;    // -1 = holds no valid node
+  std::int16_t file_number = -1;  // -1 = holds no valid node
   std::int16_t host_file_number = -1;
   char status = kBufferClean;
   // Whether node's header, kind and cursor describe the image as it is now, for geometry;
   // cleared whenever the image is read or written.
   bool viewed = false;
   IndexGeometry view_geometry;
-  IndexNode node;                   // the index layer's view of the image
+  IndexNode node;  // the index layer's view of the image
   // Where node.entry_starts points while the view has them.
   std::array<std::uint16_t, kMappedEntries + 1> entry_starts;
   // The read-once scope in which a shared node was last read (0: none).

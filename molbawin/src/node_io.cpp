@@ -65,7 +65,8 @@ IndexGeometry index_geometry(const FileControlBlock& index) {
 
 std::int16_t check_index_usable(const FileControlBlock& file) {
   if (file.is_fixed()) return set_error(MOLBA_ERR_WRONG_FILE_TYPE);
-  if (!geometry_is_sound(index_geometry(file)) || file.current_key() == nullptr) return set_error(MOLBA_ERR_KEY_TOO_LARGE);
+  if (!geometry_is_sound(index_geometry(file)) || file.current_key() == nullptr)
+    return set_error(MOLBA_ERR_KEY_TOO_LARGE);
   return MOLBA_OK;
 }
 
@@ -94,7 +95,8 @@ namespace {
 // Position 0 is an internal error; a node beyond the logical end is MOLBA_ERR_BEYOND_INDEX_END.
 std::int16_t check_position(std::uint32_t position, FileControlBlock& index, const IndexGeometry& g) {
   if (position == 0) internal_error(237);
-  const bool exempt = (index.header.filmod & (MOLBA_OPEN_CORRUPT | MOLBA_READONLY)) == (MOLBA_OPEN_CORRUPT | MOLBA_READONLY);
+  const bool exempt =
+      (index.header.filmod & (MOLBA_OPEN_CORRUPT | MOLBA_READONLY)) == (MOLBA_OPEN_CORRUPT | MOLBA_READONLY);
   if (index.header.superkind != kSuperfileMember && !exempt && beyond_logical_end(index, position, g.node_size)) {
     // Another program may have grown a shared file since its header was read.
     if (index.uses_locks() && read_header(index.physical()) != MOLBA_OK) return current().error_code;
@@ -215,8 +217,8 @@ std::int16_t write_node(HeldNode& node, int entry_count, bool release_lock) {
   FileControlBlock& index = *node.index;
   const std::size_t prefix = node_prefix(index);
   const std::size_t length = prefix + node.geometry->node_size;
-  const std::int16_t written = write_at(&index, node.position - static_cast<std::uint32_t>(prefix),
-                                        node.image - prefix, static_cast<std::int32_t>(length));
+  const std::int16_t written = write_at(&index, node.position - static_cast<std::uint32_t>(prefix), node.image - prefix,
+                                        static_cast<std::int32_t>(length));
   if (written != MOLBA_OK) return written;
   index.node_written_since_header = true;
   if (NodeBuffer* cached = node_lookup(kLookupProbe, node.position, index)) {

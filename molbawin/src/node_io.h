@@ -84,7 +84,7 @@ class VisitBudget {
 
  private:
   const FileControlBlock& index_;
-  std::uint64_t extent_;       // numrec + 1 and the node size when the operation began
+  std::uint64_t extent_;  // numrec + 1 and the node size when the operation began
   std::uint16_t node_size_;
   std::uint64_t left_;
   std::uint64_t spent_ = 0;

@@ -65,7 +65,8 @@ std::int16_t read_members(FileControlBlock& host) {
 }
 
 std::uint16_t effective_mode(std::uint16_t mode, const FileHeader& header) {
-  std::uint16_t effective = static_cast<std::uint16_t>((mode & ~(MOLBA_TRANSACTION1 | MOLBA_TRANSACTION2)) | header.hdrmod);
+  std::uint16_t effective =
+      static_cast<std::uint16_t>((mode & ~(MOLBA_TRANSACTION1 | MOLBA_TRANSACTION2)) | header.hdrmod);
   if ((header.hdrmod & MOLBA_TRANSACTION1) != 0) effective &= ~MOLBA_STORED_ONLY;
   if (header.superkind == 1) effective |= MOLBA_PERMANENT;
   return effective;

@@ -45,7 +45,8 @@ std::int16_t test_header_for_open(const FileHeader& header, std::uint16_t mode, 
   if (header.keylen > kLongestKey) return MOLBA_ERR_KEY_LENGTH;
   if (header.openmark == kCompacted) return MOLBA_ERR_COMPACTED;
   if (header.nmembers > kMostMembers || header.member > 0) return MOLBA_ERR_MEMBER_INFO;
-  if ((header.hdrmod & (MOLBA_TRANSACTION1 | MOLBA_TRANSACTION2)) != 0 && !read_only(mode)) return MOLBA_ERR_MODE_CONFIG;
+  if ((header.hdrmod & (MOLBA_TRANSACTION1 | MOLBA_TRANSACTION2)) != 0 && !read_only(mode))
+    return MOLBA_ERR_MODE_CONFIG;
   if (!geometry_usable(header)) return MOLBA_ERR_FILE_TYPE;
   return MOLBA_OK;
 }

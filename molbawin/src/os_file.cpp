@@ -35,16 +35,16 @@ platform::FileHandle with_handle_retry(FileControlBlock& file, bool permanent, A
 
 platform::FileHandle os_open(FileControlBlock& file, std::uint16_t mode) {
   const auto access = (mode & MOLBA_READONLY) != 0 ? platform::Access::read_only : platform::Access::read_write;
-  const auto share = (mode & (MOLBA_SHARED | MOLBA_READONLY)) != 0 ? platform::Share::deny_none : platform::Share::exclusive;
+  const auto share =
+      (mode & (MOLBA_SHARED | MOLBA_READONLY)) != 0 ? platform::Share::deny_none : platform::Share::exclusive;
   return with_handle_retry(file, (mode & MOLBA_PERMANENT) != 0, [&](platform::FileHandle& handle) {
     return platform::files().open(file.name, access, share, handle);
   });
 }
 
 platform::FileHandle os_create(FileControlBlock& file) {
-  return with_handle_retry(file, file.is_permanent(), [&](platform::FileHandle& handle) {
-    return platform::files().create(file.name, handle);
-  });
+  return with_handle_retry(file, file.is_permanent(),
+                           [&](platform::FileHandle& handle) { return platform::files().create(file.name, handle); });
 }
 
 int os_close(FileControlBlock& file) {

@@ -100,14 +100,16 @@ void setup_memory_classes(IsamInstance& instance) {
   instance.pool_classes[kClassControlBlock].element_size = at_least(500, sizeof(FileControlBlock));
   instance.pool_classes[kClassLockEntry].element_size = at_least(12, sizeof(LockEntry));
   // A node data area holds the node prefix room, the node and one more entry than fits.
-  const std::size_t node_data = round_up(instance.node_size + std::max<std::size_t>(259, kNodePrefixRoom + kEntrySlack), 4);
+  const std::size_t node_data =
+      round_up(instance.node_size + std::max<std::size_t>(259, kNodePrefixRoom + kEntrySlack), 4);
   instance.pool_classes[kClassNodeData].element_size = static_cast<std::uint16_t>(node_data);
   instance.pool_classes[kClassDataBuffer].element_size = static_cast<std::uint16_t>(round_up(instance.node_size, 4));
   for (int c = 0; c < 20; ++c) {
-    instance.pool_classes[c].per_chunk = std::max<std::uint32_t>(4, instance.pool_chunk_bytes / instance.pool_classes[c].element_size);
+    instance.pool_classes[c].per_chunk =
+        std::max<std::uint32_t>(4, instance.pool_chunk_bytes / instance.pool_classes[c].element_size);
   }
-  const std::uint32_t buffered = instance.buffer_count * static_cast<std::uint32_t>(node_data) +
-                                 instance.data_buffers * instance.node_size;
+  const std::uint32_t buffered =
+      instance.buffer_count * static_cast<std::uint32_t>(node_data) + instance.data_buffers * instance.node_size;
   const std::uint32_t multiplier = std::min<std::uint32_t>(4, 1 + buffered / 65536);
   for (int c : {kClassNodeData, kClassDataBuffer}) {
     PoolClassSize& size = instance.pool_classes[c];

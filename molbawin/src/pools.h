@@ -17,8 +17,8 @@ struct PoolChunk;
 
 inline constexpr int kMemoryClasses = 22;
 enum MemoryClass : int {
-  kClassSmallestBlock = 2,   // blocks of 1..16 bytes; each class up to 9 doubles the range
-  kClassLargestBlock = 9,    // blocks of 1025..2048 bytes
+  kClassSmallestBlock = 2,  // blocks of 1..16 bytes; each class up to 9 doubles the range
+  kClassLargestBlock = 9,   // blocks of 1025..2048 bytes
   kClassLockEntry = 11,
   kClassNodeBuffer = 15,
   kClassControlBlock = 17,

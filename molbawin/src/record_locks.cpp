@@ -71,7 +71,7 @@ std::int16_t free_all(FileControlBlock& file) {
 std::int16_t take_lock(FileControlBlock& file, std::int16_t mode, std::uint32_t position) {
   const auto kind = static_cast<std::uint8_t>(mode == MOLBA_LOCK_WRITE || mode == MOLBA_LOCK_WRITE_TOO ? kKindWrite
                                               : mode == MOLBA_LOCK_READ || mode == MOLBA_LOCK_READ_TOO ? kKindRead
-                                                                                          : mode);
+                                                                                                       : mode);
   LockEntry* existing = find_entry(file.file_number, position);
   // A write lock held covers reading as well.
   if (existing != nullptr && (existing->kind == kind || existing->kind == kKindWrite)) return MOLBA_OK;

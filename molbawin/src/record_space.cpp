@@ -8,8 +8,8 @@
 
 namespace molbawin {
 
-std::int16_t write_block_header(FileControlBlock& file, std::uint32_t position, std::uint16_t mark,
-                                std::uint32_t total, std::uint32_t used) {
+std::int16_t write_block_header(FileControlBlock& file, std::uint32_t position, std::uint16_t mark, std::uint32_t total,
+                                std::uint32_t used) {
   std::uint8_t header[kBlockHeaderSize];
   store_u16(header, mark);
   store_u32(header + 2, total);

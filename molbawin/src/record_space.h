@@ -20,7 +20,7 @@ inline constexpr std::uint16_t kMarkDeleted = 0xFDFD;
 std::uint32_t take_new_record_space(FileControlBlock& file, std::uint32_t needed);
 
 // Writes a 10-byte block header at position.
-std::int16_t write_block_header(FileControlBlock& file, std::uint32_t position, std::uint16_t mark,
-                                std::uint32_t total, std::uint32_t used);
+std::int16_t write_block_header(FileControlBlock& file, std::uint32_t position, std::uint16_t mark, std::uint32_t total,
+                                std::uint32_t used);
 
 }  // namespace molbawin

@@ -177,8 +177,8 @@ int search_in_node(IndexNode& node, SearchRegisters& r, const std::uint8_t* targ
       lo = k + 1;
     }
   }
-  const int stopped = g.compressed() && !g.lead() ? scan_stored(node, r, target, top)
-                                                 : scan_keys(node, r, target, lo, top);
+  const int stopped =
+      g.compressed() && !g.lead() ? scan_stored(node, r, target, top) : scan_keys(node, r, target, lo, top);
   if (stopped != 0) return mode == NodeSearchMode::equal && r.search_cmp < 0 ? kNotHere : stopped;
   if (mode == NodeSearchMode::successor && node.header.right_link != 0) return go_right(r);
   if (g.compressed() && !leaf) return go_right(r);

@@ -75,8 +75,7 @@ std::uint32_t new_variable_record(std::int16_t datno, std::uint32_t varlen) {
   return take_new_record_space(*file, needed);
 }
 
-std::int16_t write_variable_record(std::int16_t datno, std::uint32_t recbyt, const void* record,
-                                   std::uint32_t varlen) {
+std::int16_t write_variable_record(std::int16_t datno, std::uint32_t recbyt, const void* record, std::uint32_t varlen) {
   FileControlBlock* file = writable_file(datno);
   if (file == nullptr) return current().error_code;
   if (recbyt == 0) return set_error(MOLBA_ERR_ZERO_RECBYT);

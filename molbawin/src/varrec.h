@@ -15,8 +15,7 @@ namespace molbawin {
 
 // Position of room for varlen data bytes, locked for writing; 0 on failure.
 std::uint32_t new_variable_record(std::int16_t datno, std::uint32_t varlen);
-std::int16_t write_variable_record(std::int16_t datno, std::uint32_t recbyt, const void* record,
-                                   std::uint32_t varlen);
+std::int16_t write_variable_record(std::int16_t datno, std::uint32_t recbyt, const void* record, std::uint32_t varlen);
 // The record's data (its used length) into buffer.
 std::int16_t read_variable_record(std::int16_t datno, std::uint32_t recbyt, void* buffer, std::uint32_t bufsiz);
 // The record's used length; 0 on failure (and for room not yet written, with error 0).

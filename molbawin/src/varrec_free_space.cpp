@@ -47,9 +47,10 @@ std::uint32_t take_listed_block(FileControlBlock& file, const FreeSpaceKey& key,
   std::int16_t error = read_block_header(file, position, block);
   // The block may lie beyond the end this program last read (validate_block reads again).
   if (error == MOLBA_OK && (!block.is_free() || block.total != key_total(key) || block.total < needed ||
-                       validate_block(file, position, block) != MOLBA_OK))
+                            validate_block(file, position, block) != MOLBA_OK))
     error = set_error(MOLBA_ERR_REUSED_NOT_DELETED);
-  if (error == MOLBA_OK && delete_key(file, key.data(), position, 1) != MOLBA_OK) error = set_error(MOLBA_ERR_FREE_SPACE_UPDATE);
+  if (error == MOLBA_OK && delete_key(file, key.data(), position, 1) != MOLBA_OK)
+    error = set_error(MOLBA_ERR_FREE_SPACE_UPDATE);
   if (error != MOLBA_OK) {
     unlock_block(file, position);
     return 0;

@@ -123,19 +123,14 @@ const std::uint32_t kTail = 40;
 INSTANTIATE_TEST_SUITE_P(
     Cases, InterruptedLeftoverTest,
     ::testing::Values(
-        Leftover{"room at the end never written",
-                 [](Image& f, std::uint32_t) { take_room(f, unwritten(kTail)); }, 0,
+        Leftover{"room at the end never written", [](Image& f, std::uint32_t) { take_room(f, unwritten(kTail)); }, 0,
                  "interrupted record allocation: 40 bytes at %E never written"},
         Leftover{"unwritten room before another writer's record",
-                 [](Image& f, std::uint32_t) {
-                   take_room(f, joined(unwritten(kTail), block(0xFAFA, 40, 30)));
-                 },
-                 0, "interrupted record allocation: 40 bytes at %E never written"},
+                 [](Image& f, std::uint32_t) { take_room(f, joined(unwritten(kTail), block(0xFAFA, 40, 30))); }, 0,
+                 "interrupted record allocation: 40 bytes at %E never written"},
         Leftover{"bad block after unwritten room",
-                 [](Image& f, std::uint32_t) {
-                   take_room(f, joined(unwritten(kTail), block(0x1234, 40, 30)));
-                 },
-                 123, "block at %F: bad mark 0x1234"},
+                 [](Image& f, std::uint32_t) { take_room(f, joined(unwritten(kTail), block(0x1234, 40, 30))); }, 123,
+                 "block at %F: bad mark 0x1234"},
         Leftover{"unwritten room too short for a block header",
                  [](Image& f, std::uint32_t) { take_room(f, unwritten(6)); }, 123,
                  "block at %E: header runs past numrec %N"},
@@ -145,11 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
                    put32(f, active + 6, 0);
                  },
                  0, "interrupted record allocation or return: free block at %A (50 bytes) not listed"},
-        Leftover{"keycount not yet stepped after a listing",
-                 [](Image& f, std::uint32_t) { put32(f, kKeycountAt, 0); }, 0,
-                 "interrupted insertion: keycount 0 one below the 1 keys found"},
-        Leftover{"keycount not yet stepped after a claim",
-                 [](Image& f, std::uint32_t) { put32(f, kKeycountAt, 2); }, 0,
+        Leftover{"keycount not yet stepped after a listing", [](Image& f, std::uint32_t) { put32(f, kKeycountAt, 0); },
+                 0, "interrupted insertion: keycount 0 one below the 1 keys found"},
+        Leftover{"keycount not yet stepped after a claim", [](Image& f, std::uint32_t) { put32(f, kKeycountAt, 2); }, 0,
                  "interrupted deletion: keycount 2 one above the 1 keys found"}));
 
 TEST(InterruptedKeyCountTest, OnlyADifferenceOfOneIsALeftover) {
@@ -158,13 +151,13 @@ TEST(InterruptedKeyCountTest, OnlyADifferenceOfOneIsALeftover) {
     std::uint64_t found;
     const char* line;
   };
-  for (const Case& c : {Case{5, 6, "interrupted insertion: keycount 5 one below the 6 keys found\n"},
-                        Case{6, 5, "interrupted deletion: keycount 6 one above the 5 keys found\n"},
-                        // A count stepped down past 0 after an insertion that never stepped it up.
-                        Case{UINT32_MAX, 0, "interrupted insertion: keycount 4294967295 one below the 0 keys found\n"},
-                        Case{0, 1, "interrupted insertion: keycount 0 one below the 1 keys found\n"},
-                        Case{5, 5, ""}, Case{5, 7, ""}, Case{7, 5, ""},
-                        Case{0, std::uint64_t{1} << 32, ""}, Case{UINT32_MAX, std::uint64_t{UINT32_MAX} + 1, ""}}) {
+  for (const Case& c :
+       {Case{5, 6, "interrupted insertion: keycount 5 one below the 6 keys found\n"},
+        Case{6, 5, "interrupted deletion: keycount 6 one above the 5 keys found\n"},
+        // A count stepped down past 0 after an insertion that never stepped it up.
+        Case{UINT32_MAX, 0, "interrupted insertion: keycount 4294967295 one below the 0 keys found\n"},
+        Case{0, 1, "interrupted insertion: keycount 0 one below the 1 keys found\n"}, Case{5, 5, ""}, Case{5, 7, ""},
+        Case{7, 5, ""}, Case{0, std::uint64_t{1} << 32, ""}, Case{UINT32_MAX, std::uint64_t{UINT32_MAX} + 1, ""}}) {
     EXPECT_EQ(molbawin::interrupted_key_count(c.keycount, c.found), c.line) << c.keycount << " " << c.found;
     EXPECT_EQ(molbawin::is_interrupted_key_count(c.keycount, c.found), *c.line != '\0');
   }

@@ -129,8 +129,8 @@ int run_reader(const SharedFiles& files, int reader, const std::set<std::string>
     }
     if (ERRMOLBA() != 0) return complain(who, "stepping");
     if (stable_seen != stable.size())
-      return complain(who, "saw " + std::to_string(stable_seen) + " of " + std::to_string(stable.size()) +
-                               " stable keys");
+      return complain(who,
+                      "saw " + std::to_string(stable_seen) + " of " + std::to_string(stable.size()) + " stable keys");
   }
   LOCCLSFIL(kData, 0);
   LOCCLSFIL(kIndex, 0);

@@ -18,13 +18,15 @@ TEST(MessageTableTest, TextsAreKeptExactly) {
     int number;
     const char* text;
   };
-  for (const Case& c : {Case{2, " key value already exists "}, Case{12, " could not open file: not there or locked "},
-                        Case{35, " seek error:  check sysiocod value  "}, Case{36, " read error:  check sysiocod error  "},
-                        Case{39, " no more records availble "}, Case{46, " file number already in use. "},
-                        Case{47, " Molba has not been initialized     "}, Case{197, " could net get memory for ifil block"},
-                        Case{160, " multi-user interefernce: index information updated by the time user got to actual "
-                                  "data record. "},
-                        Case{408, " resource not found        "}, Case{469, " negative I/O request "}}) {
+  for (const Case& c :
+       {Case{2, " key value already exists "}, Case{12, " could not open file: not there or locked "},
+        Case{35, " seek error:  check sysiocod value  "}, Case{36, " read error:  check sysiocod error  "},
+        Case{39, " no more records availble "}, Case{46, " file number already in use. "},
+        Case{47, " Molba has not been initialized     "}, Case{197, " could net get memory for ifil block"},
+        Case{160,
+             " multi-user interefernce: index information updated by the time user got to actual "
+             "data record. "},
+        Case{408, " resource not found        "}, Case{469, " negative I/O request "}}) {
     ASSERT_NE(molbawin::message_text(c.number), nullptr) << c.number;
     EXPECT_STREQ(molbawin::message_text(c.number), c.text);
   }
@@ -118,10 +120,9 @@ TEST_F(ErrorsTest, AbandonedInsertionShowsItsTraceAndEndsTheCall) {
   ASSERT_EQ(boxes_.shown.size(), 1u);
   EXPECT_EQ(boxes_.shown[0].text, "\nmbcatend: M0 L57 F3 P600x  ErrorCode=50");
   instance().error_code = 0;
-  EXPECT_EQ(molbawin::guard_value<std::uint32_t>(7, [] () -> std::uint32_t {
-              molbawin::abandoned_insertion(0, 0xABCDEF01);
-            }),
-            7u);
+  EXPECT_EQ(
+      molbawin::guard_value<std::uint32_t>(7, []() -> std::uint32_t { molbawin::abandoned_insertion(0, 0xABCDEF01); }),
+      7u);
   EXPECT_EQ(ERRMOLBA(), MOLBA_ERR_REPEATS_EXHAUSTED);
   EXPECT_EQ(boxes_.shown[1].text, "\nmbcatend: M0 L57 F0 Pabcdef01x  ErrorCode=0");
   EXPECT_EQ(molbawin::trace_error("anything", 519), 519);

@@ -20,7 +20,9 @@ constexpr int kKeyLength = 24;
 constexpr int kSavedBefore = 6;
 
 std::string key_of(int n) { return file_layer_test::numbered_key("disk", n, 3, kKeyLength); }
-std::string text_of(int n) { return std::string(static_cast<std::size_t>(40 + 37 * n), static_cast<char>('a' + n % 26)); }
+std::string text_of(int n) {
+  return std::string(static_cast<std::size_t>(40 + 37 * n), static_cast<char>('a' + n % 26));
+}
 
 // A user's save: room for the text, the text, its key. MOLBA_OK or the first error.
 std::int16_t save(int n) {

@@ -83,7 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
                207},
         Damage{"entry count beyond the node", 0, [](Image& f) { put16(f, first_leaf(f) + 8, 500); }, 232},
         Damage{"bytes_used disagreeing with the count", 0,
-               [](Image& f) { put16(f, first_leaf(f) + 10, static_cast<std::uint16_t>(get16(f, first_leaf(f) + 10) - kEntry)); },
+               [](Image& f) {
+                 put16(f, first_leaf(f) + 10, static_cast<std::uint16_t>(get16(f, first_leaf(f) + 10) - kEntry));
+               },
                232},
         Damage{"left link naming the wrong leaf", 0, [](Image& f) { put32(f, second_leaf(f) + 4, 0); }, 214},
         Damage{"right link back to itself", 0, [](Image& f) { put32(f, first_leaf(f), first_leaf(f)); }, 214},

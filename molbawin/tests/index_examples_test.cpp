@@ -96,7 +96,9 @@ class SplitPlacementTest : public IndexExamplesTest, public ::testing::WithParam
 // A leaf of 128-byte unique keys holds 10 entries; the 11th splits it by the rule.
 TEST_P(SplitPlacementTest, RuleDecidesHowManyEntriesStayLeft) {
   create();
-  for (int i = 1; i <= 11; ++i) ASSERT_EQ(LOCADDKEY(0, key_of(i).data(), static_cast<uint32_t>(100 + i), static_cast<std::int16_t>(GetParam().rule)), 0);
+  for (int i = 1; i <= 11; ++i)
+    ASSERT_EQ(
+        LOCADDKEY(0, key_of(i).data(), static_cast<uint32_t>(100 + i), static_cast<std::int16_t>(GetParam().rule)), 0);
   const auto file = bytes();
   const std::uint32_t top = get32(file, 28);
   const NodeView root_node = node_at(file, top);

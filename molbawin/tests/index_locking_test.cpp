@@ -33,8 +33,8 @@ class IndexLockingTest : public file_layer_test::FileLayerTest {
   // Creates an index and opens it shared in the fixture's instance as file_number.
   void create_shared(int file_number, const std::string& name, int key_type = 12) {
     const std::string file = path(name);
-    ASSERT_EQ(LOCCREIDX(static_cast<int16_t>(file_number), file.c_str(), kKeyLength, static_cast<int16_t>(key_type),
-                        0, 0, 1024, 0),
+    ASSERT_EQ(LOCCREIDX(static_cast<int16_t>(file_number), file.c_str(), kKeyLength, static_cast<int16_t>(key_type), 0,
+                        0, 1024, 0),
               0);
     ASSERT_EQ(LOCCLSFIL(static_cast<int16_t>(file_number), 0), 0);
     ASSERT_EQ(LOCOPNFIL(static_cast<int16_t>(file_number), file.c_str(), 3), 0);

@@ -243,7 +243,8 @@ void random_operation(IndexModel& m) {
 
 TEST_P(IndexModelTest, EveryAnswerMatchesTheModel) {
   const ModelCase c = GetParam();
-  IndexModel model(c, static_cast<std::uint32_t>(c.node_sectors * 1000 + c.key_length * 10 + c.key_type + c.duplicates));
+  IndexModel model(c,
+                   static_cast<std::uint32_t>(c.node_sectors * 1000 + c.key_length * 10 + c.key_type + c.duplicates));
   for (int phase = 0; phase < 4; ++phase) {
     for (int i = 0; i < 1200; ++i) {
       ASSERT_NO_FATAL_FAILURE(random_operation(model)) << describe(c) << " phase " << phase << " op " << i;

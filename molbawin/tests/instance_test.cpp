@@ -142,14 +142,14 @@ TEST_F(InstanceTest, InitialisationRefusals) {
   EXPECT_EQ(std::string(WCHMOLBA()), "mbREG_DEF_ID");
   EXPECT_EQ(ERRMOLBA(), 11);
   EXPECT_EQ(molbawin::current().file_slots, 0);
-  EXPECT_EQ(LOCINTREEX(0, 5, 12, 0, 0, 0, 0, 0, 0, 0, 0), 11);   // the hash needs a bucket
+  EXPECT_EQ(LOCINTREEX(0, 5, 12, 0, 0, 0, 0, 0, 0, 0, 0), 11);  // the hash needs a bucket
   EXPECT_EQ(LOCINTREEX(12, -1, 12, 0, 0, 0, 0, 0, 0, 0, 0), 11);
   EXPECT_EQ(LOCINTREEX(12, 5, 512, 0, 0, 0, 0, 0, 0, 0, 0), 11);  // nodes must fit 16 bits
   ASSERT_EQ(LOCINTREEX(12, 5, 12, 0, 7, 0, 0, 0, 0, 0, 0), 0);    // refused calls leave it usable
   EXPECT_EQ(LOCINTREEX(4, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0), 125);
   EXPECT_EQ(molbawin::current().node_size, 1536u);  // a second call changes nothing
   EXPECT_EQ(molbawin::current().file_slots, 5);
-  EXPECT_EQ(molbawin::current().user_profile, 0);   // the profile is stored again, though
+  EXPECT_EQ(molbawin::current().user_profile, 0);  // the profile is stored again, though
 }
 
 TEST_F(InstanceTest, NoFileCountStillGivesOneControlBlock) {

@@ -56,9 +56,9 @@ class LocksTest : public FileLayerTest {
   // Whether another handle of the lock file finds the byte taken.
   bool byte_is_locked(std::uint32_t offset) {
     if (probe_ == platform::kNoFile) {
-      EXPECT_EQ(platform::host_files().open(lock_name(), platform::Access::read_write,
-                                            platform::Share::deny_none, probe_),
-                0);
+      EXPECT_EQ(
+          platform::host_files().open(lock_name(), platform::Access::read_write, platform::Share::deny_none, probe_),
+          0);
     }
     if (platform::host_files().lock_byte(probe_, offset) != 0) return true;
     platform::host_files().unlock_byte(probe_, offset);
@@ -202,7 +202,9 @@ TEST_F(LocksTest, LockTableFollowsAModel) {
     if (action < 6) {
       ASSERT_EQ(LOCLOKREC(file, 2, position), 0);
       held.insert({file, position});
-      EXPECT_TRUE(byte_is_locked(molbawin::lock_offset(file, position / (file == kLockFile ? 30 : file == kIndex ? 1536 : 1))));
+      EXPECT_TRUE(byte_is_locked(molbawin::lock_offset(file, position / (file == kLockFile ? 30
+                                                                         : file == kIndex  ? 1536
+                                                                                           : 1))));
     } else if (action < 9) {
       if (held.empty()) continue;
       auto chosen = held.begin();

@@ -125,13 +125,13 @@ TEST_F(NodeCacheTest, FailedLoadsLeaveTheBufferEmpty) {
   make_index(0);
   ASSERT_EQ(LOCCLSFIL(1, 0), 0);
   Bytes bytes = read_file(path("nodes.idx"));
-  bytes[3 * kNode + 16] = 1;                       // node 3 belongs to member 1
-  bytes[4 * kNode + 16] = 1;                       // node 4 too, but it was freed and chained on
+  bytes[3 * kNode + 16] = 1;  // node 3 belongs to member 1
+  bytes[4 * kNode + 16] = 1;  // node 4 too, but it was freed and chained on
   put32(bytes, 4 * kNode + 4, 0xFFFFFFFF);
-  bytes[5 * kNode + 16] = 1;                       // node 5 freed with both links all ones
+  bytes[5 * kNode + 16] = 1;  // node 5 freed with both links all ones
   put32(bytes, 5 * kNode + 0, 0xFFFFFFFF);
   put32(bytes, 5 * kNode + 4, 0xFFFFFFFF);
-  bytes.resize(kNode * kNodes + kNode / 2);        // the last node is cut in half
+  bytes.resize(kNode * kNodes + kNode / 2);  // the last node is cut in half
   write_file(path("nodes.idx"), bytes);
   ASSERT_EQ(LOCOPNFIL(1, path("nodes.idx").c_str(), 0), 0);
   struct Case {

@@ -72,7 +72,12 @@ TEST(CompareKeys, SignAndPositionOfFirstDifference) {
     int expected;
   };
   const Case cases[] = {
-      {"abcd", "abcd", 0}, {"abXd", "abcd", -3}, {"abcd", "abXd", 3}, {"\xff" "bcd", "abcd", 1},
+      {"abcd", "abcd", 0},
+      {"abXd", "abcd", -3},
+      {"abcd", "abXd", 3},
+      {"\xff"
+       "bcd",
+       "abcd", 1},
       {"abc\x01", "abc\x80", -4},
   };
   for (const Case& c : cases) {
@@ -309,8 +314,8 @@ TEST(SearchInNode, RegistersDescribeTheInsertionPoint) {
     int sign;
   };
   const Case cases[] = {
-      {"dddd", NodeSearchMode::equal, 2, 2, 0},     {"eeee", NodeSearchMode::equal, kNotHere, 3, -1},
-      {"eeee", NodeSearchMode::locate, 3, 3, -1},   {"aaaa", NodeSearchMode::successor, 1, 1, -1},
+      {"dddd", NodeSearchMode::equal, 2, 2, 0},         {"eeee", NodeSearchMode::equal, kNotHere, 3, -1},
+      {"eeee", NodeSearchMode::locate, 3, 3, -1},       {"aaaa", NodeSearchMode::successor, 1, 1, -1},
       {"kkkk", NodeSearchMode::locate, kNotHere, 6, 1}, {"jjjj", NodeSearchMode::successor, 5, 5, 0},
   };
   for (const Case& c : cases) {

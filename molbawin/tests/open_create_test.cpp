@@ -43,25 +43,25 @@ TEST_F(OpenCreateTest, UserDataFileOfTheAddInIsByteExact) {
   create_user_file("user.dic");
   Bytes expected(1024, 0xFF);
   std::fill(expected.begin(), expected.begin() + 128, 0);
-  put32(expected, 0, 1023);   // physend
-  put32(expected, 8, 542);    // numrec: the anchor's 31 bytes after the 512-byte header node
-  put32(expected, 12, 512);   // reshead
-  put32(expected, 20, 1);     // serialcount: the anchor was the first record handed out
+  put32(expected, 0, 1023);  // physend
+  put32(expected, 8, 542);   // numrec: the anchor's 31 bytes after the 512-byte header node
+  put32(expected, 12, 512);  // reshead
+  put32(expected, 20, 1);    // serialcount: the anchor was the first record handed out
   put_common_create_values(expected);
-  put16(expected, 42, 512);   // nodesize of the free-space index: min(12, 4) sectors
+  put16(expected, 42, 512);  // nodesize of the free-space index: min(12, 4) sectors
   put16(expected, 44, 30);
   put16(expected, 46, 1024);
-  put16(expected, 48, 6);     // filmod
-  put16(expected, 50, 4);     // hdrmod = 6 & 0x06F4
-  put16(expected, 52, 480);   // leafbytes = (494 / 12 - 1) * 12
-  put16(expected, 54, 494);   // nodebytes
-  expected[58] = 1;           // dupflag
-  expected[59] = 2;           // keyflag
-  put16(expected, 64, 2);     // filetype
-  put16(expected, 66, 12);    // keylen of the free-space key
-  put16(expected, 94, 128);   // leafcount
+  put16(expected, 48, 6);    // filmod
+  put16(expected, 50, 4);    // hdrmod = 6 & 0x06F4
+  put16(expected, 52, 480);  // leafbytes = (494 / 12 - 1) * 12
+  put16(expected, 54, 494);  // nodebytes
+  expected[58] = 1;          // dupflag
+  expected[59] = 2;          // keyflag
+  put16(expected, 64, 2);    // filetype
+  put16(expected, 66, 12);   // keylen of the free-space key
+  put16(expected, 94, 128);  // leafcount
   put16(expected, 100, 7);
-  put32(expected, 108, 3);    // updcount: create, new record, resource anchor
+  put32(expected, 108, 3);  // updcount: create, new record, resource anchor
   put_anchor(expected, 512, 31);
   EXPECT_EQ(read_file(path("user.dic")), expected);
 }
@@ -79,12 +79,12 @@ TEST_F(OpenCreateTest, ExampleIndexIsByteExact) {
   put16(expected, 46, 768);
   put16(expected, 52, 1334);  // leafbytes: 11 entries of 133 bytes less one key of 129
   put16(expected, 54, 1518);
-  expected[57] = 8;           // keytyp
-  expected[60] = 0x20;        // padbyte
+  expected[57] = 8;     // keytyp
+  expected[60] = 0x20;  // padbyte
   put16(expected, 64, 1);
   put16(expected, 66, 128);
-  put16(expected, 94, 384);   // leafcount
-  put32(expected, 108, 2);    // updcount: create, resource anchor
+  put16(expected, 94, 384);  // leafcount
+  put32(expected, 108, 2);   // updcount: create, resource anchor
   put_anchor(expected, 1536, 1536);
   EXPECT_EQ(read_file(path("words.idx")), expected);
 }
@@ -189,28 +189,31 @@ TEST_F(OpenCreateTest, SlotChecks) {
   ASSERT_EQ(LOCCREDAT(3, path("bare.dat").c_str(), 30, 0, 0x0800), 0);
   ASSERT_EQ(LOCCLSFIL(3, 0), 0);
   ASSERT_EQ(LOCOPNFIL(3, path("bare.dat").c_str(), 1), 0);
-  expect_errors(boxes_, dir_.path(),
-                {
-                    {"open in a used slot", [](const std::string& d) { return LOCOPNFIL(2, (d + "/user.dic").c_str(), 7); }, 46},
-                    {"create in a used slot", [](const std::string& d) { return LOCCREDAT(2, (d + "/o.dat").c_str(), 30, 0, 0); }, 46},
-                    {"index over a used slot",
-                     [](const std::string& d) { return LOCCREIDX(1, (d + "/o.idx").c_str(), 10, 0, 1, 1, 0, 0); }, 46},
-                    {"open number 5", [](const std::string& d) { return LOCOPNFIL(5, (d + "/user.dic").c_str(), 7); }, 22},
-                    {"open number -1", [](const std::string& d) { return LOCOPNFIL(-1, (d + "/user.dic").c_str(), 7); }, 22},
-                    {"null name", [](const std::string&) { return LOCOPNFIL(1, nullptr, 7); }, 130},
-                    {"empty name", [](const std::string&) { return LOCOPNFIL(1, "", 7); }, 130},
-                    {"missing file", [](const std::string& d) { return LOCOPNFIL(1, (d + "/missing.dat").c_str(), 7); }, 12},
-                    {"name too long to keep", [](const std::string& d) { return LOCOPNFIL(1, (d + "/" + std::string(260, 'x')).c_str(), 0); }, 12},
-                    {"superfile member", [](const std::string& d) { return LOCOPNFIL(1, (d + "/host!member").c_str(), 0); }, 413},
-                    {"close number 5", [](const std::string&) { return LOCCLSFIL(5, 0); }, 22},
-                    {"close free slot", [](const std::string&) { return LOCCLSFIL(1, 0); }, 26},
-                    {"lock on free slot", [](const std::string&) { return LOCLOKREC(1, 2, 512); }, 26},
-                    {"enable on free slot", [](const std::string&) { return LOCENARES(4); }, 26},
-                    {"enable twice", [](const std::string&) { return LOCENARES(2); }, 400},
-                    {"enable shared", [](const std::string&) { return LOCENARES(3); }, 402},
-                    {"delete shared", [](const std::string&) { return LOCDELFIL(2); }, 56},
-                    {"delete free slot", [](const std::string&) { return LOCDELFIL(1); }, 26},
-                });
+  expect_errors(
+      boxes_, dir_.path(),
+      {
+          {"open in a used slot", [](const std::string& d) { return LOCOPNFIL(2, (d + "/user.dic").c_str(), 7); }, 46},
+          {"create in a used slot", [](const std::string& d) { return LOCCREDAT(2, (d + "/o.dat").c_str(), 30, 0, 0); },
+           46},
+          {"index over a used slot",
+           [](const std::string& d) { return LOCCREIDX(1, (d + "/o.idx").c_str(), 10, 0, 1, 1, 0, 0); }, 46},
+          {"open number 5", [](const std::string& d) { return LOCOPNFIL(5, (d + "/user.dic").c_str(), 7); }, 22},
+          {"open number -1", [](const std::string& d) { return LOCOPNFIL(-1, (d + "/user.dic").c_str(), 7); }, 22},
+          {"null name", [](const std::string&) { return LOCOPNFIL(1, nullptr, 7); }, 130},
+          {"empty name", [](const std::string&) { return LOCOPNFIL(1, "", 7); }, 130},
+          {"missing file", [](const std::string& d) { return LOCOPNFIL(1, (d + "/missing.dat").c_str(), 7); }, 12},
+          {"name too long to keep",
+           [](const std::string& d) { return LOCOPNFIL(1, (d + "/" + std::string(260, 'x')).c_str(), 0); }, 12},
+          {"superfile member", [](const std::string& d) { return LOCOPNFIL(1, (d + "/host!member").c_str(), 0); }, 413},
+          {"close number 5", [](const std::string&) { return LOCCLSFIL(5, 0); }, 22},
+          {"close free slot", [](const std::string&) { return LOCCLSFIL(1, 0); }, 26},
+          {"lock on free slot", [](const std::string&) { return LOCLOKREC(1, 2, 512); }, 26},
+          {"enable on free slot", [](const std::string&) { return LOCENARES(4); }, 26},
+          {"enable twice", [](const std::string&) { return LOCENARES(2); }, 400},
+          {"enable shared", [](const std::string&) { return LOCENARES(3); }, 402},
+          {"delete shared", [](const std::string&) { return LOCDELFIL(2); }, 56},
+          {"delete free slot", [](const std::string&) { return LOCDELFIL(1); }, 26},
+      });
   EXPECT_EQ(LOCCLSFIL(2, 0), 0);
   EXPECT_EQ(LOCCLSFIL(3, 0), 0);
   ASSERT_EQ(LOCOPNFIL(2, name.c_str(), 6), 0);
@@ -233,7 +236,8 @@ TEST_F(OpenCreateTest, FailingDisk) {
   };
   const Case cases[] = {
       {"full disk in the header area", [](auto& f) { f.disk_space = 100; },
-       [](const std::string& d) { return LOCCREDAT(1, (d + "/f.dat").c_str(), 30, 0, 0); }, 37, 112, 'y', "f.dat", true},
+       [](const std::string& d) { return LOCCREDAT(1, (d + "/f.dat").c_str(), 30, 0, 0); }, 37, 112, 'y', "f.dat",
+       true},
       {"full disk for the anchor", [](auto& f) { f.disk_space = 520; },
        [](const std::string& d) { return LOCCREDAT(1, (d + "/f.dat").c_str(), 30, 1024, 6); }, 37, 112, 'n', "f.dat",
        false},
@@ -270,7 +274,8 @@ TEST_F(OpenCreateTest, FailingDisk) {
     EXPECT_EQ(slot(1).status, c.status);
     boxes_.shown.clear();
     ASSERT_EQ(VIEWMOLBAERROR(nullptr), 1);
-    EXPECT_EQ(boxes_.shown.at(0).text, "Error #" + std::to_string(c.expected) + "\n" + molbawin::message_text(c.expected));
+    EXPECT_EQ(boxes_.shown.at(0).text,
+              "Error #" + std::to_string(c.expected) + "\n" + molbawin::message_text(c.expected));
     EXPECT_EQ(platform::files().exists(path(c.made)) == 0, c.left);
     if (slot(1).status != 'n') {
       ASSERT_EQ(LOCCLSFIL(1, 0), 0);
@@ -341,8 +346,7 @@ TEST_P(OpenTestsTest, DamagedHeaderIsRefusedWithItsNumberAndText) {
 INSTANTIATE_TEST_SUITE_P(
     InOrder, OpenTestsTest,
     ::testing::Values(HeaderCase{"mirrored, writable", {98, 2, 1}, 0, 550},
-                      HeaderCase{"file type 3", {64, 2, 3}, 0, 13},
-                      HeaderCase{"superkind 7", {92, 2, 7}, 0, 13},
+                      HeaderCase{"file type 3", {64, 2, 3}, 0, 13}, HeaderCase{"superkind 7", {92, 2, 7}, 0, 13},
                       HeaderCase{"members in a data file", {64, 2, 0}, 0, 13, {68, 2, 1}},
                       HeaderCase{"node size 2048", {42, 2, 2048}, 0, 40},
                       HeaderCase{"variable mode on an index", {}, 4, 48},
@@ -350,19 +354,18 @@ INSTANTIATE_TEST_SUITE_P(
                       HeaderCase{"superfile member with long names", {92, 2, 2}, 0x0008, 418, {96, 2, 300}},
                       HeaderCase{"version 0x80", {40, 2, 0x80}, 0, 43},
                       HeaderCase{"key length 256", {66, 2, 256}, 0, 45},
-                      HeaderCase{"compacted", {56, 1, 'c'}, 0x4000, 15},
-                      HeaderCase{"32 members", {68, 2, 32}, 0, 23},
+                      HeaderCase{"compacted", {56, 1, 'c'}, 0x4000, 15}, HeaderCase{"32 members", {68, 2, 32}, 0, 23},
                       HeaderCase{"a member header", {70, 2, 1}, 0, 23},
                       HeaderCase{"transaction mode, writable", {50, 2, 0x0010}, 0, 53},
-                      HeaderCase{"key type 1", {57, 1, 1}, 0, 52},
-                      HeaderCase{"node size 0", {42, 2, 0}, 0, 13},
+                      HeaderCase{"key type 1", {57, 1, 1}, 0, 52}, HeaderCase{"node size 0", {42, 2, 0}, 0, 13},
                       HeaderCase{"fixed record length 0", {64, 2, 0}, 0, 13, {44, 2, 0}},
                       HeaderCase{"extent below the logical end", {0, 4, 1000}, 0, 13},
                       HeaderCase{"logical end inside the header", {8, 4, 100}, 0, 13},
                       HeaderCase{"not closed cleanly", {56, 1, 0xFF}, 0, 14}),
     [](const ::testing::TestParamInfo<HeaderCase>& test) {
       std::string name;
-      for (const char* p = test.param.what; *p != '\0'; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      for (const char* p = test.param.what; *p != '\0'; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
       return name;
     });
 

@@ -144,7 +144,8 @@ TEST_F(PoolsTest, BrokenBookkeepingIsAnInternalError) {
             7491);
   molbawin::store_u32(block - 4, 20);
   molbawin::block_put(isam, block);
-  EXPECT_EQ(molbawin::guard_code([&]() -> std::int16_t { return molbawin::block_get(isam, molbawin::kLargestBlock + 1) ? 0 : 1; }),
+  EXPECT_EQ(molbawin::guard_code(
+                [&]() -> std::int16_t { return molbawin::block_get(isam, molbawin::kLargestBlock + 1) ? 0 : 1; }),
             7490);
   EXPECT_EQ(ERRMOLBA(), 7490);
 }

@@ -7,8 +7,8 @@
 
 #include <array>
 #include <iterator>
-#include <ostream>
 #include <map>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -93,9 +93,7 @@ struct ModelCase {
   unsigned seed;
 };
 
-void PrintTo(const ModelCase& c, std::ostream* out) {
-  *out << c.node_sectors << " node sectors, seed " << c.seed;
-}
+void PrintTo(const ModelCase& c, std::ostream* out) { *out << c.node_sectors << " node sectors, seed " << c.seed; }
 
 class VarrecModelTest : public ::testing::TestWithParam<ModelCase> {
  protected:

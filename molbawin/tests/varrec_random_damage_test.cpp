@@ -53,7 +53,9 @@ class VarrecRandomDamageTest : public ::testing::Test {
         EXPECT_LE(length, buffer.size());
       }
       switch (random() % 4) {
-        case 0: LOCRETVREC(kData, at); break;
+        case 0:
+          LOCRETVREC(kData, at);
+          break;
         case 1: {
           const std::string content(1 + random() % 120, 'w');
           LOCWRTVREC(kData, at, content.data(), static_cast<std::uint32_t>(content.size()));
@@ -64,7 +66,8 @@ class VarrecRandomDamageTest : public ::testing::Test {
           if (room != 0) LOCWRTVREC(kData, room, "new", 3);
           break;
         }
-        default: break;
+        default:
+          break;
       }
     }
     LOCCHKFIL(kData, report.data(), report.size());

@@ -112,9 +112,7 @@ struct SplitCase {
   std::uint32_t expected_rest;   // split off and listed, 0 = none
 };
 
-void PrintTo(const SplitCase& c, std::ostream* out) {
-  *out << c.record << " bytes into a block of " << c.block_total;
-}
+void PrintTo(const SplitCase& c, std::ostream* out) { *out << c.record << " bytes into a block of " << c.block_total; }
 
 class VarrecSplitTest : public VarrecTest, public ::testing::WithParamInterface<SplitCase> {};
 
@@ -169,7 +167,7 @@ TEST_F(VarrecTest, ReturningMergesTheFollowingFreeBlockButNeverThePrecedingOne) 
   ASSERT_EQ(free_keys(), 3u);
   ASSERT_EQ(LOCNEWVREC(kData, 30), a);  // smallest block nearest the start
   ASSERT_EQ(LOCWRTVREC(kData, a, std::string(30, 'a').data(), 30), 0);
-  ASSERT_EQ(LOCRETVREC(kData, a), 0);   // a merges with free b; c stays on its own
+  ASSERT_EQ(LOCRETVREC(kData, a), 0);  // a merges with free b; c stays on its own
   EXPECT_EQ(block_at(bytes(), a).total, 80u);
   EXPECT_EQ(block_at(bytes(), c).total, 40u);
   EXPECT_EQ(free_keys(), 2u);
@@ -362,14 +360,13 @@ TEST_P(VarrecDamageTest, DamagedBlocksAreReportedAndRefusedWithoutHarm) {
   EXPECT_EQ(ERRMOLBA(), d.new_record_error) << d.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Damages, VarrecDamageTest,
-    ::testing::Values(Damage{"bad mark", 0, 0, 0x1234, 2, 123, 123, 0},
-                      Damage{"total past the end", 0, 2, 0xFFFFFFF0u, 4, 123, 123, 0},
-                      Damage{"total below a header", 0, 2, 4, 4, 123, 123, 0},
-                      Damage{"used beyond total", 0, 6, 45, 4, 123, 123, 0},
-                      Damage{"listed block marked active", 1, 0, 0xFAFA, 2, 147, 0, 147},
-                      Damage{"keycount off by two", 2, 24, 3, 4, kAnyFailure, 0, 0},
-                      Damage{"free-space key length 0", 2, 66, 0, 2, kAnyFailure, 0, 20}));
+INSTANTIATE_TEST_SUITE_P(Damages, VarrecDamageTest,
+                         ::testing::Values(Damage{"bad mark", 0, 0, 0x1234, 2, 123, 123, 0},
+                                           Damage{"total past the end", 0, 2, 0xFFFFFFF0u, 4, 123, 123, 0},
+                                           Damage{"total below a header", 0, 2, 4, 4, 123, 123, 0},
+                                           Damage{"used beyond total", 0, 6, 45, 4, 123, 123, 0},
+                                           Damage{"listed block marked active", 1, 0, 0xFAFA, 2, 147, 0, 147},
+                                           Damage{"keycount off by two", 2, 24, 3, 4, kAnyFailure, 0, 0},
+                                           Damage{"free-space key length 0", 2, 66, 0, 2, kAnyFailure, 0, 20}));
 
 }  // namespace

@@ -11,8 +11,7 @@ namespace parlino::codec {
 
 class BitReader {
  public:
-  BitReader(const std::uint8_t* src, std::int32_t srcLen)
-      : src_(src), srcLen_(srcLen < 0 ? 0 : srcLen) {}
+  BitReader(const std::uint8_t* src, std::int32_t srcLen) : src_(src), srcLen_(srcLen < 0 ? 0 : srcLen) {}
 
   unsigned Bit() {
     if (available_ == 0) Refill();

@@ -33,15 +33,13 @@ inline constexpr std::int32_t kMaxBlockBytes = 65000;
 // type kTypeRaw, kTypeFlagged or kTypeModelled. Returns the stream length; srcLen when the
 // source did not shrink; -2 bad type, -4 workSize outside kMinCompressWorkSize..kWorkAreaSize,
 // -3 srcLen or destCap negative or above kMaxBlockBytes.
-std::int32_t CompressBlock(int type, std::uint8_t* dest, std::int32_t destCap,
-                           const std::uint8_t* src, std::int32_t srcLen,
-                           void* work, std::int32_t workSize);
+std::int32_t CompressBlock(int type, std::uint8_t* dest, std::int32_t destCap, const std::uint8_t* src,
+                           std::int32_t srcLen, void* work, std::int32_t workSize);
 
 // Returns the bytes written to dest (at most destCap); -2 mode above 3, -4 workSize below
 // kMinExpandWorkSize, -3 srcLen or destCap negative or above kMaxBlockBytes, -1 damaged stream (the input ends
 // before the end token, or a distance reaches before the output's start or is 0).
-std::int32_t ExpandBlock(std::uint8_t* dest, std::int32_t destCap,
-                         const std::uint8_t* src, std::int32_t srcLen,
+std::int32_t ExpandBlock(std::uint8_t* dest, std::int32_t destCap, const std::uint8_t* src, std::int32_t srcLen,
                          void* work, std::int32_t workSize);
 
 }  // namespace parlino::codec

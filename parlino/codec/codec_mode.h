@@ -27,9 +27,7 @@ inline constexpr unsigned kLongLengthEscape = 7;
 // 0 for mode 0, 2 for modes 1 and 2, 3 for mode 3.
 int ModelCount(CodecMode mode);
 
-inline bool HighByteFlagged(CodecMode mode) {
-  return mode == CodecMode::kPlain || mode == CodecMode::kFlagged;
-}
+inline bool HighByteFlagged(CodecMode mode) { return mode == CodecMode::kPlain || mode == CodecMode::kFlagged; }
 
 // The models of one stream, placed at the start of the work area and biased as compressor
 // and expander both expect them before the first token.

@@ -30,8 +30,7 @@ TypeLayout LayoutFor(int type) {
 
 class TokenWriter {
  public:
-  TokenWriter(CodecMode mode, std::uint8_t* work, std::uint8_t* dest)
-      : mode_(mode), models_(mode, work), out_(dest) {
+  TokenWriter(CodecMode mode, std::uint8_t* work, std::uint8_t* dest) : mode_(mode), models_(mode, work), out_(dest) {
     out_.Bits(static_cast<unsigned>(mode), kModeBits);
   }
 
@@ -103,9 +102,8 @@ class TokenWriter {
 
 }  // namespace
 
-std::int32_t CompressBlock(int type, std::uint8_t* dest, std::int32_t destCap,
-                           const std::uint8_t* src, std::int32_t srcLen,
-                           void* work, std::int32_t workSize) {
+std::int32_t CompressBlock(int type, std::uint8_t* dest, std::int32_t destCap, const std::uint8_t* src,
+                           std::int32_t srcLen, void* work, std::int32_t workSize) {
   if (type < kTypeRaw || type > kTypeModelled) return -2;
   if (workSize < kMinCompressWorkSize || workSize > kWorkAreaSize) return -4;
   if (srcLen < 0 || srcLen > kMaxBlockBytes || destCap < 0 || destCap > kMaxBlockBytes) return -3;

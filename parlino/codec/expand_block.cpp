@@ -14,8 +14,7 @@ constexpr std::int32_t kDamaged = -1;
 
 class TokenReader {
  public:
-  TokenReader(CodecMode mode, std::uint8_t* work, BitReader& in)
-      : mode_(mode), models_(mode, work), in_(in) {}
+  TokenReader(CodecMode mode, std::uint8_t* work, BitReader& in) : mode_(mode), models_(mode, work), in_(in) {}
 
   std::uint8_t Literal() {
     if (models_.literal) return static_cast<std::uint8_t>(models_.literal->Decode(in_));
@@ -63,8 +62,7 @@ void CopyMatch(std::uint8_t* dest, std::int32_t at, std::int32_t distance, std::
 
 }  // namespace
 
-std::int32_t ExpandBlock(std::uint8_t* dest, std::int32_t destCap,
-                         const std::uint8_t* src, std::int32_t srcLen,
+std::int32_t ExpandBlock(std::uint8_t* dest, std::int32_t destCap, const std::uint8_t* src, std::int32_t srcLen,
                          void* work, std::int32_t workSize) {
   BitReader in(src, srcLen);
   const unsigned mode = in.Bits(kModeBits);

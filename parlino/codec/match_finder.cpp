@@ -30,8 +30,8 @@ std::int32_t MatchFinder::DepthFor(std::int32_t bytes, std::int32_t buckets) {
   return bytes / (kCellBytes * buckets) - 1;
 }
 
-MatchFinder::MatchFinder(std::uint8_t* table, std::int32_t buckets, std::int32_t depth,
-                         const std::uint8_t* src, std::int32_t srcLen)
+MatchFinder::MatchFinder(std::uint8_t* table, std::int32_t buckets, std::int32_t depth, const std::uint8_t* src,
+                         std::int32_t srcLen)
     : table_(table),
       buckets_(static_cast<std::uint32_t>(buckets)),
       reciprocal_(0xFFFFFFFFu / buckets_ + 1),

@@ -22,8 +22,8 @@ class MatchFinder {
   static std::int32_t DepthFor(std::int32_t bytes, std::int32_t buckets);
 
   // Clears the table at `table`: buckets * (depth + 1) cells.
-  MatchFinder(std::uint8_t* table, std::int32_t buckets, std::int32_t depth,
-              const std::uint8_t* src, std::int32_t srcLen);
+  MatchFinder(std::uint8_t* table, std::int32_t buckets, std::int32_t depth, const std::uint8_t* src,
+              std::int32_t srcLen);
 
   // The longest earlier match for position p (< srcLen), never longer than its distance
   // nor reaching past the source end, at most kMaxLength; among equal lengths the newest.
@@ -45,9 +45,7 @@ class MatchFinder {
     return static_cast<std::uint32_t>((static_cast<std::uint64_t>(fraction) * buckets_) >> 32);
   }
 
-  std::uint8_t* Bucket(std::uint32_t hash) const {
-    return table_ + static_cast<std::size_t>(hash) * bucketBytes_;
-  }
+  std::uint8_t* Bucket(std::uint32_t hash) const { return table_ + static_cast<std::size_t>(hash) * bucketBytes_; }
 
   std::uint8_t* table_;
   std::uint32_t buckets_;

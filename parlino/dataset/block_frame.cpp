@@ -21,7 +21,8 @@ std::array<std::uint8_t, kBlockLengthFieldSize> FormatBlockLength(std::int32_t l
   assert(length >= 1 && length <= kMaxBlockStreamLength);
   std::array<std::uint8_t, kBlockLengthFieldSize> field;
   field.fill(' ');
-  for (std::size_t i = field.size(); length > 0; length /= 10) field[--i] = static_cast<std::uint8_t>('0' + length % 10);
+  for (std::size_t i = field.size(); length > 0; length /= 10)
+    field[--i] = static_cast<std::uint8_t>('0' + length % 10);
   return field;
 }
 

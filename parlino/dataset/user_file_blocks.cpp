@@ -22,7 +22,8 @@ bool IsBlockMark(std::uint16_t mark) {
 std::vector<std::uint32_t> ActiveUserRecords(std::string_view image) {
   std::vector<std::uint32_t> records;
   if (image.size() < kHeaderEnd) return records;
-  const std::uint64_t end = std::min<std::uint64_t>(std::uint64_t{platform::load_le32(image.data() + kNumrecAt)} + 1, image.size());
+  const std::uint64_t end =
+      std::min<std::uint64_t>(std::uint64_t{platform::load_le32(image.data() + kNumrecAt)} + 1, image.size());
   std::uint64_t position = platform::load_le16(image.data() + kNodeSizeAt);
   while (position != 0 && position + kBlockHeaderSize <= end) {
     const auto at = static_cast<std::size_t>(position);

@@ -75,8 +75,7 @@ std::optional<std::vector<std::uint8_t>> BuildUserRecord(const UserRecordHeader&
   const auto headerImage = EncodeUserRecordHeader(header);
   record.insert(record.end(), headerImage.begin(), headerImage.end());
   record.insert(record.end(), text.begin(), text.end());
-  const std::uint32_t checksum =
-      ChecksumOf(std::span<const std::uint8_t>(record).subspan(kUserRecordMark.size()));
+  const std::uint32_t checksum = ChecksumOf(std::span<const std::uint8_t>(record).subspan(kUserRecordMark.size()));
   platform::store_le32(record.data() + kUserRecordMark.size() + kChecksumOffset, checksum);
   const std::vector<std::uint8_t> plain(record.begin() + kUserRecordMark.size(), record.end());
 
@@ -89,9 +88,9 @@ std::optional<std::vector<std::uint8_t>> BuildUserRecord(const UserRecordHeader&
   // byte may be stored.
   auto work = std::make_unique<std::uint8_t[]>(kWorkAreaSize);
   std::vector<std::uint8_t> check(plain.size() + 1);
-  const std::int32_t expanded = codec::ExpandBlock(check.data(), static_cast<std::int32_t>(check.size()),
-                                                   record.data() + kUserRecordMark.size(), compressed, work.get(),
-                                                   kWorkAreaSize);
+  const std::int32_t expanded =
+      codec::ExpandBlock(check.data(), static_cast<std::int32_t>(check.size()), record.data() + kUserRecordMark.size(),
+                         compressed, work.get(), kWorkAreaSize);
   if (expanded != length || !std::equal(plain.begin(), plain.end(), check.begin())) return std::nullopt;
   return record;
 }
@@ -101,9 +100,9 @@ ExpandedUserRecord ExpandUserRecord(std::span<const std::uint8_t> record) {
   if (record.size() <= kUserRecordMark.size() || record.size() > kMaxUserRecordSize) return result;
   auto work = std::make_unique<std::uint8_t[]>(kWorkAreaSize);
   std::vector<std::uint8_t> expanded(kMaxExpandedUserRecord);
-  const std::int32_t length = codec::ExpandBlock(
-      expanded.data(), kMaxExpandedUserRecord, record.data() + kUserRecordMark.size(),
-      static_cast<std::int32_t>(record.size() - kUserRecordMark.size()), work.get(), kWorkAreaSize);
+  const std::int32_t length =
+      codec::ExpandBlock(expanded.data(), kMaxExpandedUserRecord, record.data() + kUserRecordMark.size(),
+                         static_cast<std::int32_t>(record.size() - kUserRecordMark.size()), work.get(), kWorkAreaSize);
   if (length == -1) {
     result.status = UserRecordStatus::defective;
     return result;
@@ -113,8 +112,8 @@ ExpandedUserRecord ExpandUserRecord(std::span<const std::uint8_t> record) {
   const std::span<const std::uint8_t> image(expanded.data(), static_cast<std::size_t>(length));
   const std::uint32_t stored = platform::load_le32(expanded.data() + kChecksumOffset);
   if (stored != 0 && stored != ChecksumOf(image)) return result;
-  result.header = DecodeUserRecordHeader(std::span<const std::uint8_t, kUserRecordHeaderSize>(expanded.data(),
-                                                                                               kUserRecordHeaderSize));
+  result.header = DecodeUserRecordHeader(
+      std::span<const std::uint8_t, kUserRecordHeaderSize>(expanded.data(), kUserRecordHeaderSize));
   result.text.assign(reinterpret_cast<const char*>(expanded.data()) + kUserRecordHeaderSize,
                      static_cast<std::size_t>(length) - kUserRecordHeaderSize);
   result.status = UserRecordStatus::ok;

@@ -23,9 +23,9 @@ platform::IoResult ReadFrame(platform::FileHandle file, std::uint32_t block, std
   if (read.error != 0 || read.moved < kFirstFrameRead || block > UINT32_MAX - kFirstFrameRead) return read;
   std::span<const std::uint8_t> stream;
   if (dataset::ReadBlockFrame({buffer, read.moved}, stream) != BlockFrameStatus::truncated) return read;
-  const platform::IoResult rest = platform::files().read_at(file, block + static_cast<std::uint32_t>(kFirstFrameRead),
-                                                            buffer + kFirstFrameRead,
-                                                            kMaxWrittenFrameSize - kFirstFrameRead);
+  const platform::IoResult rest =
+      platform::files().read_at(file, block + static_cast<std::uint32_t>(kFirstFrameRead), buffer + kFirstFrameRead,
+                                kMaxWrittenFrameSize - kFirstFrameRead);
   if (rest.error != 0) return rest;
   read.moved += rest.moved;
   return read;

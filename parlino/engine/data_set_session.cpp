@@ -82,7 +82,8 @@ std::int16_t DataSetSession::Open(Direction direction) {
   direction_ = direction;
   names_ = dataset::FileNamesOf(direction);
   for (;;) {
-    directory_ = directoryOverride_.empty() ? settings::ReadDictionaryDirectory(settings::kPathLimit) : directoryOverride_;
+    directory_ =
+        directoryOverride_.empty() ? settings::ReadDictionaryDirectory(settings::kPathLimit) : directoryOverride_;
     if (directory_.empty()) {
       if (user_.AskDictionaryDirectory()) continue;
       return kOpenReported;

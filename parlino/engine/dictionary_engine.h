@@ -30,7 +30,10 @@ using dataset::LowerLeading;
 class DictionaryEngine {
  public:
   DictionaryEngine(EngineUser& user, UiLanguage language)
-      : session_(user, language), list_(session_), cache_(session_), view_(session_, list_, cache_),
+      : session_(user, language),
+        list_(session_),
+        cache_(session_),
+        view_(session_, list_, cache_),
         entries_(session_, list_, cache_, view_) {}
   DictionaryEngine(const DictionaryEngine&) = delete;
   DictionaryEngine& operator=(const DictionaryEngine&) = delete;

@@ -25,36 +25,36 @@ struct Message {
 enum class MessageId {
   notEnoughMemoryEnglishCommand,
   notEnoughMemoryGermanCommand,
-  fileTestFailedAtOpen,      // insert: DOS error in lower-case hex
+  fileTestFailedAtOpen,  // insert: DOS error in lower-case hex
   installationIncorrect,
   inUseOrMacroEnglishCommand,
   inUseOrMacroGermanCommand,
   dictionaryInUse,
-  fatalOpenError,            // insert: ISAM error in decimal
+  fatalOpenError,  // insert: ISAM error in decimal
   dictionaryDirectoryMissing,
   keyNotFound,
-  dataSetReadOnly,           // beyond the Parts; insert: the file that cannot be written
+  dataSetReadOnly,  // beyond the Parts; insert: the file that cannot be written
   entrySeekFailed,
   entryReadFailed,
   versionReadFailed,
   reorganizeDatabase,
-  fatalReinstall,            // insert: the error text
+  fatalReinstall,  // insert: the error text
   userFileDefective,
   userFileDamaged,
-  userFileTestFailed,        // insert: DOS error in lower-case hex
+  userFileTestFailed,  // insert: DOS error in lower-case hex
   saveSeekFailed,
   offsetFileDefective,
   userFileOpenFailed,
   entryTooLong,
   offsetWriteFailed,
   offsetWriteFailedOnEmpty,
-  offerSave,                 // insert: the keyword
+  offerSave,  // insert: the keyword
   enterKeywordFirst,
-  keywordExists,             // insert: the keyword
-  askAddKeyword,             // insert: the keyword
+  keywordExists,  // insert: the keyword
+  askAddKeyword,  // insert: the keyword
   keywordAddedMeanwhile,
   onlyUserEntriesDeletable,
-  askDeleteKeyword,          // insert: the keyword
+  askDeleteKeyword,  // insert: the keyword
   offsetFileLocked,
   entryNotSaved,
 };

@@ -46,8 +46,8 @@ bool ReadOffsetRecordRange(platform::FileHandle file, std::uint32_t first, std::
   const platform::IoResult result = platform::files().read_at(file, position, bytes.data(), bytes.size());
   if (result.error != 0) return false;
   for (std::size_t i = 0; (i + 1) * dataset::kOffsetRecordSize <= result.moved; ++i) {
-    records[i] = dataset::DecodeOffsetRecord(
-        std::span<const std::uint8_t, dataset::kOffsetRecordSize>(bytes.data() + i * dataset::kOffsetRecordSize, dataset::kOffsetRecordSize));
+    records[i] = dataset::DecodeOffsetRecord(std::span<const std::uint8_t, dataset::kOffsetRecordSize>(
+        bytes.data() + i * dataset::kOffsetRecordSize, dataset::kOffsetRecordSize));
   }
   return true;
 }
@@ -71,7 +71,8 @@ OffsetIo WriteLookupStatistics(platform::FileHandle file, std::uint32_t recordNu
 std::uint32_t NextOffsetRecordNumber(platform::FileHandle file) {
   std::uint32_t size = 0;
   if (platform::files().file_size(file, size) != 0) return 0;
-  const std::uint64_t records = (static_cast<std::uint64_t>(size) + dataset::kOffsetRecordSize - 1) / dataset::kOffsetRecordSize;
+  const std::uint64_t records =
+      (static_cast<std::uint64_t>(size) + dataset::kOffsetRecordSize - 1) / dataset::kOffsetRecordSize;
   std::uint32_t position = 0;
   if (!PositionOf(static_cast<std::uint32_t>(records + 1), dataset::kOffsetRecordSize, position)) return 0;
   return static_cast<std::uint32_t>(records + 1);

@@ -268,7 +268,8 @@ UserEntryScan UserEntries::UserEntryRows() {
 
   session_.SwitchToInstance();
   KeyBuffer key{};
-  for (std::uint32_t r = LOCFRSKEY(kKeywordIndexFile, key.data()); r != 0; r = LOCNXTKEY(kKeywordIndexFile, key.data())) {
+  for (std::uint32_t r = LOCFRSKEY(kKeywordIndexFile, key.data()); r != 0;
+       r = LOCNXTKEY(kKeywordIndexFile, key.data())) {
     const std::uint64_t at = dataset::OffsetRecordPosition(r);
     if (at + dataset::kOffsetRecordSize > offsets.size()) {
       scan.beyondOffsetFile.push_back(TrimFoundKey(key));

@@ -39,9 +39,8 @@ platform::FarPointer keep_shape(HostCallBlock& block, const std::int16_t* shape)
 }  // namespace
 
 HostOperand HostCallBlock::result() const {
-  return platform::read_host_operand(
-      std::span<const std::uint8_t, platform::kHostOperandSize>(bytes.data() + kResultOperandOffset,
-                                                                platform::kHostOperandSize));
+  return platform::read_host_operand(std::span<const std::uint8_t, platform::kHostOperandSize>(
+      bytes.data() + kResultOperandOffset, platform::kHostOperandSize));
 }
 
 HostOperand HostCallBlock::operand(std::size_t index) const {
@@ -135,9 +134,8 @@ void AddStringArrayArg(HostCallBlock& block, const std::int16_t* shape, const pl
 void AddDoubleArrayArg(HostCallBlock& block, const std::int16_t* shape, double* data) {
   HostOperand operand = typed(platform::kHostDouble | platform::kArrayFlag);
   std::size_t elements = ArrayShapeElements(shape);
-  operand.set_pointers(
-      keep_shape(block, shape),
-      block.keep(platform::FarSegment(data, elements * sizeof(double), platform::FarAccess::read_write)));
+  operand.set_pointers(keep_shape(block, shape), block.keep(platform::FarSegment(data, elements * sizeof(double),
+                                                                                 platform::FarAccess::read_write)));
   block.append(operand);
 }
 

@@ -48,14 +48,14 @@ inline constexpr std::int16_t kSelectionTooLong = 5025;
 inline constexpr std::size_t kSelectedTextBuffer = 40;
 inline constexpr std::size_t kOwnMenuTextBuffer = 19;
 
-HostAnswer GetHostWindow();                                            // wdGetHwnd
+HostAnswer GetHostWindow();                                                // wdGetHwnd
 std::int16_t RegisterHostCommand(std::int16_t addinId, const char* name);  // CAPIRegister
 // The text of an item of the host's own menus; empty after a failed call.
 std::string OwnMenuText();
 void AddMenuItem(std::int16_t addinId, const char* menu, const char* command, const char* text, std::int16_t position);
-std::int16_t AddToolbar(const char* name);                     // CAPIAddToolbar
+std::int16_t AddToolbar(const char* name);  // CAPIAddToolbar
 std::int16_t AddToolbarButton(const char* toolbar, std::int16_t position, const char* command,
-                              const char* buttonText);          // CAPIAddButton
+                              const char* buttonText);                      // CAPIAddButton
 std::int16_t PasteButtonImage(const char* toolbar, std::int16_t position);  // wdPasteButtonImage
 std::int16_t OpenDocument(const std::string& path);
 

@@ -14,15 +14,15 @@ constexpr std::size_t kUnlimited = 1u << 20;
 }  // namespace
 
 std::string SettingsFilePathFor(std::string_view windowsDirectory) {
-  std::string path(windowsDirectory.substr(0, windowsDirectory.size() < kDriveRootLength ? 2 : windowsDirectory.size()));
+  std::string path(
+      windowsDirectory.substr(0, windowsDirectory.size() < kDriveRootLength ? 2 : windowsDirectory.size()));
   path += "\\winword6.ini";
   return path;
 }
 
 std::string SettingsFilePath() { return SettingsFilePathFor(platform::windows_directory()); }
 
-std::string ReadSetting(std::string_view section, std::string_view key, std::string_view fallback,
-                        std::size_t limit) {
+std::string ReadSetting(std::string_view section, std::string_view key, std::string_view fallback, std::size_t limit) {
   return platform::read_profile_string(section, key, fallback, limit, SettingsFilePath());
 }
 

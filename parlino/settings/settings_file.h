@@ -26,8 +26,7 @@ std::string SettingsFilePath();
 std::string SettingsFilePathFor(std::string_view windowsDirectory);
 
 // One key: its value cut to limit - 1 bytes, or fallback when the key is missing.
-std::string ReadSetting(std::string_view section, std::string_view key, std::string_view fallback,
-                        std::size_t limit);
+std::string ReadSetting(std::string_view section, std::string_view key, std::string_view fallback, std::size_t limit);
 // Whether the key is present at all (an empty value counts as present).
 bool SettingPresent(std::string_view section, std::string_view key);
 void WriteSetting(std::string_view section, std::string_view key, std::string_view value);

@@ -16,20 +16,24 @@ constexpr std::uint32_t kDialogStyle = kWsPopup | kWsCaption | kWsSysMenu | kDsM
 constexpr std::uint32_t kEditStyle = kWsBorder | kWsTabStop | kEsUppercase | kEsAutoHScroll;
 
 constexpr ControlTemplate kGermanControls[] = {
-    {kDirectoryTextId, kStaticClass,
+    {kDirectoryTextId,
+     kStaticClass,
      "Die Wörterbuchdateien konnten nicht gefunden werden. Bitte geben Sie das korrekte Verzeichnis ein. Alle "
      "gelieferten Dateien müssen in diesem Verzeichnis sein, damit das Programm korrekt ausgeführt werden kann.",
-     kSsLeft, {9, 4, 219, 32}},
+     kSsLeft,
+     {9, 4, 219, 32}},
     {-1, kStaticClass, "Programmverzeichnis:", kSsLeft, {10, 49, 127, 10}},
     {kDirectoryEditId, kEditClass, "", kEditStyle, {15, 60, 146, 12}},
     {kIdCancel, kButtonClass, "&Abbruch", kBsPushButton | kWsTabStop, {175, 41, 50, 14}},
     {kIdOk, kButtonClass, "&OK", kBsDefPushButton | kWsTabStop, {174, 59, 50, 14}},
 };
 constexpr ControlTemplate kEnglishControls[] = {
-    {kDirectoryTextId, kStaticClass,
+    {kDirectoryTextId,
+     kStaticClass,
      "The program could not locate the directory files. Please enter the correct directory name. The program "
      "cannot operate correctly unless all the supplied files are in this directory.",
-     kSsLeft, {9, 4, 219, 32}},
+     kSsLeft,
+     {9, 4, 219, 32}},
     {-1, kStaticClass, "directory of the program:", kSsLeft, {10, 49, 127, 10}},
     {kDirectoryEditId, kEditClass, "", kEditStyle, {15, 60, 146, 12}},
     {kIdCancel, kButtonClass, "&Cancel", kBsPushButton | kWsTabStop, {175, 41, 50, 14}},
@@ -43,8 +47,8 @@ constexpr DialogTemplate kTemplates[] = {
 // The directory to propose: the setting's, else the host's settings directory without its
 // trailing backslash followed by "\PARLINO", else nothing.
 std::string ProposedDirectory() {
-  const std::string configured = settings::ReadSetting(settings::kSettingsSection, settings::kKeyDictionaryDirectory, "",
-                                                     settings::kShortLimit);
+  const std::string configured =
+      settings::ReadSetting(settings::kSettingsSection, settings::kKeyDictionaryDirectory, "", settings::kShortLimit);
   if (!configured.empty()) return configured;
   std::string hostDirectory = settings::ReadSetting(settings::kHostSection, kKeyIniPath, "", settings::kShortLimit);
   if (hostDirectory.empty()) return {};
@@ -60,7 +64,8 @@ void RegisterDirectoryTemplates() {
 
 std::int16_t AskForDictionaryDirectory(settings::UiLanguage language, Window owner) {
   RegisterDirectoryTemplates();
-  return static_cast<std::int16_t>(dialog_box(language == settings::UiLanguage::english ? "SetupE" : "Setup", owner, SETUP));
+  return static_cast<std::int16_t>(
+      dialog_box(language == settings::UiLanguage::english ? "SetupE" : "Setup", owner, SETUP));
 }
 
 LResult SETUP(Window dialog, Message message, WParam word, LParam) {

@@ -10,8 +10,10 @@ std::int16_t ReadDocumentWord(std::string& word, std::uint16_t move) {
   std::int32_t previousPosition = -1;
   std::int16_t steps = move == kCmdMoveLeft ? 2 : 1;
   if (MoveOption().value == -1) {
-    if (move == kCmdMoveLeft) steps = 3;
-    else if (move != kCmdMoveUp && move != kCmdMoveDown) steps = 2;
+    if (move == kCmdMoveLeft)
+      steps = 3;
+    else if (move != kCmdMoveUp && move != kCmdMoveDown)
+      steps = 2;
   }
   bool moveNow = move != kNoMove;
   // Each round reads a new position or ends; the position is a 16-bit value, so the walk

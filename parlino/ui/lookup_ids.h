@@ -28,7 +28,7 @@ inline constexpr unsigned kStudyListItem = 10002;
 inline constexpr unsigned kAbbreviationsItem = 10003;
 
 // The buttons that act on the document, disabled when the host cannot take text.
-inline constexpr int kDocumentButtons[] = {kLookUpButton,   kTranslateButton, kInsertButton, kMoveRightButton,
+inline constexpr int kDocumentButtons[] = {kLookUpButton,   kTranslateButton, kInsertButton,  kMoveRightButton,
                                            kMoveLeftButton, kMoveUpButton,    kMoveDownButton};
 
 }  // namespace parlino::ui

@@ -12,10 +12,9 @@ using namespace platform::ui;
 
 constexpr std::uint32_t kDialogStyle = kWsPopup | kWsCaption | kWsSysMenu | kDsModalFrame | kWsVisible;
 constexpr std::uint32_t kField = kEsLeft | kEsAutoHScroll | kWsBorder | kWsTabStop;
-constexpr std::uint32_t kList = kLbsOwnerDrawFixed | kLbsNotify | kLbsWantKeyboardInput | kLbsNoIntegralHeight |
-                                kWsBorder | kWsTabStop;
-constexpr std::uint32_t kPane =
-    kEsMultiline | kEsAutoVScroll | kEsAutoHScroll | kEsNoHideSel | kWsBorder | kWsTabStop;
+constexpr std::uint32_t kList =
+    kLbsOwnerDrawFixed | kLbsNotify | kLbsWantKeyboardInput | kLbsNoIntegralHeight | kWsBorder | kWsTabStop;
+constexpr std::uint32_t kPane = kEsMultiline | kEsAutoVScroll | kEsAutoHScroll | kEsNoHideSel | kWsBorder | kWsTabStop;
 constexpr std::uint32_t kLabel = kSsLeft;
 constexpr std::uint32_t kGroup = kBsGroupBox;
 constexpr std::uint32_t kPush = kBsPushButton | kWsTabStop;
@@ -26,10 +25,10 @@ constexpr std::uint32_t kPicture = kBsOwnerDraw;
 struct Texts {
   std::string_view keyword, entry, translate, copy, insert, lookUp, help, close, cursor;
 };
-constexpr Texts kGerman{"&Stichwort:", "&Wörterbucheintrag:", "&Übersetzen", "&Kopieren", "&Einfügen",
-                        "&Nachschlagen", "&Hilfe", "&Schließen", "Textmarke"};
+constexpr Texts kGerman{"&Stichwort:", "&Wörterbucheintrag:", "&Übersetzen", "&Kopieren", "&Einfügen", "&Nachschlagen",
+                        "&Hilfe",      "&Schließen",          "Textmarke"};
 constexpr Texts kEnglish{"&Keyword:", "&Dictionary:", "&Translate", "&Copy", "&Insert",
-                         "&Look up", "&Help", "C&lose", "Cursor"};
+                         "&Look up",  "&Help",        "C&lose",     "Cursor"};
 
 // Owner-drawn buttons take their bitmaps' sizes at initialisation; the template gives them
 // a place only.

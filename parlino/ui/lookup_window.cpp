@@ -1,8 +1,9 @@
 #include "parlino/ui/lookup_window.h"
 
 #include "molbawin/include/molbawin.h"
-#include "parlino/settings/shared_settings.h"
 #include "parlino/host/host_requests.h"
+#include "parlino/host/host_settings.h"
+#include "parlino/settings/shared_settings.h"
 #include "parlino/ui/document_word.h"
 #include "parlino/ui/lookup_ids.h"
 #include "parlino/ui/lookup_state.h"
@@ -10,7 +11,6 @@
 #include "parlino/ui/message_dialogs.h"
 #include "parlino/ui/options_dialog.h"
 #include "parlino/ui/translation_list.h"
-#include "parlino/host/host_settings.h"
 #include "parlino/ui/window_settings.h"
 #include "platform/ui/ctl3d.h"
 #include "platform/ui/dialog.h"
@@ -30,9 +30,7 @@ constexpr int kListFontHeight = 15;
 constexpr int kEntryFontHeight = 16;
 constexpr std::uint32_t kListRowHeight = 15;
 
-Font PhoneticFont(int height) {
-  return create_font({kPhoneticFace, height, 100, Pitch::variable, 0});
-}
+Font PhoneticFont(int height) { return create_font({kPhoneticFace, height, 100, Pitch::variable, 0}); }
 
 void CentreOnScreen(Window window) {
   const Rect frame = window_rect(window);
@@ -51,8 +49,14 @@ void EnableDocumentButtons(Window window, bool enable) {
 void AppendSystemMenuItems(Window window) {
   const Menu menu = system_menu(window);
   append_menu(menu, kMfSeparator, 0, "");
-  append_menu(menu, kMfString, kStudyListItem, ByLanguage("&\xDC" "bersetzungsliste", "&Study List"));
-  append_menu(menu, kMfString, kAbbreviationsItem, ByLanguage("&Abk\xFC" "rzungen", "&Abbrevations"));
+  append_menu(menu, kMfString, kStudyListItem,
+              ByLanguage("&\xDC"
+                         "bersetzungsliste",
+                         "&Study List"));
+  append_menu(menu, kMfString, kAbbreviationsItem,
+              ByLanguage("&Abk\xFC"
+                         "rzungen",
+                         "&Abbrevations"));
   append_menu(menu, kMfSeparator, 0, "");
   append_menu(menu, kMfString, kOptionsItem, ByLanguage("&Optionen", "&Options"));
 }

@@ -33,7 +33,8 @@ std::int16_t ShowNotice(settings::UiLanguage language, Window owner, std::string
 }
 
 std::int16_t AskYesNo(settings::UiLanguage language, Window owner, std::string_view text, int helpId) {
-  return RunMessageDialog(language == settings::UiLanguage::german ? "MSGBOXYESNO" : "MSGBOXYESNOE", owner, text, helpId);
+  return RunMessageDialog(language == settings::UiLanguage::german ? "MSGBOXYESNO" : "MSGBOXYESNOE", owner, text,
+                          helpId);
 }
 
 LResult MSGHILFEBOX(Window dialog, Message message, WParam word, LParam value) {
@@ -57,7 +58,8 @@ LResult MSGHILFEBOX(Window dialog, Message message, WParam word, LParam value) {
           return 1;
         case kHelpButtonId: {
           const int helpId = static_cast<int>(user_data(dialog));
-          show_help(dialog, HelpFilePath(), helpId == kPopupHelpTopic ? HelpCommand::popup : HelpCommand::context, helpId);
+          show_help(dialog, HelpFilePath(), helpId == kPopupHelpTopic ? HelpCommand::popup : HelpCommand::context,
+                    helpId);
           return 1;
         }
         default:

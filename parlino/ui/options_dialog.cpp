@@ -1,7 +1,7 @@
 #include "parlino/ui/options_dialog.h"
 
-#include "parlino/ui/message_dialogs.h"
 #include "parlino/host/host_settings.h"
+#include "parlino/ui/message_dialogs.h"
 #include "parlino/ui/window_settings.h"
 #include "platform/ui/ctl3d.h"
 #include "platform/ui/dialog.h"
@@ -44,8 +44,7 @@ constexpr auto Controls(const Texts& t) {
 
 constexpr auto kGermanControls =
     Controls({"Übersetzungsliste", "Dateiname:", "Deutsch:", "Englisch:", "&Hilfe", "Abbruch"});
-constexpr auto kEnglishControls =
-    Controls({"Translation file", "File name:", "German:", "English:", "&Help", "Close"});
+constexpr auto kEnglishControls = Controls({"Translation file", "File name:", "German:", "English:", "&Help", "Close"});
 constexpr DialogUnits kPlace{40, 40, 194, 98};
 constexpr DialogTemplate kOptionen{"Optionen", kDialogStyle, kPlace, "Optionen", 8, "MS Sans Serif", kGermanControls};
 constexpr DialogTemplate kOptions{"Options", kDialogStyle, kPlace, "Options", 8, "MS Sans Serif", kEnglishControls};
@@ -64,10 +63,10 @@ void Initialise(Window dialog) {
   CentreOnScreen(dialog);
   set_dialog_item_text(dialog, kEnglishNameEdit,
                        settings::ReadSetting(settings::kSettingsSection, ui::kKeySynonymeEnglish, "English (US)",
-                                           settings::kShortLimit));
-  set_dialog_item_text(dialog, kGermanNameEdit,
-                       settings::ReadSetting(settings::kSettingsSection, ui::kKeySynonymeGerman, "Deutsch",
-                                           settings::kShortLimit));
+                                             settings::kShortLimit));
+  set_dialog_item_text(
+      dialog, kGermanNameEdit,
+      settings::ReadSetting(settings::kSettingsSection, ui::kKeySynonymeGerman, "Deutsch", settings::kShortLimit));
   std::string list = ui::ReadTranslateFile(ui::kTranslateViewLimit);
   if (!settings::SettingPresent(settings::kSettingsSection, ui::kKeyTranslateFile)) {
     list = settings::ReadDictionaryDirectory(settings::kShortLimit) + "\\tralate.txt";

@@ -81,8 +81,9 @@ int AppendTranslation(std::string_view keyword, std::string_view translation, ch
 void ShowTranslationList(settings::UiLanguage language, platform::ui::Window owner) {
   const std::string path = ui::ReadTranslateFile(ui::kTranslateViewLimit);
   if (path.empty()) {
-    const std::string_view text = language == settings::UiLanguage::english ? "Could not find the translation file!"
-                                                                          : "Es ist keine Übersetzungsdatei vorhanden!";
+    const std::string_view text = language == settings::UiLanguage::english
+                                      ? "Could not find the translation file!"
+                                      : "Es ist keine Übersetzungsdatei vorhanden!";
     ShowNotice(language, owner, platform::utf8_to_cp1252(text).value_or(std::string()), kMissingListHelp);
     return;
   }

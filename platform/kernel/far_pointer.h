@@ -29,7 +29,7 @@ class FarSegment {
   FarSegment() = default;
   // Registers size bytes at data. Fails (valid() false) when size exceeds kMaxSegmentSize,
   // data is null or every selector is in use.
-  FarSegment(const void* data, std::size_t size);               // read-only
+  FarSegment(const void* data, std::size_t size);  // read-only
   FarSegment(void* data, std::size_t size, FarAccess access);
   ~FarSegment();
   FarSegment(FarSegment&& other) noexcept;

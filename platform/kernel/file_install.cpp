@@ -109,8 +109,7 @@ bool starts_gzip_stream(const unsigned char* bytes, std::size_t length) {
   return length >= 2 && bytes[0] == 0x1f && bytes[1] == 0x8b;
 }
 
-std::uint32_t copy_plain(SourceReader& source, TemporaryWriter& out, unsigned char* buffer,
-                         std::size_t first_length) {
+std::uint32_t copy_plain(SourceReader& source, TemporaryWriter& out, unsigned char* buffer, std::size_t first_length) {
   std::size_t length = first_length;
   while (length > 0) {
     if (const std::uint32_t failure = out.write(buffer, length); failure != 0) return failure;
@@ -120,8 +119,8 @@ std::uint32_t copy_plain(SourceReader& source, TemporaryWriter& out, unsigned ch
 }
 
 // Expands the gzip members that fill the source, beginning with the bytes already read.
-std::uint32_t copy_expanded(SourceReader& source, TemporaryWriter& out, unsigned char* input,
-                            std::size_t first_length, unsigned char* output) {
+std::uint32_t copy_expanded(SourceReader& source, TemporaryWriter& out, unsigned char* input, std::size_t first_length,
+                            unsigned char* output) {
   z_stream stream{};
   if (inflateInit2(&stream, kGzipWindowBits) != Z_OK) return kInstallOutOfMemory;
   stream.next_in = input;
@@ -174,9 +173,7 @@ int create_temporary(std::string_view directory, std::string& path, FileHandle& 
   return error;
 }
 
-std::uint32_t creation_failure(int error) {
-  return is_disk_full(error) ? kInstallOutOfSpace : kInstallCannotCreate;
-}
+std::uint32_t creation_failure(int error) { return is_disk_full(error) ? kInstallOutOfSpace : kInstallCannotCreate; }
 
 // Copies the whole source into the temporary file and makes it durable.
 std::uint32_t fill_temporary(FileHandle source_handle, OpenFile& temporary) {
@@ -200,18 +197,16 @@ bool same_directory(std::string_view a, std::string_view b) { return resolve_pat
 
 }  // namespace
 
-FileDestination find_file_destination(std::string_view file_name, std::string_view application_directory,
-                                      bool shared) {
+FileDestination find_file_destination(std::string_view file_name, std::string_view application_directory, bool shared) {
   FileDestination found;
   found.destination_directory = shared ? system_directory() : std::string(application_directory);
-  for (const std::string& directory : {found.destination_directory, std::string(application_directory),
-                                       windows_directory(), system_directory()}) {
+  for (const std::string& directory :
+       {found.destination_directory, std::string(application_directory), windows_directory(), system_directory()}) {
     if (directory.empty() || files().exists(join(directory, file_name)) != kDosOk) continue;
     found.current_directory = directory;
     FileHandle handle = kNoFile;
     found.current_in_use =
-        files().open(join(directory, file_name), Access::read_only, Share::exclusive, handle) ==
-        kDosSharingViolation;
+        files().open(join(directory, file_name), Access::read_only, Share::exclusive, handle) == kDosSharingViolation;
     if (handle != kNoFile) files().close(handle);
     break;
   }
@@ -243,8 +238,7 @@ InstallOutcome install_file(const InstallRequest& request) {
     return outcome;
   }
   outcome.flags = fill_temporary(source.handle(), temporary);
-  if (outcome.flags == 0 &&
-      std::rename(resolve_path(temporary_path).c_str(), resolve_path(destination).c_str()) != 0) {
+  if (outcome.flags == 0 && std::rename(resolve_path(temporary_path).c_str(), resolve_path(destination).c_str()) != 0) {
     outcome.flags = kInstallCannotCreate;
   }
   if (outcome.flags != 0) {

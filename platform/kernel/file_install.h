@@ -48,8 +48,7 @@ struct FileDestination {
 };
 
 // Looks for the file in the usual places; changes nothing.
-FileDestination find_file_destination(std::string_view file_name, std::string_view application_directory,
-                                      bool shared);
+FileDestination find_file_destination(std::string_view file_name, std::string_view application_directory, bool shared);
 
 enum InstallOption : std::uint32_t {
   // Leave a copy in the current directory in place when it differs from the destination

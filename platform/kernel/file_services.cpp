@@ -15,8 +15,7 @@ PosixFileServices& real_services() {
   // Never destroyed: code running from static destructors may still close its files.
   static auto* const real = [] {
     auto* services = new PosixFileServices();
-    ::pthread_atfork([] { real_services().before_fork(); },
-                     [] { real_services().after_fork_in_parent(); },
+    ::pthread_atfork([] { real_services().before_fork(); }, [] { real_services().after_fork_in_parent(); },
                      [] { real_services().after_fork_in_child(); });
     return services;
   }();

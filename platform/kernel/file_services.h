@@ -35,8 +35,8 @@ enum class Share { exclusive, deny_none };
 enum class IoStage { none, seek, transfer };
 
 struct IoResult {
-  int error = 0;              // 0 or a DOS error number (0 as well for a plain short read at end of file)
-  std::size_t moved = 0;      // bytes actually transferred
+  int error = 0;          // 0 or a DOS error number (0 as well for a plain short read at end of file)
+  std::size_t moved = 0;  // bytes actually transferred
   IoStage failed_at = IoStage::none;
 };
 

@@ -8,9 +8,7 @@ namespace platform {
 std::int16_t HostOperand::short_value() const { return static_cast<std::int16_t>(load_le16(value.data())); }
 std::int32_t HostOperand::long_value() const { return static_cast<std::int32_t>(load_le32(value.data())); }
 
-double HostOperand::double_value() const {
-  return std::bit_cast<double>(load_le64(value.data()));
-}
+double HostOperand::double_value() const { return std::bit_cast<double>(load_le64(value.data())); }
 
 FarPointer HostOperand::pointer() const { return load_le32(value.data()); }
 FarPointer HostOperand::second_pointer() const { return load_le32(value.data() + 4); }

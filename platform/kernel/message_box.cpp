@@ -12,8 +12,7 @@ namespace {
 class StandardErrorMessageBox final : public MessageBoxBackend {
  public:
   int show(const MessageBoxRequest& request) override {
-    const std::string out =
-        "[" + cp1252_to_utf8(request.caption) + "]\n" + cp1252_to_utf8(request.text) + "\n";
+    const std::string out = "[" + cp1252_to_utf8(request.caption) + "]\n" + cp1252_to_utf8(request.text) + "\n";
     std::lock_guard guard(mutex_);
     std::fwrite(out.data(), 1, out.size(), stderr);
     std::fflush(stderr);
@@ -30,12 +29,18 @@ std::atomic<MessageBoxBackend*> installed_backend{nullptr};
 
 std::vector<ButtonId> message_box_buttons(std::uint32_t style) {
   switch (style & kMbButtonMask) {
-    case kMbOkCancel: return {kIdOk, kIdCancel};
-    case kMbAbortRetryIgnore: return {kIdAbort, kIdRetry, kIdIgnore};
-    case kMbYesNoCancel: return {kIdYes, kIdNo, kIdCancel};
-    case kMbYesNo: return {kIdYes, kIdNo};
-    case kMbRetryCancel: return {kIdRetry, kIdCancel};
-    default: return {kIdOk};
+    case kMbOkCancel:
+      return {kIdOk, kIdCancel};
+    case kMbAbortRetryIgnore:
+      return {kIdAbort, kIdRetry, kIdIgnore};
+    case kMbYesNoCancel:
+      return {kIdYes, kIdNo, kIdCancel};
+    case kMbYesNo:
+      return {kIdYes, kIdNo};
+    case kMbRetryCancel:
+      return {kIdRetry, kIdCancel};
+    default:
+      return {kIdOk};
   }
 }
 
@@ -55,8 +60,8 @@ MessageBoxBackend* install_message_box_backend(MessageBoxBackend* backend) {
   return previous != nullptr ? previous : &standard_error_message_box();
 }
 
-int show_message_box(const void* owner, std::string_view text,
-                     std::optional<std::string_view> caption, std::uint32_t style) {
+int show_message_box(const void* owner, std::string_view text, std::optional<std::string_view> caption,
+                     std::uint32_t style) {
   MessageBoxRequest request;
   request.owner = owner;
   request.text = std::string(text);

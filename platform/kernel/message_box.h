@@ -70,8 +70,8 @@ class MessageBoxBackend {
 };
 
 // Shows a box through the installed backend; std::nullopt as caption gives the default one.
-int show_message_box(const void* owner, std::string_view text,
-                     std::optional<std::string_view> caption, std::uint32_t style);
+int show_message_box(const void* owner, std::string_view text, std::optional<std::string_view> caption,
+                     std::uint32_t style);
 
 // Installs a backend and returns the previous one; nullptr restores the default one.
 MessageBoxBackend* install_message_box_backend(MessageBoxBackend* backend);
@@ -81,8 +81,7 @@ MessageBoxBackend& standard_error_message_box();
 // Installs a backend for the life of a scope and then puts the previous one back.
 class ScopedMessageBoxBackend {
  public:
-  explicit ScopedMessageBoxBackend(MessageBoxBackend& backend)
-      : previous_(install_message_box_backend(&backend)) {}
+  explicit ScopedMessageBoxBackend(MessageBoxBackend& backend) : previous_(install_message_box_backend(&backend)) {}
   ~ScopedMessageBoxBackend() { install_message_box_backend(previous_); }
   ScopedMessageBoxBackend(const ScopedMessageBoxBackend&) = delete;
   ScopedMessageBoxBackend& operator=(const ScopedMessageBoxBackend&) = delete;

@@ -84,8 +84,7 @@ std::string resolve_path(std::string_view dos_path) {
       searching = false;
     }
     // A new name: the host spells its names in UTF-8.
-    resolved = join(resolved, is_valid_utf8(component) ? std::string(component)
-                                                       : cp1252_to_utf8(component));
+    resolved = join(resolved, is_valid_utf8(component) ? std::string(component) : cp1252_to_utf8(component));
   }
   return resolved;
 }

@@ -47,8 +47,7 @@ int transfer_error(int error_number, int device_fault) {
 }
 
 bool permission_refused(int error_number) {
-  return error_number == EACCES || error_number == EPERM || error_number == EROFS ||
-         error_number == ETXTBSY;
+  return error_number == EACCES || error_number == EPERM || error_number == EROFS || error_number == ETXTBSY;
 }
 
 int open_descriptor(const std::string& host_path, int flags, mode_t mode = 0) {
@@ -86,8 +85,7 @@ int set_byte_lock(int fd, short type, std::uint32_t offset) {
 
 }  // namespace
 
-int PosixFileServices::adopt(int fd, bool may_write, bool descriptor_writable, Share share,
-                             FileHandle& handle) {
+int PosixFileServices::adopt(int fd, bool may_write, bool descriptor_writable, Share share, FileHandle& handle) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
     const int error = dos_error_from_errno(errno);
@@ -139,8 +137,7 @@ int PosixFileServices::create(std::string_view path, FileHandle& handle) {
   return adopt(fd, true, true, Share::exclusive, handle);
 }
 
-IoResult PosixFileServices::read_at(FileHandle handle, std::uint32_t position, void* buffer,
-                                    std::size_t length) {
+IoResult PosixFileServices::read_at(FileHandle handle, std::uint32_t position, void* buffer, std::size_t length) {
   bool may_write = false;
   if (!find(handle, may_write)) return {kDosInvalidHandle, 0, IoStage::seek};
   if (buffer == nullptr && length > 0) return {kDosInvalidParameter, 0, IoStage::transfer};
@@ -159,8 +156,7 @@ IoResult PosixFileServices::read_at(FileHandle handle, std::uint32_t position, v
   return result;
 }
 
-IoResult PosixFileServices::write_at(FileHandle handle, std::uint32_t position, const void* data,
-                                     std::size_t length) {
+IoResult PosixFileServices::write_at(FileHandle handle, std::uint32_t position, const void* data, std::size_t length) {
   bool may_write = false;
   if (!find(handle, may_write)) return {kDosInvalidHandle, 0, IoStage::seek};
   if (!may_write) return {kDosAccessDenied, 0, IoStage::transfer};

@@ -52,7 +52,7 @@ class PosixFileServices final : public FileServices {
 
  private:
   struct OpenFile {
-    bool may_write = false;        // the caller opened it read-write
+    bool may_write = false;  // the caller opened it read-write
     bool descriptor_writable = false;
     std::set<std::uint32_t> locked_bytes;
   };

@@ -83,8 +83,7 @@ void configure(CSimpleIniA& ini) {
 }
 
 // The value of the key's first occurrence, if any.
-std::optional<std::string> find_value(std::string_view section, std::string_view key,
-                                      std::string_view file) {
+std::optional<std::string> find_value(std::string_view section, std::string_view key, std::string_view file) {
   if (!is_storable_name(section) || !is_storable_name(key)) return std::nullopt;
   const FileContents contents = read_whole_file(profile_path(file));
   if (!contents.readable) return std::nullopt;
@@ -148,8 +147,7 @@ class DirectoryWriteLock {
 // Writes the new contents beside the file and renames them over it.
 bool replace_file(const std::string& target, const std::string& bytes) {
   static std::atomic<unsigned> serial{0};
-  const std::string temporary =
-      target + ".new" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+  const std::string temporary = target + ".new" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   struct stat info {};
@@ -194,24 +192,21 @@ std::string profile_path(std::string_view file) {
   return resolve_path(file);
 }
 
-std::size_t read_profile_string(std::string_view section, std::string_view key,
-                                std::string_view default_value, char* buffer, std::size_t limit,
-                                std::string_view file) {
+std::size_t read_profile_string(std::string_view section, std::string_view key, std::string_view default_value,
+                                char* buffer, std::size_t limit, std::string_view file) {
   const std::optional<std::string> value = find_value(section, key, file);
   return copy_cut(value ? std::string_view(*value) : default_value, buffer, limit);
 }
 
-std::string read_profile_string(std::string_view section, std::string_view key,
-                                std::string_view default_value, std::size_t limit,
-                                std::string_view file) {
+std::string read_profile_string(std::string_view section, std::string_view key, std::string_view default_value,
+                                std::size_t limit, std::string_view file) {
   if (limit == 0) return {};
   const std::optional<std::string> value = find_value(section, key, file);
   const std::string_view text = value ? std::string_view(*value) : default_value;
   return std::string(text.substr(0, std::min(text.size(), limit - 1)));
 }
 
-int read_profile_int(std::string_view section, std::string_view key, int default_value,
-                     std::string_view file) {
+int read_profile_int(std::string_view section, std::string_view key, int default_value, std::string_view file) {
   const std::optional<std::string> value = find_value(section, key, file);
   if (!value || value->empty()) return default_value;
   std::size_t i = 0;
@@ -235,8 +230,7 @@ bool write_profile_string(std::string_view section, std::string_view key, std::s
   const std::string key_name(key);
   const std::string value_text(value);
   return update_profile(file, [&](CSimpleIniA& ini) {
-    return ini.SetValue(section_name.c_str(), key_name.c_str(), value_text.c_str(), nullptr,
-                        true) >= 0;
+    return ini.SetValue(section_name.c_str(), key_name.c_str(), value_text.c_str(), nullptr, true) >= 0;
   });
 }
 

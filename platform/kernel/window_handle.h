@@ -13,9 +13,7 @@ enum class WindowHandle : std::uint16_t { none = 0 };
 inline constexpr WindowHandle kNoWindow = WindowHandle::none;
 
 // The handle as the C ABI's and the message box's untyped owner carry it, and back.
-inline void* owner_pointer(WindowHandle window) {
-  return reinterpret_cast<void*>(static_cast<std::uintptr_t>(window));
-}
+inline void* owner_pointer(WindowHandle window) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(window)); }
 inline WindowHandle window_of_owner(const void* owner) {
   return static_cast<WindowHandle>(static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(owner)));
 }

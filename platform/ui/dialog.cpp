@@ -38,8 +38,8 @@ Window make_dialog(const DialogTemplate& dialog, Window owner, DialogProcedure p
   record.dialog_procedure = procedure;
   const Window window = detail::allocate_window(std::move(record));
   if (window == Window::none) return window;
-  const BaseUnits base = driver::create_dialog_widget(window, utf8_to_cp1252(dialog.caption), dialog.font_face,
-                                                      dialog.font_points);
+  const BaseUnits base =
+      driver::create_dialog_widget(window, utf8_to_cp1252(dialog.caption), dialog.font_face, dialog.font_points);
   if (base.width == 0) {
     detail::release_window(window);
     return Window::none;
@@ -163,7 +163,9 @@ std::string dialog_item_text(Window dialog, int id, std::size_t limit) {
   return text;
 }
 
-BaseUnits dialog_base_units(Window dialog) { return is_window(dialog) ? driver::dialog_base_units(dialog) : BaseUnits{}; }
+BaseUnits dialog_base_units(Window dialog) {
+  return is_window(dialog) ? driver::dialog_base_units(dialog) : BaseUnits{};
+}
 
 Rect map_dialog_rect(Window dialog, const DialogUnits& units) {
   return dialog_units_to_pixels(units, dialog_base_units(dialog));

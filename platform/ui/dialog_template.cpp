@@ -31,9 +31,7 @@ Rect dialog_units_to_pixels(const DialogUnits& units, BaseUnits base) {
               top + multiply_divide(units.height, base.height, 8)};
 }
 
-void register_dialog_template(const DialogTemplate& dialog) {
-  templates()[ansi_upper(dialog.name)] = &dialog;
-}
+void register_dialog_template(const DialogTemplate& dialog) { templates()[ansi_upper(dialog.name)] = &dialog; }
 
 const DialogTemplate* find_dialog_template(std::string_view name) {
   const auto found = templates().find(ansi_upper(name));

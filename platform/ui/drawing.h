@@ -19,9 +19,9 @@ class DeviceContext;  // owned by the platform
 struct DrawItemRequest {
   std::uint32_t control_type = 0;  // kOdtButton, kOdtListBox
   std::uint32_t control_id = 0;
-  std::int32_t item_index = -1;      // list rows; -1 for an empty list
-  std::uint32_t item_action = 0;     // kOda* bits
-  std::uint32_t item_state = 0;      // kOds* bits
+  std::int32_t item_index = -1;   // list rows; -1 for an empty list
+  std::uint32_t item_action = 0;  // kOda* bits
+  std::uint32_t item_state = 0;   // kOds* bits
   Window item_window = Window::none;
   DeviceContext* device_context = nullptr;
   Rect item_rect;

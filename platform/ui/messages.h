@@ -17,8 +17,8 @@ inline constexpr Message kWmActivate = 0x0006;  // word: kWaInactive/kWaActive/k
 inline constexpr Message kWmSetFocus = 0x0007;
 inline constexpr Message kWmKillFocus = 0x0008;
 inline constexpr Message kWmEnable = 0x000A;
-inline constexpr Message kWmSetText = 0x000C;         // value: const char* (cp1252)
-inline constexpr Message kWmGetText = 0x000D;         // word: buffer size, value: char*
+inline constexpr Message kWmSetText = 0x000C;  // value: const char* (cp1252)
+inline constexpr Message kWmGetText = 0x000D;  // word: buffer size, value: char*
 inline constexpr Message kWmGetTextLength = 0x000E;
 inline constexpr Message kWmPaint = 0x000F;
 inline constexpr Message kWmClose = 0x0010;
@@ -69,9 +69,9 @@ inline constexpr WParam kScClose = 0xF060;
 inline constexpr WParam kScRestore = 0xF120;
 
 // Edit messages (the system's 16-bit numbers) and notifications.
-inline constexpr Message kEmGetSel = kWmUser + 0;      // result: make_long(start, end)
-inline constexpr Message kEmSetSel = kWmUser + 1;      // value: make_long(start, end); end -1 = to the end
-inline constexpr Message kEmLimitText = kWmUser + 21;  // word: maximum length
+inline constexpr Message kEmGetSel = kWmUser + 0;       // result: make_long(start, end)
+inline constexpr Message kEmSetSel = kWmUser + 1;       // value: make_long(start, end); end -1 = to the end
+inline constexpr Message kEmLimitText = kWmUser + 21;   // word: maximum length
 inline constexpr Message kEmReplaceSel = kWmUser + 18;  // value: const char*
 inline constexpr Message kEmGetModify = kWmUser + 8;
 inline constexpr Message kEmSetModify = kWmUser + 9;

@@ -29,8 +29,8 @@ struct BuiltInClass {
 };
 
 constexpr BuiltInClass kBuiltIn[] = {
-    {kButtonClass, WindowKind::button},       {kEditClass, WindowKind::edit},
-    {kListBoxClass, WindowKind::list_box},    {kStaticClass, WindowKind::static_text},
+    {kButtonClass, WindowKind::button},        {kEditClass, WindowKind::edit},
+    {kListBoxClass, WindowKind::list_box},     {kStaticClass, WindowKind::static_text},
     {kScrollBarClass, WindowKind::scroll_bar},
 };
 
@@ -57,14 +57,14 @@ WindowProcedure registered_class_procedure(std::string_view name) {
   return found == registered_classes().end() ? nullptr : found->second;
 }
 
-Window create_window(std::string_view class_name, std::string_view text, std::uint32_t style, Rect rect,
-                     Window parent, int id) {
+Window create_window(std::string_view class_name, std::string_view text, std::uint32_t style, Rect rect, Window parent,
+                     int id) {
   const std::string upper = ansi_upper(class_name);
   WindowRecord record;
   record.class_name = std::string(class_name);
   record.style = style;
-  const auto built_in = std::find_if(std::begin(kBuiltIn), std::end(kBuiltIn),
-                                     [&](const BuiltInClass& c) { return c.name == upper; });
+  const auto built_in =
+      std::find_if(std::begin(kBuiltIn), std::end(kBuiltIn), [&](const BuiltInClass& c) { return c.name == upper; });
   if (built_in != std::end(kBuiltIn)) {
     record.class_name = std::string(built_in->name);
     record.kind = built_in->kind;
@@ -102,7 +102,8 @@ bool destroy_window(Window window) {
   record = find_window(window);
   if (record == nullptr) return true;
   for (Window owned : detail::owned_windows(window)) destroy_window(owned);
-  const std::vector<Window> children = find_window(window) != nullptr ? find_window(window)->children : std::vector<Window>{};
+  const std::vector<Window> children =
+      find_window(window) != nullptr ? find_window(window)->children : std::vector<Window>{};
   for (Window child : children) destroy_window(child);
   record = find_window(window);
   if (record == nullptr) return true;
@@ -249,7 +250,8 @@ LResult default_window_procedure(Window window, Message message, WParam word, LP
       }
       return driver::default_input(window, message, word, value);
     case kWmRButtonDown:
-      if (parent_window(window) == Window::none && child_at(window, Point{low_word(value), high_word(value)}) == Window::none) {
+      if (parent_window(window) == Window::none &&
+          child_at(window, Point{low_word(value), high_word(value)}) == Window::none) {
         driver::default_input(window, message, word, value);
         show_system_menu(window, client_to_screen(window, Point{low_word(value), high_word(value)}));
         return 0;

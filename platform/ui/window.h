@@ -31,8 +31,8 @@ WindowProcedure registered_class_procedure(std::string_view name);
 // A window of a class. A child (kWsChild) is placed at rect in its parent's client area and
 // its id is `id`; any other window is top-level, at rect on the screen, owned by `parent`.
 // Sends kWmCreate. Window::none when the class is unknown or no handle is free.
-Window create_window(std::string_view class_name, std::string_view text, std::uint32_t style, Rect rect,
-                     Window parent, int id);
+Window create_window(std::string_view class_name, std::string_view text, std::uint32_t style, Rect rect, Window parent,
+                     int id);
 // Sends kWmDestroy to the window and then to its children, and frees the handles. False
 // for an invalid handle.
 bool destroy_window(Window window);
@@ -44,7 +44,7 @@ std::uint32_t window_style(Window window);
 Window parent_window(Window window);  // children: the parent; top-level windows: none
 Window owner_window(Window window);   // top-level windows: the owner; children: none
 
-std::string window_text(Window window);  // through kWmGetText
+std::string window_text(Window window);                      // through kWmGetText
 void set_window_text(Window window, std::string_view text);  // through kWmSetText
 
 // Both return the previous state (enable_window: whether it was disabled, as the system does).

@@ -63,8 +63,7 @@ std::vector<Window> owned_windows(Window owner) {
 }
 
 std::vector<Window> top_level_windows() {
-  return windows_where([](const WindowRecord& record, Window) { return record.parent == Window::none; },
-                       Window::none);
+  return windows_where([](const WindowRecord& record, Window) { return record.parent == Window::none; }, Window::none);
 }
 
 }  // namespace platform::ui::detail

@@ -15,8 +15,7 @@ void finish_installation(const SetupState& state) {
   platform::files().remove(resource);
   platform::create_scalable_font_resource(resource, join_path(state.system_directory, kFontFileName));
   platform::add_font_resource(resource);
-  platform::write_profile_string(platform::kFontsSection, kFontEntry, kFontEntryValue,
-                                 platform::kWindowsSettingsFile);
+  platform::write_profile_string(platform::kFontsSection, kFontEntry, kFontEntryValue, platform::kWindowsSettingsFile);
 }
 
 }  // namespace setup

@@ -14,9 +14,7 @@ constexpr std::size_t kCompressedAt = 2;
 constexpr std::size_t kDiskAt = 4;
 constexpr std::size_t kNameAt = 6;
 
-char char_at(std::string_view value, std::size_t position) {
-  return position < value.size() ? value[position] : '\0';
-}
+char char_at(std::string_view value, std::size_t position) { return position < value.size() ? value[position] : '\0'; }
 
 }  // namespace
 

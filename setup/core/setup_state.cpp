@@ -31,8 +31,7 @@ std::string windows_directory_for_settings() {
 
 std::string SetupState::settings_file() const { return join_path(windows_directory, "winword6.ini"); }
 
-std::string read_setting(const SetupState& state, std::string_view section, std::string_view key,
-                         std::size_t limit) {
+std::string read_setting(const SetupState& state, std::string_view section, std::string_view key, std::size_t limit) {
   return platform::read_profile_string(section, key, "", limit, state.settings_file());
 }
 
@@ -40,8 +39,7 @@ bool setting_present(const SetupState& state, std::string_view section, std::str
   return platform::read_profile_string(section, key, kMissing, kUnlimited, state.settings_file()) != kMissing;
 }
 
-void write_setting(const SetupState& state, std::string_view section, std::string_view key,
-                   std::string_view value) {
+void write_setting(const SetupState& state, std::string_view section, std::string_view key, std::string_view value) {
   platform::write_profile_string(section, key, value, state.settings_file());
 }
 

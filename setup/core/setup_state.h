@@ -44,10 +44,8 @@ inline constexpr std::string_view kTranslateFileKey = "TranslateFile";
 inline constexpr std::size_t kHostKeyLimit = 100;
 
 // A key of the settings file ("" when missing), and whether it is there at all.
-std::string read_setting(const SetupState& state, std::string_view section, std::string_view key,
-                         std::size_t limit);
+std::string read_setting(const SetupState& state, std::string_view section, std::string_view key, std::size_t limit);
 bool setting_present(const SetupState& state, std::string_view section, std::string_view key);
-void write_setting(const SetupState& state, std::string_view section, std::string_view key,
-                   std::string_view value);
+void write_setting(const SetupState& state, std::string_view section, std::string_view key, std::string_view value);
 
 }  // namespace setup

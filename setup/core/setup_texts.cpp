@@ -10,9 +10,10 @@ const std::string_view kLanguageQuestion =
 
 const SetupText kNothingInstalled{"\nDie Installation wurde beendet! Keine Komponenten wurden installiert.",
                                   "\nThe installation was finished! No components are installed."};
-const SetupText kInstallationSucceeded{"\nDie Installation wurde erfolgreich abgeschlo\xdf"
-                                       "en! \tStarten Sie nun Winword.",
-                                       "\nThe installation was succesfully finished!"};
+const SetupText kInstallationSucceeded{
+    "\nDie Installation wurde erfolgreich abgeschlo\xdf"
+    "en! \tStarten Sie nun Winword.",
+    "\nThe installation was succesfully finished!"};
 const SetupText kDirectoryNotCreated{
     "\nDas angegebene Verzeichnis konnte nicht erstellt werden! Versuchen Sie es Bitte erneut.",
     "\nDas angegebene Verzeichnis konnte nicht erstellt werden! Versuchen Sie es Bitte erneut."};
@@ -26,18 +27,20 @@ const SetupText kStartupDirectorySet{"Das Winword Start-Verzeichnis wurde aufs P
 const SetupText kSourceUnreadable{
     "\nDie Datei <%s> konnte nicht gelesen werden, da sie sich nicht im angegebenen Verzeichnis <%s> befindet!",
     "\nDie Datei <%s> konnte nicht gelesen werden, da sie sich nicht im angegebenen Verzeichnis <%s> befindet!"};
-const SetupText kOutOfDiskSpace{"\nDie Datei <%s> konnte nicht ins Verzeichnis <%s> kopiert werden, da nicht gen\xfc"
-                                "gend Festplattenspeicher frei ist.",
-                                "\nNot enough disk space to copy the files!"};
+const SetupText kOutOfDiskSpace{
+    "\nDie Datei <%s> konnte nicht ins Verzeichnis <%s> kopiert werden, da nicht gen\xfc"
+    "gend Festplattenspeicher frei ist.",
+    "\nNot enough disk space to copy the files!"};
 const SetupText kTemporaryFileLeft{"\nL\xf6schen Sie die tempor\xe4ren Dateien der Festplatte!",
                                    "\nL\xf6schen Sie die tempor\xe4ren Dateien der Festplatte!"};
 const SetupText kFileInUse{"\nDie Datei <%s> ist in Gebrauch! Diese Datei konnte nicht kopiert werden.",
                            "\nThe file <%s> is in use!"};
 const SetupText kDirectoryMissing{"\nDas Verzeichnis <%s> existiert nicht!", "\nDas Verzeichnis <%s> existiert nicht!"};
-const SetupText kOutOfMemory{"\nZu wenig Arbeitspeicher! Schlie\xdf"
-                             "en Sie eine oder mehrere Anwendungen.",
-                             "\nZu wenig Arbeitspeicher! Schlie\xdf"
-                             "en Sie eine oder mehrere Anwendungen."};
+const SetupText kOutOfMemory{
+    "\nZu wenig Arbeitspeicher! Schlie\xdf"
+    "en Sie eine oder mehrere Anwendungen.",
+    "\nZu wenig Arbeitspeicher! Schlie\xdf"
+    "en Sie eine oder mehrere Anwendungen."};
 const SetupText kInsertDisk{"Bitte legen Sie die Diskette mit folgender Beschriftung ein:",
                             "Please insert the diskette labelled"};
 

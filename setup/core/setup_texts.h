@@ -15,9 +15,7 @@ struct SetupText {
   std::string_view german;
   std::string_view english;
 
-  std::string_view in(SetupLanguage language) const {
-    return language == SetupLanguage::german ? german : english;
-  }
+  std::string_view in(SetupLanguage language) const { return language == SetupLanguage::german ? german : english; }
 };
 
 inline constexpr int kNoHelp = 999;
@@ -41,7 +39,7 @@ extern const SetupText kTemporaryFileLeft;
 extern const SetupText kFileInUse;         // destination name
 extern const SetupText kDirectoryMissing;  // destination directory
 extern const SetupText kOutOfMemory;
-extern const SetupText kInsertDisk;        // the disk prompt's request, before the label
+extern const SetupText kInsertDisk;  // the disk prompt's request, before the label
 
 // The text with each "%s" replaced by the next value (values beyond the marks are
 // ignored, marks beyond the values stay empty), cut to kOutputTextSize - 1 bytes.

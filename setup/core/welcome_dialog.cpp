@@ -24,8 +24,7 @@ bool holds_setup_inf(std::string_view directory) {
 
 void WelcomeDialog::on_init(DialogWindow&) {
   state_.source_directory = without_trailing_separator(current_directory());
-  if (!holds_setup_inf(state_.source_directory) && !program_directory_.empty() &&
-      holds_setup_inf(program_directory_)) {
+  if (!holds_setup_inf(state_.source_directory) && !program_directory_.empty() && holds_setup_inf(program_directory_)) {
     state_.source_directory = without_trailing_separator(program_directory_);
   }
   state_.setup_inf = join_path(state_.source_directory, kSetupInfName);

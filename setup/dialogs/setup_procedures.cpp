@@ -73,7 +73,8 @@ LResult MAINWNDPROC(Window window, Message message, WParam word, LParam value) {
       ui::set_focus(Window::none);
       return 0;
     case ui::kWmCommand:
-      if (word == static_cast<WParam>(kIdHelp)) ui::show_help(window, kHelpFile, ui::HelpCommand::context, kHelpContents);
+      if (word == static_cast<WParam>(kIdHelp))
+        ui::show_help(window, kHelpFile, ui::HelpCommand::context, kHelpContents);
       return 0;
     case ui::kWmCreate:
       return 0;

@@ -12,8 +12,8 @@ namespace setup::dialogs {
 using platform::ui::LParam;
 using platform::ui::LResult;
 using platform::ui::Message;
-using platform::ui::WParam;
 using platform::ui::Window;
+using platform::ui::WParam;
 
 inline constexpr std::string_view kMainWindowClass = "MainSetup";
 inline constexpr std::string_view kMainWindowCaption = "Installationsprogramm";

@@ -17,7 +17,8 @@ using platform::ui::kEditClass;
 using platform::ui::kStaticClass;
 namespace ui = platform::ui;
 
-constexpr std::uint32_t kDialogStyle = ui::kWsPopup | ui::kWsCaption | ui::kWsSysMenu | ui::kDsModalFrame | ui::kDsSetFont;
+constexpr std::uint32_t kDialogStyle =
+    ui::kWsPopup | ui::kWsCaption | ui::kWsSysMenu | ui::kDsModalFrame | ui::kDsSetFont;
 constexpr std::uint32_t kButton = ui::kBsPushButton | ui::kWsTabStop;
 constexpr std::uint32_t kDefaultButton = ui::kBsDefPushButton | ui::kWsTabStop;
 constexpr std::uint32_t kHelpButton = ui::kBsPushButton | ui::kWsTabStop | ui::kWsDisabled;
@@ -40,17 +41,21 @@ constexpr std::array<ControlTemplate, 3> choose_language_controls() {
 constexpr std::array<ControlTemplate, 6> welcome_controls(bool german) {
   return {{
       {-1, kStaticClass, "100", kIcon, {10, 10, 20, 20}},
-      {kMainText, kStaticClass,
+      {kMainText,
+       kStaticClass,
        pick(german, "Willkommen zum Installationsprogramm von Morvenhal Wörterbuch Englisch/Deutsch.",
             "Welcome to the Setup program of the Morvenhal German/English English/German dictionary"),
-       kText, {40, 10, 210, 18}},
-      {-1, kStaticClass,
+       kText,
+       {40, 10, 210, 18}},
+      {-1,
+       kStaticClass,
        pick(german,
             "Setup kann keine Systemdateien installieren oder gemeinsam genutzte Dateien aktualisieren, wenn "
             "diese gerade verwendet werden. Bevor Sie fortfahren, sollten Sie alle geöffneten Anwendungen schließen.",
             "Setup cannot install system files or update existing files if these are currently being used. "
             "Please close all other applications before continuing."),
-       kText, {40, 34, 210, 42}},
+       kText,
+       {40, 34, 210, 42}},
       {kIdOk, kButtonClass, "OK", kDefaultButton, {40, 86, 60, 14}},
       {kIdQuit, kButtonClass, pick(german, "Setup &beenden", "Quit Setup"), kButton, {115, 86, 60, 14}},
       {kIdHelp, kButtonClass, pick(german, "&Hilfe", "&Help"), kHelpButton, {190, 86, 60, 14}},
@@ -59,21 +64,30 @@ constexpr std::array<ControlTemplate, 6> welcome_controls(bool german) {
 
 constexpr std::array<ControlTemplate, 8> directory_controls(bool german) {
   return {{
-      {kMainText, kStaticClass,
+      {kMainText,
+       kStaticClass,
        pick(german, "Setup installiert das Wörterbuch im angegebenen Zielverzeichnis.",
             "Setup is installing the dictionary in the specified directory."),
-       kText, {10, 8, 240, 10}},
-      {-1, kStaticClass,
+       kText,
+       {10, 8, 240, 10}},
+      {-1,
+       kStaticClass,
        pick(german, "Klicken Sie auf \"OK\", um das Wörterbuch in das unten angegebene Verzeichnis zu installieren.",
             "Click \"OK\" to install the dictionary in the directory given below."),
-       kText, {10, 24, 240, 18}},
-      {-1, kStaticClass,
+       kText,
+       {10, 24, 240, 18}},
+      {-1,
+       kStaticClass,
        pick(german, "Um es in ein anderes Verzeichnis zu installieren, geben Sie dessen Pfad ein.",
             "To install it in another directory, type the directory's path."),
-       kText, {10, 44, 240, 18}},
+       kText,
+       {10, 44, 240, 18}},
       {-1, kButtonClass, pick(german, "Verzeichnis:", "Directory:"), kGroup, {10, 64, 240, 30}},
-      {kDirectoryEdit, kEditClass, "",
-       ui::kWsBorder | ui::kWsTabStop | ui::kEsUppercase | ui::kEsAutoHScroll, {18, 76, 224, 12}},
+      {kDirectoryEdit,
+       kEditClass,
+       "",
+       ui::kWsBorder | ui::kWsTabStop | ui::kEsUppercase | ui::kEsAutoHScroll,
+       {18, 76, 224, 12}},
       {kIdOk, kButtonClass, "OK", kDefaultButton, {40, 102, 60, 14}},
       {kIdQuit, kButtonClass, pick(german, "Setup &beenden", "Quit Setup"), kButton, {115, 102, 60, 14}},
       {kIdHelp, kButtonClass, pick(german, "&Hilfe", "&Help"), kHelpButton, {190, 102, 60, 14}},
@@ -82,12 +96,14 @@ constexpr std::array<ControlTemplate, 8> directory_controls(bool german) {
 
 constexpr std::array<ControlTemplate, 8> copy_controls(bool german) {
   return {{
-      {kMainText, kStaticClass,
+      {kMainText,
+       kStaticClass,
        pick(german,
             "Drücken Sie \"OK\" um die Komponenten des Programmes zu entpacken und in die entsprechenden "
             "Verzeichnisse zu kopieren.",
             "Click \"OK\" to unpack the program files and copy them to the appropriate directories."),
-       kText, {10, 8, 240, 26}},
+       kText,
+       {10, 8, 240, 26}},
       {-1, kButtonClass, pick(german, "Ausgangs-Verzeichnis", "Start directory"), kGroup, {10, 38, 240, 26}},
       {kSourceText, kStaticClass, "", kPathText, {18, 50, 224, 9}},
       {-1, kButtonClass, pick(german, "Ziel-Verzeichnis:", "Installation directory"), kGroup, {10, 68, 240, 26}},
@@ -101,9 +117,12 @@ constexpr std::array<ControlTemplate, 8> copy_controls(bool german) {
 constexpr std::array<ControlTemplate, 7> disk_prompt_controls(bool german) {
   return {{
       {-1, kStaticClass, "101", kIcon, {10, 10, 20, 20}},
-      {110, kStaticClass,
-       pick(german, "Bitte legen Sie die Diskette mit folgender Beschriftung ein:", "Please insert the diskette labelled"),
-       kText, {40, 10, 190, 18}},
+      {110,
+       kStaticClass,
+       pick(german,
+            "Bitte legen Sie die Diskette mit folgender Beschriftung ein:", "Please insert the diskette labelled"),
+       kText,
+       {40, 10, 190, 18}},
       {kDiskLabelText, kStaticClass, "PARLINO 1/1", kPathText, {40, 30, 190, 9}},
       {kDiskDirectoryEdit, kEditClass, "", ui::kWsBorder | ui::kWsTabStop | ui::kEsAutoHScroll, {40, 44, 190, 12}},
       {kIdOk, kButtonClass, "&Ok", kDefaultButton, {40, 64, 55, 14}},

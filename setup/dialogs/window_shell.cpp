@@ -25,8 +25,8 @@ int run_dialog(SetupDialog dialog, SetupLanguage language, Window owner, ui::Dia
 
 int WindowShell::choose_language(std::string_view question) {
   MessageRequest request{question, kNoHelp};
-  const LResult answer = ui::dialog_box(template_name(SetupDialog::choose_language, SetupLanguage::german),
-                                        owner_, MSGHILFEBOX, reinterpret_cast<LParam>(&request));
+  const LResult answer = ui::dialog_box(template_name(SetupDialog::choose_language, SetupLanguage::german), owner_,
+                                        MSGHILFEBOX, reinterpret_cast<LParam>(&request));
   return answer == 1 ? kIdOk : kIdCancel;
 }
 

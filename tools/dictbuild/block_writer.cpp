@@ -78,7 +78,8 @@ std::vector<BlockWriter::Frame> BlockWriter::Encode(const PackedBlock& block, Co
     // A lone text that does not shrink (a very short one): spaces behind it, outside its
     // DIM, give the compressor something to gain.
     for (std::size_t padding = kFirstPadding;
-         frame.empty() && last - first == 1 && bytes.size() + padding <= static_cast<std::size_t>(kMaxExpandedBlockLength);
+         frame.empty() && last - first == 1 &&
+         bytes.size() + padding <= static_cast<std::size_t>(kMaxExpandedBlockLength);
          padding *= 2) {
       frame = FrameOf(std::string(bytes) + std::string(padding, ' '), stream, work);
     }

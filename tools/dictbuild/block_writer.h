@@ -59,8 +59,8 @@ class BlockWriter {
  private:
   struct PackedBlock {
     std::string bytes;
-    std::size_t firstText = 0;         // placement index of its first text
-    std::vector<std::size_t> starts;   // offset of each text in bytes
+    std::size_t firstText = 0;        // placement index of its first text
+    std::vector<std::size_t> starts;  // offset of each text in bytes
   };
   // One frame as written: its bytes and the texts it holds.
   struct Frame {

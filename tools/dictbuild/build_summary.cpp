@@ -22,8 +22,8 @@ std::string FormatSummary(const BuildSummary& summary, Direction direction) {
   text += "  " + std::string(HostFileName(dataset::FoldedIndexNameOf(direction))) + "  " +
           std::to_string(summary.foldedIndexBytes) + " bytes\n";
   text += "  " + std::string(HostFileName(names.offsetFile)) + " " + std::to_string(summary.offsetBytes) + " bytes\n";
-  text += "  " + std::string(HostFileName(names.entryTextFile)) + "  " + std::to_string(summary.textBytes) + " bytes in " +
-          std::to_string(summary.blocks) + " blocks\n";
+  text += "  " + std::string(HostFileName(names.entryTextFile)) + "  " + std::to_string(summary.textBytes) +
+          " bytes in " + std::to_string(summary.blocks) + " blocks\n";
   text += "  merged " + std::to_string(summary.merged) + " spellings into existing keywords; truncated " +
           std::to_string(summary.truncated) + " texts\n";
   text += "  headlines that fell back to the index headword: " + std::to_string(summary.fellBackToIndexWord) + "\n";

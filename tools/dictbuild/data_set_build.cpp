@@ -3,12 +3,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <thread>
-#include <cerrno>
-#include <csignal>
 #include <vector>
 
 #include "parlino/dataset/folded_form.h"
@@ -41,10 +41,6 @@ File OpenForWriting(const fs::path& path) {
 void CloseWritten(File file, const fs::path& path) {
   if (std::fclose(file.release()) != 0) throw BuildError("cannot write " + path.string());
 }
-
-
-
-
 
 void WriteTexts(const std::vector<CompiledKeyword>& keywords, const fs::path& textPath, const fs::path& offsetPath,
                 BuildSummary& summary, ProgressBar& progress) {
@@ -102,7 +98,6 @@ std::vector<CompiledKeyword> LayOutTexts(const KeywordTable& table, BuildSummary
   return keywords;
 }
 
-
 // Removes the temporary directory unless the build got through.
 // Removes the working directories of builds into directory that were interrupted: those
 // named for the index with the id of a process that no longer runs.
@@ -138,12 +133,13 @@ class TemporaryDirectory {
   fs::path path_;
 };
 
-
 }  // namespace
 
 std::string_view HostFileName(std::string_view fileName) { return fileName.substr(fileName.find_first_not_of('\\')); }
 
-fs::path DataSetFile(const fs::path& directory, std::string_view fileName) { return directory / HostFileName(fileName); }
+fs::path DataSetFile(const fs::path& directory, std::string_view fileName) {
+  return directory / HostFileName(fileName);
+}
 
 bool DataSetPresent(const fs::path& directory, Direction direction) {
   const dataset::DataSetFileNames names = dataset::FileNamesOf(direction);
@@ -153,7 +149,6 @@ bool DataSetPresent(const fs::path& directory, Direction direction) {
   }
   return true;
 }
-
 
 std::vector<CompiledKeyword> CompileKeywords(const DictdSource& source, Direction direction, BuildSummary& summary,
                                              ProgressBar& progress) {

@@ -100,7 +100,8 @@ CheckResult CheckDataSet(const std::filesystem::path& directory, dataset::Direct
       } else {
         Report(result, name + ": unknown state " + std::to_string(static_cast<unsigned>(record.state)));
       }
-      if (record.capitalCount > dataset::kMaxCapitalCount) Report(result, name + ": capital count " + std::to_string(record.capitalCount));
+      if (record.capitalCount > dataset::kMaxCapitalCount)
+        Report(result, name + ": capital count " + std::to_string(record.capitalCount));
     }
     if (reader.HasUserFile()) {
       const int userFileError = reader.CheckUserFile(report);
@@ -109,8 +110,8 @@ CheckResult CheckDataSet(const std::filesystem::path& directory, dataset::Direct
       // before it is released: a text nothing names is what an interrupted one leaves.
       for (const std::uint32_t position : reader.UserRecords()) {
         if (namedUserRecords.count(position) == 0) {
-          result.leftovers.push_back("user record file: interrupted save or delete: user record " + std::to_string(position) +
-                                     " is named by no entry");
+          result.leftovers.push_back("user record file: interrupted save or delete: user record " +
+                                     std::to_string(position) + " is named by no entry");
         }
       }
     }

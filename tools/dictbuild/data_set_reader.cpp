@@ -44,7 +44,8 @@ DataSetReader::DataSetReader(const std::filesystem::path& directory, dataset::Di
   if (!std::filesystem::is_regular_file(indexPath)) throw BuildError("missing: " + indexPath.string());
   static int readersOpened = 0;
   instanceName_ = "DICTCHECK" + std::to_string(++readersOpened);
-  if (const int error = REGMOLBA(instanceName_.c_str())) throw BuildError("REGMOLBA failed with error " + std::to_string(error));
+  if (const int error = REGMOLBA(instanceName_.c_str()))
+    throw BuildError("REGMOLBA failed with error " + std::to_string(error));
   if (const int error = LOCINTREEX(12, 3, kNodeSectors, 0, 0, 0, 0, 0, 0, 0, 0)) {
     UNRMOLBA(instanceName_.c_str());
     throw BuildError("LOCINTREEX failed with error " + std::to_string(error));
@@ -91,9 +92,8 @@ std::uint32_t DataSetReader::KeyCount() {
 
 dataset::OffsetRecord DataSetReader::Record(std::uint32_t recordNumber) const {
   const std::size_t at = static_cast<std::size_t>(dataset::OffsetRecordPosition(recordNumber));
-  return dataset::DecodeOffsetRecord(
-      std::span<const std::uint8_t, dataset::kOffsetRecordSize>(reinterpret_cast<const std::uint8_t*>(offsets_.data()) + at,
-                                                                dataset::kOffsetRecordSize));
+  return dataset::DecodeOffsetRecord(std::span<const std::uint8_t, dataset::kOffsetRecordSize>(
+      reinterpret_cast<const std::uint8_t*>(offsets_.data()) + at, dataset::kOffsetRecordSize));
 }
 
 TextRead DataSetReader::ShippedText(const dataset::OffsetRecord& record) {
@@ -103,7 +103,8 @@ TextRead DataSetReader::ShippedText(const dataset::OffsetRecord& record) {
   }
   if (cachedFailure_.status != TextStatus::ok) return cachedFailure_;
   if (static_cast<std::uint64_t>(record.rec) + record.dim > static_cast<std::uint64_t>(blockLength_)) {
-    return {TextStatus::outsideBlock, {},
+    return {TextStatus::outsideBlock,
+            {},
             "REC " + std::to_string(record.rec) + " + DIM " + std::to_string(record.dim) + " exceeds the " +
                 std::to_string(blockLength_) + " bytes of block " + std::to_string(record.block)};
   }

@@ -39,7 +39,7 @@ class DictText {
   void ParseDictzipHeader();
   const std::string& Chunk(std::size_t index);
 
-  std::string path_;  // for error texts
+  std::string path_;                // for error texts
   std::vector<std::uint8_t> file_;  // the file as stored (compressed for dictzip)
   bool dictzip_ = false;
   std::uint64_t chunkLength_ = 0;

@@ -12,11 +12,30 @@ struct TagLabel {
 };
 
 constexpr TagLabel kLabels[] = {
-    {"masc", "m"},       {"fem", "f"},   {"neut", "n"},       {"pl", "pl"},       {"n", ""},
-    {"sg", ""},          {"v", "v"},     {"trans", "t"},      {"intr", "i"},      {"refl", "r"},
-    {"adj", "adj"},      {"adv", "adv"}, {"prep", "prep"},    {"conj", "conj"},   {"pron", "pron"},
-    {"num", "num"},      {"int", "interj"}, {"art", "art"},   {"ptcl", "ptcl"},   {"rel", "rel"},
-    {"pers", "pers"},    {"inter", "interrog"}, {"sg only", "sg only"}, {"pl only", "pl only"},
+    {"masc", "m"},
+    {"fem", "f"},
+    {"neut", "n"},
+    {"pl", "pl"},
+    {"n", ""},
+    {"sg", ""},
+    {"v", "v"},
+    {"trans", "t"},
+    {"intr", "i"},
+    {"refl", "r"},
+    {"adj", "adj"},
+    {"adv", "adv"},
+    {"prep", "prep"},
+    {"conj", "conj"},
+    {"pron", "pron"},
+    {"num", "num"},
+    {"int", "interj"},
+    {"art", "art"},
+    {"ptcl", "ptcl"},
+    {"rel", "rel"},
+    {"pers", "pers"},
+    {"inter", "interrog"},
+    {"sg only", "sg only"},
+    {"pl only", "pl only"},
 };
 
 const TagLabel* FindTag(std::string_view tag) {

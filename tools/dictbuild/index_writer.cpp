@@ -6,8 +6,8 @@
 
 #include "molbawin/include/molbawin.h"
 #include "parlino/dataset/folded_form.h"
-#include "tools/dictbuild/build_error.h"
 #include "parlino/dataset/key_form.h"
+#include "tools/dictbuild/build_error.h"
 
 namespace parlino::dictbuild {
 namespace {
@@ -33,13 +33,13 @@ class BuilderInstance {
   BuilderInstance& operator=(const BuilderInstance&) = delete;
 };
 
-
 // Creates an index at path holding keys (unpadded, ascending, unique) with their record
 // numbers.
 void WriteIndex(std::string_view name, const std::string& path, std::int16_t keyLength, std::int16_t keyType,
                 const std::vector<std::pair<std::string_view, std::uint32_t>>& keys) {
   BuilderInstance instance;
-  if (const int error = LOCCREIDX(0, path.c_str(), keyLength, keyType, MOLBA_UNIQUE_KEYS, 0, kExtensionSize, MOLBA_EXCLUSIVE)) {
+  if (const int error =
+          LOCCREIDX(0, path.c_str(), keyLength, keyType, MOLBA_UNIQUE_KEYS, 0, kExtensionSize, MOLBA_EXCLUSIVE)) {
     Fail(name, "LOCCREIDX", error);
   }
   for (const auto& [value, record] : keys) {

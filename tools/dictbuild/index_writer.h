@@ -4,8 +4,8 @@
 // Key length 128: FreeDict's headwords reach 113 (English) and 128 (German) bytes at the
 // 99.99th percentile; what is longer are whole sentences filed as headwords, and 128 is
 // also as far as the engine pads the keys it builds. Leading-character and trailing-pad
-// compression (MOLBA_KEY_LEAD_COMPRESSION | MOLBA_KEY_TRAIL_COMPRESSION) make the long key cheap: a key is stored as the bytes it does
-// not share with its neighbour, without its padding.
+// compression (MOLBA_KEY_LEAD_COMPRESSION | MOLBA_KEY_TRAIL_COMPRESSION) make the long key cheap: a key is stored as
+// the bytes it does not share with its neighbour, without its padding.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +19,7 @@ namespace parlino::dictbuild {
 
 inline constexpr std::int16_t kKeyLength = 128;
 inline constexpr std::int16_t kKeyType = MOLBA_KEY_LEAD_COMPRESSION | MOLBA_KEY_TRAIL_COMPRESSION;
-inline constexpr std::int16_t kNodeSectors = 12;   // 1536-byte nodes, as the add-in's instance uses
+inline constexpr std::int16_t kNodeSectors = 12;  // 1536-byte nodes, as the add-in's instance uses
 // Every extension is committed to disk: 42 nodes at a time keep those commits rare
 // (about one per 4000 keys) within the 16-bit extension size.
 inline constexpr std::uint16_t kExtensionSize = 42 * 1536;

@@ -50,7 +50,8 @@ std::string HeadlineText(const Headline& headline) {
 RenderedSense RenderSense(const SourceDefinition& definition, const EntryLabels& labels, Unencodable& missing) {
   RenderedSense sense;
   sense.headline = EncodeCp1252(HeadlineText(definition.headline), missing);
-  for (const std::string& line : definition.translations) AddLine(sense, LineKind::translation, CleanTranslation(line), missing);
+  for (const std::string& line : definition.translations)
+    AddLine(sense, LineKind::translation, CleanTranslation(line), missing);
   if (!definition.notes.empty()) {
     std::vector<std::string> notes;
     for (const std::string& note : definition.notes) notes.push_back(CleanTranslation(note));

@@ -20,9 +20,9 @@ namespace parlino::dictbuild {
 // "(ate /ˈeɪt/ <>, eaten /ˈiːtən/ <>)" or "(swung /swˈʌŋ/ <>, [obs.] swang /swˈɒŋ/ <>)".
 struct Variant {
   std::string written;
-  std::string pronunciation;  // without slashes; may be empty
-  std::string grammar;        // the tag list between < and >, as written
-  std::string label;          // a bracketed usage label before the spelling, such as "[obs.]"
+  std::string pronunciation;   // without slashes; may be empty
+  std::string grammar;         // the tag list between < and >, as written
+  std::string label;           // a bracketed usage label before the spelling, such as "[obs.]"
   bool joinsPrevious = false;  // stands in the same parentheses as the variant before it
   friend bool operator==(const Variant&, const Variant&) = default;
 };

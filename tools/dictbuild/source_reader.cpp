@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +30,8 @@ std::string ReadTextFile(const fs::path& path) {
   if (!in) throw BuildError("cannot open " + path.string());
   std::string text(static_cast<std::size_t>(in.tellg()), '\0');
   in.seekg(0);
-  if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) throw BuildError("cannot read " + path.string());
+  if (!in.read(text.data(), static_cast<std::streamsize>(text.size())))
+    throw BuildError("cannot read " + path.string());
   return text;
 }
 
@@ -43,9 +44,8 @@ struct IndexedDefinition {
 
 // The distinct definitions the index points at, in file order.
 std::vector<IndexedDefinition> DefinitionsOf(std::vector<DictdIndexEntry> index) {
-  std::erase_if(index, [](const DictdIndexEntry& entry) {
-    return IsDictdInformationWord(entry.word) || entry.length == 0;
-  });
+  std::erase_if(index,
+                [](const DictdIndexEntry& entry) { return IsDictdInformationWord(entry.word) || entry.length == 0; });
   std::stable_sort(index.begin(), index.end(), [](const DictdIndexEntry& a, const DictdIndexEntry& b) {
     return a.offset != b.offset ? a.offset < b.offset : a.length < b.length;
   });
@@ -91,9 +91,8 @@ struct Spellings {
 std::optional<std::string> KeywordSpelling(std::string_view utf8, Spellings& spellings) {
   Unencodable missing;
   const std::string spelling = NormalisedSpelling(EncodeCp1252(utf8, missing));
-  const bool phonetic = std::any_of(spelling.begin(), spelling.end(), [](char c) {
-    return phonetic::IsPhoneticCode(static_cast<std::uint8_t>(c));
-  });
+  const bool phonetic = std::any_of(spelling.begin(), spelling.end(),
+                                    [](char c) { return phonetic::IsPhoneticCode(static_cast<std::uint8_t>(c)); });
   if (missing.count > 0 || phonetic || spelling.find('<') != std::string::npos) {
     ++spellings.unencodable;
   } else if (spelling.empty()) {

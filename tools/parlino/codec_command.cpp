@@ -55,8 +55,8 @@ int Compress(int type, const std::vector<std::uint8_t>& input) {
   std::vector<std::uint8_t> work(kWorkSize);
   // With the capacity at the input's size or above, a stream closed early is never shorter
   // than the input, so a result below srcLen is always the complete stream.
-  const std::int32_t result = codec::CompressBlock(type, stream.data(), kMaxInput, input.data(),
-                                                   srcLen, work.data(), kWorkSize);
+  const std::int32_t result =
+      codec::CompressBlock(type, stream.data(), kMaxInput, input.data(), srcLen, work.data(), kWorkSize);
   if (result < 0) {
     std::fprintf(stderr, "parlino codec: CompressBlock returned %d\n", result);
     return kExitFailure;
@@ -86,12 +86,10 @@ int Expand(std::int32_t cap, const std::vector<std::uint8_t>& input) {
   const std::size_t room = cap > 0 && cap <= static_cast<std::int32_t>(kMaxInput) ? cap : 0;
   std::vector<std::uint8_t> text(room);
   std::vector<std::uint8_t> work(kWorkSize);
-  const std::int32_t result =
-      codec::ExpandBlock(text.data(), cap, input.data(), static_cast<std::int32_t>(input.size()),
-                         work.data(), kWorkSize);
+  const std::int32_t result = codec::ExpandBlock(text.data(), cap, input.data(),
+                                                 static_cast<std::int32_t>(input.size()), work.data(), kWorkSize);
   if (result < 0) {
-    std::fprintf(stderr, "parlino codec: ExpandBlock returned %d (%s)\n", result,
-                 ExpandFailure(result));
+    std::fprintf(stderr, "parlino codec: ExpandBlock returned %d (%s)\n", result, ExpandFailure(result));
     return kExitExpandFailed;
   }
   return WriteOutput(text.data(), static_cast<std::size_t>(result));

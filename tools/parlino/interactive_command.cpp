@@ -34,10 +34,12 @@ constexpr const char* kPromptHelp =
     "  :help                this text\n"
     "  :quit                leave (also end of input; Ctrl-C cancels the line)\n";
 constexpr const char* kPromptHelpGerman =
-    "Ein Wort eingeben und Enter dr\xC3\xBC" "cken, um es nachzuschlagen. Befehle:\n"
+    "Ein Wort eingeben und Enter dr\xC3\xBC"
+    "cken, um es nachzuschlagen. Befehle:\n"
     "  :down :up            die Liste um eine Zeile bewegen\n"
     "  :pgdn :pgup          die Liste um eine Seite bewegen\n"
-    "  :top                 zur\xC3\xBC" "ck zum ersten Stichwort\n"
+    "  :top                 zur\xC3\xBC"
+    "ck zum ersten Stichwort\n"
     "  :N                   den Eintrag der Zeile N zeigen (0 bis 12)\n"
     "  :help                dieser Text\n"
     "  :quit                beenden (auch Ende der Eingabe; Strg-C verwirft die Zeile)\n";
@@ -48,9 +50,8 @@ const char* PromptHelp(engine::UiLanguage language) {
 
 void PrintHelp() {
   std::printf("%.*s\nAn interactive lookup on the terminal.\n\n%s\noptions:\n%.*s\n%.*s",
-              static_cast<int>(kUsage.size()), kUsage.data(), kPromptHelp,
-              static_cast<int>(kCommonOptionsHelp.size()), kCommonOptionsHelp.data(),
-              static_cast<int>(kExitCodeHelp.size()), kExitCodeHelp.data());
+              static_cast<int>(kUsage.size()), kUsage.data(), kPromptHelp, static_cast<int>(kCommonOptionsHelp.size()),
+              kCommonOptionsHelp.data(), static_cast<int>(kExitCodeHelp.size()), kExitCodeHelp.data());
 }
 
 // Selects the row, shows its entry as Enter does, and prints the list and the entry.

@@ -14,15 +14,16 @@ namespace {
 constexpr std::string_view kUsage = "usage: parlino list [OPTIONS] TEXT\n";
 
 void PrintHelp() {
-  std::printf("%.*s\nThe 13 rows of the keyword list after typing TEXT in the keyword field (at most 49\n"
-              "characters, the first five lower-cased unless the first is \xC3\x84, \xC3\x96 or \xC3\x9C, trimmed).\n"
-              "Rows the user added are marked +, rows the user changed *.\n\noptions:\n%.*s"
-              "  --tsv                     one row per line: text, TAB, state (N, E, A), TAB, record number\n"
-              "  --down, --up              move the list by one line (repeatable, applied in order)\n"
-              "  --page-down, --page-up    move the list by one page\n"
-              "  --percent P               release the scroll bar's thumb at P (0 to 100)\n\n%.*s",
-              static_cast<int>(kUsage.size()), kUsage.data(), static_cast<int>(kCommonOptionsHelp.size()),
-              kCommonOptionsHelp.data(), static_cast<int>(kExitCodeHelp.size()), kExitCodeHelp.data());
+  std::printf(
+      "%.*s\nThe 13 rows of the keyword list after typing TEXT in the keyword field (at most 49\n"
+      "characters, the first five lower-cased unless the first is \xC3\x84, \xC3\x96 or \xC3\x9C, trimmed).\n"
+      "Rows the user added are marked +, rows the user changed *.\n\noptions:\n%.*s"
+      "  --tsv                     one row per line: text, TAB, state (N, E, A), TAB, record number\n"
+      "  --down, --up              move the list by one line (repeatable, applied in order)\n"
+      "  --page-down, --page-up    move the list by one page\n"
+      "  --percent P               release the scroll bar's thumb at P (0 to 100)\n\n%.*s",
+      static_cast<int>(kUsage.size()), kUsage.data(), static_cast<int>(kCommonOptionsHelp.size()),
+      kCommonOptionsHelp.data(), static_cast<int>(kExitCodeHelp.size()), kExitCodeHelp.data());
 }
 
 void ApplyMove(engine::DictionaryEngine& engine, const ListMove& move) {

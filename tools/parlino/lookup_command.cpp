@@ -15,10 +15,11 @@ namespace {
 constexpr std::string_view kUsage = "usage: parlino lookup [OPTIONS] WORD\n";
 
 void PrintHelp() {
-  std::printf("%.*s\nShows the entry of WORD (title, then text). When the dictionary has no such keyword,\n"
-              "prints the keyword list where WORD would stand and exits with 4.\n\noptions:\n%.*s\n%.*s",
-              static_cast<int>(kUsage.size()), kUsage.data(), static_cast<int>(kCommonOptionsHelp.size()),
-              kCommonOptionsHelp.data(), static_cast<int>(kExitCodeHelp.size()), kExitCodeHelp.data());
+  std::printf(
+      "%.*s\nShows the entry of WORD (title, then text). When the dictionary has no such keyword,\n"
+      "prints the keyword list where WORD would stand and exits with 4.\n\noptions:\n%.*s\n%.*s",
+      static_cast<int>(kUsage.size()), kUsage.data(), static_cast<int>(kCommonOptionsHelp.size()),
+      kCommonOptionsHelp.data(), static_cast<int>(kExitCodeHelp.size()), kExitCodeHelp.data());
 }
 
 std::string AnsiLower(std::string_view text) { return dataset::LowerLeading(text, text.size()); }
@@ -27,15 +28,17 @@ std::string Shown(std::string_view word, bool raw) { return raw ? EscapedForTerm
 
 void PrintNote(engine::UiLanguage language, std::string_view word, std::string_view taken, bool raw) {
   const bool german = language == engine::UiLanguage::german;
-  std::fprintf(stderr, german ? "parlino: \"%s\" ist kein Stichwort; gezeigt wird \"%s\"\n"
-                              : "parlino: \"%s\" is not a keyword; showing \"%s\"\n",
+  std::fprintf(stderr,
+               german ? "parlino: \"%s\" ist kein Stichwort; gezeigt wird \"%s\"\n"
+                      : "parlino: \"%s\" is not a keyword; showing \"%s\"\n",
                Shown(word, raw).c_str(), Shown(taken, raw).c_str());
 }
 
 void PrintNotFound(engine::UiLanguage language, std::string_view word, bool raw) {
   const bool german = language == engine::UiLanguage::german;
-  std::fprintf(stderr, german ? "parlino: \"%s\" ist kein Stichwort; die Stichw\xC3\xB6rter, wo es st\xC3\xBCnde:\n"
-                              : "parlino: \"%s\" is not a keyword; the keywords where it would stand:\n",
+  std::fprintf(stderr,
+               german ? "parlino: \"%s\" ist kein Stichwort; die Stichw\xC3\xB6rter, wo es st\xC3\xBCnde:\n"
+                      : "parlino: \"%s\" is not a keyword; the keywords where it would stand:\n",
                Shown(word, raw).c_str());
 }
 

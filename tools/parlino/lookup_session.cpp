@@ -77,18 +77,23 @@ std::optional<LookupOptions> ParseLookupOptions(std::span<char* const> args, std
   if (offered("file")) app.add_option("--file", options.file);
   if (offered("out")) app.add_option("--out", options.out);
   if (offered("percent")) {
-    app.add_option("--percent", percents)->check(CLI::Range(0, 100).description(""))->take_all()->allow_extra_args(false);
+    app.add_option("--percent", percents)
+        ->check(CLI::Range(0, 100).description(""))
+        ->take_all()
+        ->allow_extra_args(false);
   }
   if (offered("raw")) app.add_flag("--raw", options.raw)->disable_flag_override();
   if (offered("tsv")) app.add_flag("--tsv", options.tsv)->disable_flag_override();
   if (offered("yes")) app.add_flag("--yes", options.yes)->disable_flag_override();
   if (offered("no-count")) app.add_flag("--no-count", options.noCount)->disable_flag_override();
-  static constexpr std::pair<const char*, ListMove::Kind> kMoves[] = {
-      {"--down", ListMove::lineDown}, {"--up", ListMove::lineUp}, {"--page-down", ListMove::pageDown},
-      {"--page-up", ListMove::pageUp}};
+  static constexpr std::pair<const char*, ListMove::Kind> kMoves[] = {{"--down", ListMove::lineDown},
+                                                                      {"--up", ListMove::lineUp},
+                                                                      {"--page-down", ListMove::pageDown},
+                                                                      {"--page-up", ListMove::pageUp}};
   std::vector<std::pair<CLI::Option*, ListMove::Kind>> moveFlags;
   for (const auto& [name, kind] : kMoves) {
-    if (offered(std::string_view(name).substr(2))) moveFlags.emplace_back(app.add_flag(name)->disable_flag_override(), kind);
+    if (offered(std::string_view(name).substr(2)))
+      moveFlags.emplace_back(app.add_flag(name)->disable_flag_override(), kind);
   }
   app.add_option("words", options.positional);
   if (const auto done = ParseArguments(app, args, usage, printHelp)) {
@@ -138,8 +143,9 @@ bool TerminalUser::AskYesNo(const engine::Message& message) {
   if (yes_) return true;
   const bool german = language_ == UiLanguage::german;
   if (!isatty(STDIN_FILENO)) {
-    std::fprintf(stderr, "%s\n", german ? "(abgelehnt: keine Antwort ohne Terminal; --yes beantwortet mit Ja)"
-                                        : "(refused: no answer without a terminal; --yes answers yes)");
+    std::fprintf(stderr, "%s\n",
+                 german ? "(abgelehnt: keine Antwort ohne Terminal; --yes beantwortet mit Ja)"
+                        : "(refused: no answer without a terminal; --yes answers yes)");
     declined_ = true;
     return false;
   }
@@ -172,7 +178,8 @@ bool TerminalUser::AskDictionaryDirectory() {
   } else if (!fs::is_directory(status)) {
     std::fprintf(stderr, german ? "kein Verzeichnis: %s\n" : "not a directory: %s\n", shown.c_str());
   } else {
-    std::fprintf(stderr, german ? "kein Datenbestand in %s (%s fehlt)\n" : "not a data-set directory: %s (%s missing)\n",
+    std::fprintf(stderr,
+                 german ? "kein Datenbestand in %s (%s fehlt)\n" : "not a data-set directory: %s (%s missing)\n",
                  shown.c_str(), indexFile_.c_str());
   }
   return false;
@@ -226,7 +233,9 @@ void LookupSession::PrintRows(std::FILE* out, bool numbered) const {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const engine::KeywordRow& row = rows[i];
     const std::string text = options_.raw ? row.text : KeywordToUtf8(row.text);
-    const char* mark = row.state == dataset::EntryState::added ? "+ " : row.state == dataset::EntryState::edited ? "* " : "  ";
+    const char* mark = row.state == dataset::EntryState::added    ? "+ "
+                       : row.state == dataset::EntryState::edited ? "* "
+                                                                  : "  ";
     if (options_.tsv) {
       std::fprintf(out, "%s\t%c\t%u\n", text.c_str(), StateLetter(row.state), row.recordNumber);
     } else if (numbered) {
@@ -255,8 +264,9 @@ void LookupSession::PrintEntry(std::FILE* out) const {
 std::optional<std::string> KeywordArgument(std::string_view utf8, bool raw) {
   if (raw) return std::string(utf8);
   auto keyword = KeywordFromUtf8(utf8);
-  if (!keyword) std::fprintf(stderr, "parlino: '%.*s' is not text the dictionary can hold\n",
-                             static_cast<int>(utf8.size()), utf8.data());
+  if (!keyword)
+    std::fprintf(stderr, "parlino: '%.*s' is not text the dictionary can hold\n", static_cast<int>(utf8.size()),
+                 utf8.data());
   return keyword;
 }
 

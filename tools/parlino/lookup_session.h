@@ -15,8 +15,8 @@
 namespace parlino::cli {
 
 // Exit codes of the dictionary commands, besides those of command.h.
-inline constexpr int kExitNoDataSet = 3;   // the data set could not be opened
-inline constexpr int kExitNoKeyword = 4;   // the keyword is not in the dictionary
+inline constexpr int kExitNoDataSet = 3;  // the data set could not be opened
+inline constexpr int kExitNoKeyword = 4;  // the keyword is not in the dictionary
 
 inline constexpr std::string_view kExitCodeHelp =
     "exit codes: 0 done, 1 refused or failed (the message says why), 2 usage error,\n"

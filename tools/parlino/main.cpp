@@ -35,8 +35,9 @@ void print_usage(std::FILE* out) {
     std::fprintf(out, "  %-12.*s %.*s\n", static_cast<int>(command.name.size()), command.name.data(),
                  static_cast<int>(command.summary.size()), command.summary.data());
   }
-  std::fprintf(out, "\n'parlino COMMAND --help' describes each command.\n"
-                    "exit codes: 0 success, 1 refused or failed, 2 usage error; commands add their own.\n");
+  std::fprintf(out,
+               "\n'parlino COMMAND --help' describes each command.\n"
+               "exit codes: 0 success, 1 refused or failed, 2 usage error; commands add their own.\n");
 }
 
 }  // namespace

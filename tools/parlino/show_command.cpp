@@ -11,11 +11,12 @@ namespace {
 constexpr std::string_view kUsage = "usage: parlino show [OPTIONS] KEYWORD\n";
 
 void PrintHelp() {
-  std::printf("%.*s\nPrints the entry pane's title on the first line and the entry text after it. The\n"
-              "lookup counts as an explicit one in the keyword's statistics.\n\noptions:\n%.*s"
-              "  --no-count                do not count the lookup\n\n%.*s",
-              static_cast<int>(kUsage.size()), kUsage.data(), static_cast<int>(kCommonOptionsHelp.size()),
-              kCommonOptionsHelp.data(), static_cast<int>(kExitCodeHelp.size()), kExitCodeHelp.data());
+  std::printf(
+      "%.*s\nPrints the entry pane's title on the first line and the entry text after it. The\n"
+      "lookup counts as an explicit one in the keyword's statistics.\n\noptions:\n%.*s"
+      "  --no-count                do not count the lookup\n\n%.*s",
+      static_cast<int>(kUsage.size()), kUsage.data(), static_cast<int>(kCommonOptionsHelp.size()),
+      kCommonOptionsHelp.data(), static_cast<int>(kExitCodeHelp.size()), kExitCodeHelp.data());
 }
 
 }  // namespace

@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <string>
-#include <vector>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "command.h"
-#include "parlino/dataset/user_record.h"
 #include "dictionary_commands.h"
 #include "lookup_session.h"
+#include "parlino/dataset/user_record.h"
 #include "terminal_text.h"
 
 namespace parlino::cli {
@@ -40,28 +40,38 @@ constexpr std::string_view kUsage =
     "       parlino user import F\n";
 
 void PrintHelp() {
-  std::printf("%.*s\nsave    stores T (or the contents of F) as the user's text of KEYWORD\n"
-              "clear   saves an empty text: a changed entry shows the dictionary's text again\n"
-              "add     adds KEYWORD as a keyword of the user's, with an optional first text\n"
-              "delete  deletes a keyword the user added\n"
-              "export  writes every changed and added entry as UTF-8 TSV (keyword, state, text)\n"
-              "import  saves the entries of such a file again, adding the keywords it needs\n\n"
-              "Questions are answered by --yes; without it they are asked on a terminal and\n"
-              "refused otherwise.\n\noptions:\n%.*s"
-              "  --yes                     answer every question with yes\n\n%.*s",
-              static_cast<int>(kUsage.size()), kUsage.data(), static_cast<int>(kCommonOptionsHelp.size()),
-              kCommonOptionsHelp.data(), static_cast<int>(kExitCodeHelp.size()), kExitCodeHelp.data());
+  std::printf(
+      "%.*s\nsave    stores T (or the contents of F) as the user's text of KEYWORD\n"
+      "clear   saves an empty text: a changed entry shows the dictionary's text again\n"
+      "add     adds KEYWORD as a keyword of the user's, with an optional first text\n"
+      "delete  deletes a keyword the user added\n"
+      "export  writes every changed and added entry as UTF-8 TSV (keyword, state, text)\n"
+      "import  saves the entries of such a file again, adding the keywords it needs\n\n"
+      "Questions are answered by --yes; without it they are asked on a terminal and\n"
+      "refused otherwise.\n\noptions:\n%.*s"
+      "  --yes                     answer every question with yes\n\n%.*s",
+      static_cast<int>(kUsage.size()), kUsage.data(), static_cast<int>(kCommonOptionsHelp.size()),
+      kCommonOptionsHelp.data(), static_cast<int>(kExitCodeHelp.size()), kExitCodeHelp.data());
 }
 
 std::string Escape(std::string_view text) {
   std::string out;
   for (const char c : text) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out.push_back(c);
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        out.push_back(c);
     }
   }
   return out;
@@ -76,11 +86,20 @@ std::optional<std::string> Unescape(std::string_view text) {
     }
     if (++i == text.size()) return std::nullopt;
     switch (text[i]) {
-      case '\\': out.push_back('\\'); break;
-      case 't': out.push_back('\t'); break;
-      case 'n': out.push_back('\n'); break;
-      case 'r': out.push_back('\r'); break;
-      default: return std::nullopt;
+      case '\\':
+        out.push_back('\\');
+        break;
+      case 't':
+        out.push_back('\t');
+        break;
+      case 'n':
+        out.push_back('\n');
+        break;
+      case 'r':
+        out.push_back('\r');
+        break;
+      default:
+        return std::nullopt;
     }
   }
   return out;
@@ -138,20 +157,21 @@ std::optional<std::string> TextOption(const LookupOptions& options) {
   return text;
 }
 
-
 // Why the keyword field cannot hold keyword as given (the add button would change it), or
 // nullopt when it can.
 std::optional<std::string> UnholdableKeyword(std::string_view keyword, engine::UiLanguage language) {
   const bool german = language == engine::UiLanguage::german;
   if (keyword.size() > engine::kKeywordFieldLength) {
-    return german ? "das Stichwort-Eingabefeld fasst h\xC3\xB6" "chstens 49 Zeichen"
+    return german ? "das Stichwort-Eingabefeld fasst h\xC3\xB6"
+                    "chstens 49 Zeichen"
                   : "the keyword field holds at most 49 characters";
   }
   if (std::any_of(keyword.begin(), keyword.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
         return byte < 0x20 || byte == 0x7F;
       })) {
-    return german ? "Steuerzeichen geh\xC3\xB6ren nicht in ein Stichwort" : "control characters cannot be part of a keyword";
+    return german ? "Steuerzeichen geh\xC3\xB6ren nicht in ein Stichwort"
+                  : "control characters cannot be part of a keyword";
   }
   const std::string trimmed = engine::KeywordFromField(keyword);
   if (trimmed != keyword) {

@@ -37,8 +37,7 @@ struct Shown {
 const char* Suffix(UiLanguage language) { return language == UiLanguage::english ? "E" : ""; }
 
 std::vector<Shown> MessageDialogs() {
-  return {{"MSGBOX", false, MessageId::dictionaryInUse},
-          {"MSGBOXYESNO", true, MessageId::offerSave}};
+  return {{"MSGBOX", false, MessageId::dictionaryInUse}, {"MSGBOXYESNO", true, MessageId::offerSave}};
 }
 
 // Makes each dialog without running it, and writes its picture.
@@ -53,7 +52,8 @@ int WritePictures(const std::string& directory) {
     for (const Shown& shown : MessageDialogs()) {
       const std::string name = std::string(shown.templateName) + Suffix(language);
       ui::MessageRequest request{MessageText(shown.message, language, "Haus").text, 30};
-      made.emplace_back(name, pu::create_dialog(name, pu::Window::none, ui::MSGHILFEBOX, reinterpret_cast<pu::LParam>(&request)));
+      made.emplace_back(
+          name, pu::create_dialog(name, pu::Window::none, ui::MSGHILFEBOX, reinterpret_cast<pu::LParam>(&request)));
     }
     const std::string setup = std::string("Setup") + Suffix(language);
     made.emplace_back(setup, pu::create_dialog(setup, pu::Window::none, ui::SETUP));

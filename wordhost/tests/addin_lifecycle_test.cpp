@@ -12,11 +12,11 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "support/host_fixture.h"
-#include "wordhost/document_window.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window.h"
+#include "support/host_fixture.h"
+#include "wordhost/document_window.h"
 #include "wordhost/workspace.h"
 
 namespace wordhost {

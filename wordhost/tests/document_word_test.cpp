@@ -28,7 +28,8 @@ std::int16_t short_call(std::uint16_t command, std::initializer_list<std::int16_
 // The add-in's trimming: letters and "()[]ÄÖÜäöüß*?" stay, other characters at either end go.
 std::string trim_word(const std::string& text) {
   auto keep = [](char c) {
-    return std::isalpha(static_cast<unsigned char>(c)) || std::strchr("()[]\xC4\xD6\xDC\xE4\xF6\xFC\xDF*?", c) != nullptr;
+    return std::isalpha(static_cast<unsigned char>(c)) ||
+           std::strchr("()[]\xC4\xD6\xDC\xE4\xF6\xFC\xDF*?", c) != nullptr;
   };
   std::size_t first = 0;
   while (first < text.size() && !keep(text[first])) ++first;
@@ -72,11 +73,11 @@ class DocumentWords : public ::testing::Test {
  protected:
   DocumentWords() {
     document_ = host_.window().workspace().add_document();
-    document_->setPlainText(QString::fromUtf8(
-        "Sehr geehrte Frau Müller,\n"
-        "die „E-Mail-Adresse“ (neu!) steht unten.\n"
-        "\n"
-        "Grüße aus dem Haus"));
+    document_->setPlainText(
+        QString::fromUtf8("Sehr geehrte Frau Müller,\n"
+                          "die „E-Mail-Adresse“ (neu!) steht unten.\n"
+                          "\n"
+                          "Grüße aus dem Haus"));
   }
   void put_cursor(int position) {
     QTextCursor cursor = document_->textCursor();
@@ -99,7 +100,7 @@ TEST_F(DocumentWords, TheWordAtTheInsertionPointAfterEachMove) {
       {"read in a word", at("hrte"), 0, "geehrte"},
       {"read on a comma", at(",\ndie"), 0, "M\xFCller"},
       {"read before a quote", at("„E"), 0, "E-Mail-Adresse"},
-      {"read one letter", at("(neu") , 0, "neu"},
+      {"read one letter", at("(neu"), 0, "neu"},
       {"read on an empty line", at("\n\nGr") + 1, 0, "unten"},
       {"read at the end", static_cast<int>(document_->toPlainText().size()), 0, "Haus"},
       {"right from the start", 0, 0xC003, "geehrte"},

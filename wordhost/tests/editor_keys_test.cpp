@@ -10,9 +10,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include "support/host_fixture.h"
@@ -104,10 +104,15 @@ TEST_F(EditorKeys, DocumentsSaveAsUtf8AndCp1252FilesAreRecognised) {
   type(document_, QString::fromUtf8("Straße"));
   std::string path = host_.directory().file("letter.txt");
   ASSERT_TRUE(document_->save_as(QString::fromStdString(path)));
-  EXPECT_EQ(host_.directory().read("letter.txt"), "Stra\xC3\x9F" "e");
+  EXPECT_EQ(host_.directory().read("letter.txt"),
+            "Stra\xC3\x9F"
+            "e");
   EXPECT_EQ(document_->title(), QStringLiteral("letter.txt"));
-  host_.directory().write("old.txt", "Gr\xFC\xDF" "e\r\naus K\xF6ln\r\n");
-  ASSERT_EQ(host_.window().workspace().open_document(QString::fromStdString(host_.directory().file("old.txt"))), kHostOk);
+  host_.directory().write("old.txt",
+                          "Gr\xFC\xDF"
+                          "e\r\naus K\xF6ln\r\n");
+  ASSERT_EQ(host_.window().workspace().open_document(QString::fromStdString(host_.directory().file("old.txt"))),
+            kHostOk);
   EXPECT_EQ(host_.window().workspace().active_document()->toPlainText(), QString::fromUtf8("Grüße\naus Köln\n"));
   EXPECT_EQ(host_.window().workspace().subWindowList().size(), 2);
   // Opening the same file again shows its window.

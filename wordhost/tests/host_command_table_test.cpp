@@ -188,9 +188,10 @@ std::vector<Mutation> mutations_of(const CommandCase& good, HostCallBlock& built
   std::vector<Mutation> out;
   out.push_back({"one operand more", [](HostCallBlock& b) { parlino::AddShortArg(b, 0); }, kWrongOperandCount});
   if (built.count() > 0) {
-    out.push_back({"one operand fewer",
-                   [](HostCallBlock& b) { platform::store_le16(b.bytes.data(), static_cast<std::uint16_t>(b.count() - 1)); },
-                   kWrongOperandCount});
+    out.push_back(
+        {"one operand fewer",
+         [](HostCallBlock& b) { platform::store_le16(b.bytes.data(), static_cast<std::uint16_t>(b.count() - 1)); },
+         kWrongOperandCount});
   }
   out.push_back({"dialog options", {}, kWrongDialogOptions, 2});
   if (good.result) out.push_back({"no return operand", {}, kNoResultOperand, 0, true});
@@ -201,8 +202,8 @@ std::vector<Mutation> mutations_of(const CommandCase& good, HostCallBlock& built
     out.push_back({"type" + at,
                    [i, other_type](HostCallBlock& b) {
                      std::uint8_t* bytes = operand_bytes(b, i);
-                     platform::store_le16(bytes + 10,
-                                          static_cast<std::uint16_t>((platform::load_le16(bytes + 10) & ~0xF) | other_type));
+                     platform::store_le16(
+                         bytes + 10, static_cast<std::uint16_t>((platform::load_le16(bytes + 10) & ~0xF) | other_type));
                    },
                    kWrongOperandType});
     out.push_back({"host writes" + at, [i](HostCallBlock& b) { operand_bytes(b, i)[10] |= 0x40; }, kWrongDirection});
@@ -215,7 +216,8 @@ std::vector<Mutation> mutations_of(const CommandCase& good, HostCallBlock& built
       out.push_back({"far pointer past its buffer" + at,
                      [i](HostCallBlock& b) { platform::store_le16(operand_bytes(b, i), 0xFFFF); }, kBadFarPointer});
       out.push_back({"unregistered far pointer" + at,
-                     [i](HostCallBlock& b) { platform::store_le32(operand_bytes(b, i), 0xFFFE0000u); }, kBadFarPointer});
+                     [i](HostCallBlock& b) { platform::store_le32(operand_bytes(b, i), 0xFFFE0000u); },
+                     kBadFarPointer});
     }
     if (operand.flags & platform::kArrayFlag) {
       out.push_back({"element table pointer" + at,

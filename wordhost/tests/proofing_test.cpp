@@ -112,7 +112,10 @@ TEST(ProofingLanguage, UsualNamesOfEnglishAndGermanChooseTheirDictionaries) {
   for (const char* german : {"Deutsch", "German", "Deutsch (\xD6sterreich)", "German (Switzerland)", "de-AT", "DE"}) {
     EXPECT_EQ(dictionary_for_language(german), "de_DE") << german;
   }
-  for (const char* other : {"", "Fran\xE7" "ais", "English-ish", "Dutch"}) {
+  for (const char* other : {"",
+                            "Fran\xE7"
+                            "ais",
+                            "English-ish", "Dutch"}) {
     EXPECT_EQ(dictionary_for_language(other), std::nullopt) << other;
   }
 }
@@ -125,9 +128,9 @@ TEST(WordForms, WildcardsAndAnagramsOverASmallList) {
   EXPECT_EQ(forms.wildcard("*s*", 10), (std::vector<std::string>{"Haus", "Maus", "hausen"}));
   EXPECT_EQ(forms.wildcard("*", 1).size(), 1u);
   EXPECT_EQ(forms.anagrams("REGAL", 10), (std::vector<std::string>{"Lager", "lager"}));
-  for (auto [pattern, text, match] : {std::tuple{"a*b*c", "axxbyyc", true}, std::tuple{"a*b", "ab", true},
-                                      std::tuple{"*a", "ba", true}, std::tuple{"a?", "a", false},
-                                      std::tuple{"**", "", true}, std::tuple{"a*c", "abcd", false}}) {
+  for (auto [pattern, text, match] :
+       {std::tuple{"a*b*c", "axxbyyc", true}, std::tuple{"a*b", "ab", true}, std::tuple{"*a", "ba", true},
+        std::tuple{"a?", "a", false}, std::tuple{"**", "", true}, std::tuple{"a*c", "abcd", false}}) {
     EXPECT_EQ(wildcard_match(pattern, text), match) << pattern << " " << text;
   }
 }

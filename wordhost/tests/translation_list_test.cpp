@@ -45,7 +45,8 @@ TEST(TranslationList, TheListFileIsShownInANewWindowInTheNamedFont) {
   DocumentWindow* letter = host.window().workspace().add_document();
   letter->setPlainText(QStringLiteral("Brief"));
   host.directory().write("tralate.txt",
-                         "Stichwort;\xDC" "bersetzung;Sprachrichtung;Anlagedatum\r\nhouse;Haus;E;12/22/26\r\n");
+                         "Stichwort;\xDC"
+                         "bersetzung;Sprachrichtung;Anlagedatum\r\nhouse;Haus;E;12/22/26\r\n");
   EXPECT_EQ(show_list(host.directory().file("tralate.txt")), (std::vector<std::int16_t>(6, 0)));
   DocumentWindow* list = host.window().workspace().active_document();
   ASSERT_NE(list, letter);

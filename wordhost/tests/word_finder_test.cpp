@@ -31,15 +31,15 @@ TEST(WordFinder, SelectionAtTheEdgesAndBetweenLines) {
     int position;
     const char* expected;
   } cases[] = {
-      {"  Haus", 0, "Haus"},           // before the first word: the next word
-      {"Haus. \nBaum", 4, "Haus"},     // right after a word: that word
-      {"Haus. \nBaum", 6, "Haus"},     // at a line end: the word before
-      {"Haus  Baum", 5, "Baum"},       // between words on a line: the next word
-      {"Haus\tBaum", 1, "Haus\t"},     // with its trailing blanks
-      {"Haus. \nBaum", 11, "Baum"},    // at the very end: the last word
-      {"...", 1, ""},                  // no word at all
+      {"  Haus", 0, "Haus"},         // before the first word: the next word
+      {"Haus. \nBaum", 4, "Haus"},   // right after a word: that word
+      {"Haus. \nBaum", 6, "Haus"},   // at a line end: the word before
+      {"Haus  Baum", 5, "Baum"},     // between words on a line: the next word
+      {"Haus\tBaum", 1, "Haus\t"},   // with its trailing blanks
+      {"Haus. \nBaum", 11, "Baum"},  // at the very end: the last word
+      {"...", 1, ""},                // no word at all
       {"", 0, ""},
-      {"a-", 0, "a"},                  // a trailing hyphen joins nothing
+      {"a-", 0, "a"},  // a trailing hyphen joins nothing
   };
   for (const Case& c : cases) {
     EXPECT_EQ(selected(QString::fromUtf8(c.text), c.position), QString::fromUtf8(c.expected)) << c.text;

@@ -1,8 +1,8 @@
 #include "wordhost/writer/command_listener.h"
 
+#include <unistd.h>
 #include <com/sun/star/connection/Acceptor.hpp>
 #include <com/sun/star/connection/XConnection.hpp>
-#include <unistd.h>
 
 #include <chrono>
 

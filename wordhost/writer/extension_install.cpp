@@ -27,9 +27,8 @@ namespace uno = css::uno;
 
 // The extension manager asks before it installs; this answers yes (our own extension, asked
 // for by the user's command) and shows no progress. It lives in our process only for the call.
-class ApprovingEnvironment
-    : public cppu::WeakImplHelper3<css::ucb::XCommandEnvironment, css::task::XInteractionHandler,
-                                   css::ucb::XProgressHandler> {
+class ApprovingEnvironment : public cppu::WeakImplHelper3<css::ucb::XCommandEnvironment, css::task::XInteractionHandler,
+                                                          css::ucb::XProgressHandler> {
  public:
   uno::Reference<css::task::XInteractionHandler> SAL_CALL getInteractionHandler() override { return this; }
   uno::Reference<css::ucb::XProgressHandler> SAL_CALL getProgressHandler() override { return this; }
@@ -56,10 +55,9 @@ bool install_extension(const std::string& oxt_path, const std::string& profile, 
     return false;
   }
   std::vector<std::string> command = run_as;
-  for (std::string argument :
-       {std::string(PARLINO_LO_PROGRAM "/unopkg"), std::string("add"), std::string("--force"),
-        std::string("--suppress-license"),
-        "-env:UserInstallation=" + std::string(file_url(profile).toUtf8().getStr()), oxt_path}) {
+  for (std::string argument : {std::string(PARLINO_LO_PROGRAM "/unopkg"), std::string("add"), std::string("--force"),
+                               std::string("--suppress-license"),
+                               "-env:UserInstallation=" + std::string(file_url(profile).toUtf8().getStr()), oxt_path}) {
     command.push_back(std::move(argument));
   }
   std::vector<char*> argv;
@@ -93,8 +91,8 @@ bool install_extension(const WriterSession& session, const std::string& oxt_path
     const WriterBridge::Watch watch(session.bridge());
     const css::uno::Reference<css::deployment::XExtensionManager> extensions =
         css::deployment::ExtensionManager::get(session.bridge().context());
-    if (extensions->addExtension(file_url(oxt_path), {}, "user", extensions->createAbortChannel(),
-                                 new ApprovingEnvironment())
+    if (extensions
+            ->addExtension(file_url(oxt_path), {}, "user", extensions->createAbortChannel(), new ApprovingEnvironment())
             .is()) {
       return true;
     }

@@ -6,8 +6,8 @@
 #include <osl/file.hxx>
 
 #include <QRegularExpression>
-#include <filesystem>
 #include <QStringList>
+#include <filesystem>
 
 namespace wordhost::writer {
 

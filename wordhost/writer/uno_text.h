@@ -21,6 +21,7 @@ QString from_uno(const rtl::OUString& text);
 // Replaces the range with the text; each line end (CR LF, LF or CR) becomes a paragraph break.
 // Returns the position after the inserted text.
 css::uno::Reference<css::text::XTextRange> insert_paragraphs(const css::uno::Reference<css::text::XText>& text,
-                       const css::uno::Reference<css::text::XTextRange>& range, const QString& lines);
+                                                             const css::uno::Reference<css::text::XTextRange>& range,
+                                                             const QString& lines);
 
 }  // namespace wordhost::writer

@@ -29,14 +29,14 @@ class BridgeEndListener : public cppu::WeakImplHelper1<css::lang::XEventListener
 std::string pipe_address(const std::string& pipe_name) { return "pipe,name=" + pipe_name; }
 
 std::unique_ptr<WriterBridge> WriterBridge::connect(const std::string& pipe_name, std::string& error,
-                                                   std::chrono::milliseconds patience) {
+                                                    std::chrono::milliseconds patience) {
   try {
     const uno::Reference<uno::XComponentContext> local = local_uno_context();
     const rtl::OUString address = from_utf8(pipe_address(pipe_name));
     uno::Reference<css::connection::XConnection> connection =
         css::connection::Connector::create(local)->connect(address);
-    uno::Reference<css::bridge::XBridge> bridge =
-        css::bridge::BridgeFactory::create(local)->createBridge(rtl::OUString(), rtl::OUString("urp"), connection, nullptr);
+    uno::Reference<css::bridge::XBridge> bridge = css::bridge::BridgeFactory::create(local)->createBridge(
+        rtl::OUString(), rtl::OUString("urp"), connection, nullptr);
     std::unique_ptr<WriterBridge> result(new WriterBridge());
     result->bridge_.set(bridge, uno::UNO_QUERY_THROW);
     result->bridge_->addEventListener(new BridgeEndListener(result->alive_));

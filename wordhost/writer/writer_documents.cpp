@@ -40,7 +40,6 @@ uno::Reference<XTextViewCursor> view_cursor_of(const uno::Reference<css::frame::
   return supplier->getViewCursor();
 }
 
-
 // Runs an operation on Writer; a UNO failure (Writer gone, a closed document, a refused
 // argument) yields the fallback, and a broken bridge marks Writer lost.
 template <typename Result, typename Operation>
@@ -126,8 +125,7 @@ void WriterDocuments::paste() {
     if (!writable(model)) return false;
     uno::Reference<css::frame::XDispatchProvider> frame(model->getCurrentController()->getFrame(),
                                                         uno::UNO_QUERY_THROW);
-    css::frame::DispatchHelper::create(session_->bridge().context())
-        ->executeDispatch(frame, ".uno:Paste", "", 0, {});
+    css::frame::DispatchHelper::create(session_->bridge().context())->executeDispatch(frame, ".uno:Paste", "", 0, {});
     return true;
   });
 }
@@ -143,7 +141,7 @@ bool WriterDocuments::move(DocumentMove move, int count) {
     if (!cursor->isCollapsed()) {
       // A word move right starts from the selected word itself; leaving the selection to the
       // left is a step of its own.
-      forward && by_lines ? cursor->collapseToEnd() : cursor->collapseToStart();
+      forward&& by_lines ? cursor->collapseToEnd() : cursor->collapseToStart();
       if (move == DocumentMove::word_left) {
         moved = true;
         --count;

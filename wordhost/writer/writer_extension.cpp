@@ -13,21 +13,29 @@ constexpr char kLibrary[] = "Parlino";
 constexpr char kModule[] = "Commands";
 
 bool plain_name(const std::string& name) {
-  return !name.empty() && name.size() <= 64 &&
-         std::all_of(name.begin(), name.end(), [](char c) {
-           return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-         });
+  return !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+  });
 }
 
 std::string xml_escaped(const std::string& text) {
   std::string escaped;
   for (char c : text) {
     switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      default: escaped += c;
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      default:
+        escaped += c;
     }
   }
   return escaped;
@@ -61,9 +69,10 @@ std::vector<WriterCommandItem> in_order(std::vector<WriterCommandItem> items) {
 }
 
 std::string item_node(const std::string& node_name, const WriterCommandItem& item) {
-  return "<node oor:name=\"" + node_name + "\" oor:op=\"replace\">" + string_property("URL", command_url(item.command)) +
-         string_property("Title", writer_label(item.text)) + string_property("Target", "_self") +
-         string_property("Context", "com.sun.star.text.TextDocument") + "</node>\n";
+  return "<node oor:name=\"" + node_name + "\" oor:op=\"replace\">" +
+         string_property("URL", command_url(item.command)) + string_property("Title", writer_label(item.text)) +
+         string_property("Target", "_self") + string_property("Context", "com.sun.star.text.TextDocument") +
+         "</node>\n";
 }
 
 std::string addons_xcu(const WriterAddinUi& ui) {
@@ -82,13 +91,12 @@ std::string addons_xcu(const WriterAddinUi& ui) {
          "<oor:component-data xmlns:oor=\"http://openoffice.org/2001/registry\" "
          "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" oor:name=\"Addons\" oor:package=\"org.openoffice.Office\">\n"
          "<node oor:name=\"AddonUI\">\n"
-         "<node oor:name=\"OfficeMenuBar\">\n<node oor:name=\"" + id + ".menu\" oor:op=\"replace\">" +
-         string_property("Title", writer_label(ui.menu_title)) +
-         string_property("Context", "com.sun.star.text.TextDocument") + "\n<node oor:name=\"Submenu\">\n" +
-         menu_items + "</node>\n</node>\n</node>\n" +
-         "<node oor:name=\"OfficeToolBar\">\n<node oor:name=\"" + id + ".toolbar\" oor:op=\"replace\">" +
-         string_property("Title", writer_label(ui.toolbar_title)) + "\n" + buttons + "</node>\n</node>\n" +
-         "</node>\n</oor:component-data>\n";
+         "<node oor:name=\"OfficeMenuBar\">\n<node oor:name=\"" +
+         id + ".menu\" oor:op=\"replace\">" + string_property("Title", writer_label(ui.menu_title)) +
+         string_property("Context", "com.sun.star.text.TextDocument") + "\n<node oor:name=\"Submenu\">\n" + menu_items +
+         "</node>\n</node>\n</node>\n" + "<node oor:name=\"OfficeToolBar\">\n<node oor:name=\"" + id +
+         ".toolbar\" oor:op=\"replace\">" + string_property("Title", writer_label(ui.toolbar_title)) + "\n" + buttons +
+         "</node>\n</node>\n" + "</node>\n</oor:component-data>\n";
 }
 
 // The Basic that runs inside Writer: connect, send the name and a line end, close. A failed
@@ -98,8 +106,12 @@ std::string basic_module(const WriterAddinUi& ui) {
       "Option Explicit\n\n"
       "Sub Forward(command As String)\n"
       "  Dim name As String\n"
-      "  name = Environ(\"" + std::string(kCommandPipeVariable) + "\")\n"
-      "  If name = \"\" Then name = \"" + kDefaultCommandPipe + "\"\n"
+      "  name = Environ(\"" +
+      std::string(kCommandPipeVariable) +
+      "\")\n"
+      "  If name = \"\" Then name = \"" +
+      kDefaultCommandPipe +
+      "\"\n"
       "  On Error GoTo NotRunning\n"
       "  Dim connection As Object\n"
       "  connection = createUnoService(\"com.sun.star.connection.Connector\").connect(\"pipe,name=\" & name)\n"
@@ -127,15 +139,16 @@ std::string basic_module(const WriterAddinUi& ui) {
   }
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<!DOCTYPE script:module PUBLIC \"-//OpenOffice.org//DTD OfficeDocument 1.0//EN\" \"module.dtd\">\n"
-         "<script:module xmlns:script=\"http://openoffice.org/2000/script\" script:name=\"" + std::string(kModule) +
-         "\" script:language=\"StarBasic\">" + xml_escaped(code) + "</script:module>\n";
+         "<script:module xmlns:script=\"http://openoffice.org/2000/script\" script:name=\"" +
+         std::string(kModule) + "\" script:language=\"StarBasic\">" + xml_escaped(code) + "</script:module>\n";
 }
 
 std::string library_index(bool with_module) {
-  return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                     "<!DOCTYPE library:library PUBLIC \"-//OpenOffice.org//DTD OfficeDocument 1.0//EN\" "
-                     "\"library.dtd\">\n"
-                     "<library:library xmlns:library=\"http://openoffice.org/2000/library\" library:name=\"") +
+  return std::string(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             "<!DOCTYPE library:library PUBLIC \"-//OpenOffice.org//DTD OfficeDocument 1.0//EN\" "
+             "\"library.dtd\">\n"
+             "<library:library xmlns:library=\"http://openoffice.org/2000/library\" library:name=\"") +
          kLibrary + "\" library:readonly=\"false\" library:passwordprotected=\"false\">" +
          (with_module ? std::string("<library:element library:name=\"") + kModule + "\"/>" : std::string()) +
          "</library:library>\n";
@@ -151,9 +164,10 @@ const char kManifest[] =
     "</manifest:manifest>\n";
 
 std::string description() {
-  return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                     "<description xmlns=\"http://openoffice.org/extensions/description/2006\" "
-                     "xmlns:xlink=\"http://www.w3.org/1999/xlink\">\n<identifier value=\"") +
+  return std::string(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             "<description xmlns=\"http://openoffice.org/extensions/description/2006\" "
+             "xmlns:xlink=\"http://www.w3.org/1999/xlink\">\n<identifier value=\"") +
          kExtensionIdentifier +
          "\"/>\n<version value=\"1.3\"/>\n<display-name><name lang=\"en\">PARLINO</name></display-name>\n"
          "</description>\n";

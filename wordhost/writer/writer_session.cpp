@@ -1,9 +1,9 @@
 #include "wordhost/writer/writer_session.h"
 
+#include <sys/stat.h>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -29,11 +29,13 @@ std::string environment_or(const char* name, const std::string& fallback) {
   return value != nullptr && *value != '\0' ? std::string(value) : fallback;
 }
 
-std::vector<std::string> writer_arguments(const std::string& profile, const std::string& pipe_name,
-                                          bool headless) {
+std::vector<std::string> writer_arguments(const std::string& profile, const std::string& pipe_name, bool headless) {
   std::vector<std::string> arguments = {"-env:UserInstallation=" + std::string(file_url(profile).toUtf8().getStr()),
                                         "--accept=" + pipe_address(pipe_name) + ";urp;",
-                                        "--norestore", "--nologo", "--nodefault", "--nolockcheck"};
+                                        "--norestore",
+                                        "--nologo",
+                                        "--nodefault",
+                                        "--nolockcheck"};
   if (headless) arguments.push_back("--headless");
   return arguments;
 }
@@ -99,9 +101,8 @@ std::unique_ptr<WriterSession> WriterSession::reach(const std::string& profile, 
   std::error_code ignored;
   fs::create_directories(profile, ignored);
   ::chmod(profile.c_str(), 0700);
-  auto process = std::make_unique<WriterProcess>(
-      writer_arguments(profile, session->pipe_name_, options.headless), profile + "/parlino-writer.log",
-      options.ends_with_us);
+  auto process = std::make_unique<WriterProcess>(writer_arguments(profile, session->pipe_name_, options.headless),
+                                                 profile + "/parlino-writer.log", options.ends_with_us);
   const auto deadline = Clock::now() + options.start_timeout;
   while (Clock::now() < deadline) {
     const WriterProcess::State state = process->poll();

@@ -27,7 +27,8 @@ std::string exported_name(const std::string& declaration) {
   std::size_t end = declaration.find('(');
   while (end > 0 && std::isspace(static_cast<unsigned char>(declaration[end - 1]))) --end;
   std::size_t start = end;
-  while (start > 0 && (std::isalnum(static_cast<unsigned char>(declaration[start - 1])) || declaration[start - 1] == '_')) {
+  while (start > 0 &&
+         (std::isalnum(static_cast<unsigned char>(declaration[start - 1])) || declaration[start - 1] == '_')) {
     --start;
   }
   return declaration.substr(start, end - start);

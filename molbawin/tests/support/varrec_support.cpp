@@ -7,8 +7,7 @@
 
 namespace varrec_test {
 
-Instance::Instance(const std::string& name, int node_buffers, int file_count, int node_sectors)
-    : name_(name) {
+Instance::Instance(const std::string& name, int node_buffers, int file_count, int node_sectors) : name_(name) {
   REGMOLBA(name_.c_str());
   SWTMOLBA(name_.c_str());
   handle_ = GETMOLBAGV();

@@ -14,20 +14,17 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void ExpectSameAsReference(int type, const Bytes& src, std::int32_t destCap,
-                           std::int32_t workSize) {
-  SCOPED_TRACE(::testing::Message() << "type " << type << " size " << src.size() << " destCap "
-                                    << destCap << " work " << workSize);
+void ExpectSameAsReference(int type, const Bytes& src, std::int32_t destCap, std::int32_t workSize) {
+  SCOPED_TRACE(::testing::Message() << "type " << type << " size " << src.size() << " destCap " << destCap << " work "
+                                    << workSize);
   const reference::Compressed expected = reference::Compress(type, src, destCap, workSize);
   Bytes dest(static_cast<std::size_t>(destCap) + kCompressOverrun, 0);
   Bytes work(static_cast<std::size_t>(workSize));
-  const std::int32_t result =
-      CompressBlock(type, dest.data(), destCap, src.data(), static_cast<std::int32_t>(src.size()),
-                    work.data(), workSize);
+  const std::int32_t result = CompressBlock(type, dest.data(), destCap, src.data(),
+                                            static_cast<std::int32_t>(src.size()), work.data(), workSize);
   ASSERT_EQ(result, expected.result);
   ASSERT_LE(expected.stream.size(), dest.size());
-  EXPECT_EQ(Bytes(dest.begin(), dest.begin() + static_cast<std::ptrdiff_t>(expected.stream.size())),
-            expected.stream);
+  EXPECT_EQ(Bytes(dest.begin(), dest.begin() + static_cast<std::ptrdiff_t>(expected.stream.size())), expected.stream);
 }
 
 TEST(CompressReference, MatchesOnVariedInputsTypesAndWorkSizes) {

@@ -30,16 +30,17 @@ TEST(ExpandStream, DecodesOrRejectsEveryModesTokens) {
   const std::string run258 = "x" + std::string(258, 'x');
   const std::vector<int> all = {0, 1, 2, 3};
   const Case cases[] = {
-      {"overlapping match repeats its start", all, {Lit('a'), Lit('b'), Copy(7, 2)}, 100, 9,
-       "ababababa"},
-      {"overlapping match cut at the capacity", all, {Lit('a'), Lit('b'), Copy(7, 2)}, 6, 6,
-       "ababab"},
+      {"overlapping match repeats its start", all, {Lit('a'), Lit('b'), Copy(7, 2)}, 100, 9, "ababababa"},
+      {"overlapping match cut at the capacity", all, {Lit('a'), Lit('b'), Copy(7, 2)}, 6, 6, "ababab"},
       {"literal at the capacity ends expansion", all, {Lit('a'), Lit('b'), Lit('c')}, 2, 2, "ab"},
       {"end token at the capacity", all, {Lit('a'), Lit('b')}, 2, 2, "ab"},
-      {"far match through the high byte", all,
-       {Lit('q'), Copy(257, 1), Copy(257, 1), Copy(3, 300)}, 1000, 518, std::string(518, 'q')},
-      {"length symbol 256 gives 258 bytes", {1, 2, 3}, {Lit('x'), Copy(258, 1)}, 1000, 259,
-       run258},
+      {"far match through the high byte",
+       all,
+       {Lit('q'), Copy(257, 1), Copy(257, 1), Copy(3, 300)},
+       1000,
+       518,
+       std::string(518, 'q')},
+      {"length symbol 256 gives 258 bytes", {1, 2, 3}, {Lit('x'), Copy(258, 1)}, 1000, 259, run258},
       {"distance before the output's start", all, {Lit('a'), Copy(2, 2)}, 100, -1, ""},
       {"distance 0", all, {Lit('a'), Copy(2, 0)}, 100, -1, ""},
       {"match at the very start", all, {Copy(3, 1)}, 100, -1, ""},
@@ -50,9 +51,9 @@ TEST(ExpandStream, DecodesOrRejectsEveryModesTokens) {
       SCOPED_TRACE(c.name + ", mode " + std::to_string(mode));
       const Bytes stream = reference::EncodeTokens(mode, c.tokens);
       Bytes dest(static_cast<std::size_t>(c.destCap) + 1, 0xEE);
-      const std::int32_t got = ExpandBlock(dest.data(), c.destCap, stream.data(),
-                                           static_cast<std::int32_t>(stream.size()), work.data(),
-                                           static_cast<std::int32_t>(work.size()));
+      const std::int32_t got =
+          ExpandBlock(dest.data(), c.destCap, stream.data(), static_cast<std::int32_t>(stream.size()), work.data(),
+                      static_cast<std::int32_t>(work.size()));
       ASSERT_EQ(got, c.expected);
       EXPECT_EQ(dest.back(), 0xEE) << "wrote past destCap";
       if (got >= 0) {
@@ -87,8 +88,7 @@ TEST(ExpandStream, EveryTruncationOfAStreamIsDamagedOrALeadingPart) {
       SCOPED_TRACE(::testing::Message() << "mode " << mode << " cut " << cut);
       const Bytes truncated(stream.begin(), stream.begin() + cut);  // exact size for ASan
       Bytes dest(200);
-      const std::int32_t got =
-          ExpandBlock(dest.data(), 200, truncated.data(), cut, work.data(), 5120);
+      const std::int32_t got = ExpandBlock(dest.data(), 200, truncated.data(), cut, work.data(), 5120);
       EXPECT_TRUE(got == -1 || got == static_cast<std::int32_t>(text.size()) + 20) << got;
     }
   }

@@ -87,12 +87,11 @@ TEST_P(FrequencyModelHistory, CodesLikeThePlainModelAndDecodesBack) {
   EXPECT_EQ(decodeImage, image);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Histories, FrequencyModelHistory,
-    ::testing::Values(History{"uniform", 257, 0, 4000}, History{"text", 60, 0.12, 20000},
-                      History{"dominant", 257, 0.9, 5000},
-                      History{"near_limit", 257, 0.05, 65000}),
-    [](const ::testing::TestParamInfo<History>& history) { return history.param.name; });
+INSTANTIATE_TEST_SUITE_P(Histories, FrequencyModelHistory,
+                         ::testing::Values(History{"uniform", 257, 0, 4000}, History{"text", 60, 0.12, 20000},
+                                           History{"dominant", 257, 0.9, 5000},
+                                           History{"near_limit", 257, 0.05, 65000}),
+                         [](const ::testing::TestParamInfo<History>& history) { return history.param.name; });
 
 TEST(FrequencyModel, UpdateByPositionMatchesThePlainModel) {
   std::mt19937 rng(77);
@@ -101,8 +100,8 @@ TEST(FrequencyModel, UpdateByPositionMatchesThePlainModel) {
   PlainModel plain;
   for (int i = 0; i < 3000; ++i) {
     // Mostly low positions, as biasing and frequent symbols do.
-    const int p = i % 3 == 0 ? std::uniform_int_distribution<int>(0, 256)(rng)
-                             : std::uniform_int_distribution<int>(0, 5)(rng);
+    const int p =
+        i % 3 == 0 ? std::uniform_int_distribution<int>(0, 256)(rng) : std::uniform_int_distribution<int>(0, 5)(rng);
     model.Update(p);
     plain.Update(p);
   }

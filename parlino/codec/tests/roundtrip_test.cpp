@@ -18,13 +18,11 @@ constexpr std::int32_t kWork = kWorkAreaSize;
 // Compresses with the given capacity and expands the destination buffer, at most the 65000
 // bytes the expander accepts (it stops at the end token). Returns the compress result;
 // `expanded` gets the text, `expandResult` what ExpandBlock returned.
-std::int32_t RoundTrip(int type, const Bytes& src, std::int32_t destCap, Bytes& expanded,
-                       std::int32_t& expandResult) {
+std::int32_t RoundTrip(int type, const Bytes& src, std::int32_t destCap, Bytes& expanded, std::int32_t& expandResult) {
   Bytes stream(static_cast<std::size_t>(destCap) + kCompressOverrun, 0);
   Bytes work(kWork);
-  const std::int32_t result =
-      CompressBlock(type, stream.data(), destCap, src.data(), static_cast<std::int32_t>(src.size()),
-                    work.data(), kWork);
+  const std::int32_t result = CompressBlock(type, stream.data(), destCap, src.data(),
+                                            static_cast<std::int32_t>(src.size()), work.data(), kWork);
   expanded.assign(65000, 0);
   const std::int32_t streamLen = std::min<std::int32_t>(static_cast<std::int32_t>(stream.size()), 65000);
   expandResult = ExpandBlock(expanded.data(), 65000, stream.data(), streamLen, work.data(), kWork);

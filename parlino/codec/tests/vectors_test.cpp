@@ -23,20 +23,18 @@ std::int32_t Compress(int type, const Bytes& src, Bytes& stream, std::int32_t de
   std::vector<std::uint8_t> work(kWork + 1);
   stream.assign(static_cast<std::size_t>(destCap) + kCompressOverrun, 0);
   const std::int32_t result = CompressBlock(type, stream.data(), destCap, src.data(),
-                                            static_cast<std::int32_t>(src.size()), work.data(),
-                                            workSize);
+                                            static_cast<std::int32_t>(src.size()), work.data(), workSize);
   stream.resize(result > 0 ? static_cast<std::size_t>(result) : 0);
   return result;
 }
 
-std::int32_t Expand(const Bytes& stream, Bytes& text, std::int32_t destCap = 65000,
-                    std::int32_t workSize = kWork, std::int32_t srcLen = -1) {
+std::int32_t Expand(const Bytes& stream, Bytes& text, std::int32_t destCap = 65000, std::int32_t workSize = kWork,
+                    std::int32_t srcLen = -1) {
   std::vector<std::uint8_t> work(kWork);
   text.assign(static_cast<std::size_t>(destCap), 0);
   const std::int32_t result =
-      ExpandBlock(text.data(), destCap, stream.data(),
-                  srcLen < 0 ? static_cast<std::int32_t>(stream.size()) : srcLen, work.data(),
-                  workSize);
+      ExpandBlock(text.data(), destCap, stream.data(), srcLen < 0 ? static_cast<std::int32_t>(stream.size()) : srcLen,
+                  work.data(), workSize);
   text.resize(result > 0 ? static_cast<std::size_t>(result) : 0);
   return result;
 }
@@ -55,8 +53,7 @@ TEST(CodecVectors, RepeatedTextCompressesToKnownStreamsAndBack) {
   for (const Vector& v : vectors) {
     SCOPED_TRACE(v.type);
     Bytes stream;
-    EXPECT_EQ(Compress(v.type, ToBytes(kRepeated), stream),
-              static_cast<std::int32_t>(v.stream.size()));
+    EXPECT_EQ(Compress(v.type, ToBytes(kRepeated), stream), static_cast<std::int32_t>(v.stream.size()));
     EXPECT_EQ(stream, v.stream);
     Bytes text;
     EXPECT_EQ(Expand(v.stream, text), 15);
@@ -79,24 +76,18 @@ TEST(CodecVectors, CompressRejectsParametersInOrder) {
     std::int32_t destCap, srcLen, workSize, expected;
   };
   const Case cases[] = {
-      {0, 100, 15, kWork, -2},     {4, 100, 15, kWork, -2},
-      {4, 100, 65001, 100, -2},    // type is checked first
-      {1, 100, 15, 16383, -4},     {1, 100, 15, 65501, -4},
-      {3, 65001, 65001, 16383, -4},  // work size before lengths
-      {2, 100, 65001, kWork, -3},  {2, 65001, 15, kWork, -3},
-      {2, -1, 15, kWork, -3},      {2, 100, -1, kWork, -3},
-      {1, 100, 15, 16384, 10},     {3, 65000, 15, 65500, 12},
+      {0, 100, 15, kWork, -2},    {4, 100, 15, kWork, -2},   {4, 100, 65001, 100, -2},      // type is checked first
+      {1, 100, 15, 16383, -4},    {1, 100, 15, 65501, -4},   {3, 65001, 65001, 16383, -4},  // work size before lengths
+      {2, 100, 65001, kWork, -3}, {2, 65001, 15, kWork, -3}, {2, -1, 15, kWork, -3},
+      {2, 100, -1, kWork, -3},    {1, 100, 15, 16384, 10},   {3, 65000, 15, 65500, 12},
   };
   const Bytes src = ToBytes(kRepeated);
   std::vector<std::uint8_t> dest(65000 + kCompressOverrun);
   std::vector<std::uint8_t> work(kWork + 1);
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.type << " " << c.destCap << " " << c.srcLen << " "
-                                    << c.workSize);
+    SCOPED_TRACE(testing::Message() << c.type << " " << c.destCap << " " << c.srcLen << " " << c.workSize);
     // Rejected source lengths are never read, so the 15-byte buffer stands in for them.
-    EXPECT_EQ(CompressBlock(c.type, dest.data(), c.destCap, src.data(), c.srcLen, work.data(),
-                            c.workSize),
-              c.expected);
+    EXPECT_EQ(CompressBlock(c.type, dest.data(), c.destCap, src.data(), c.srcLen, work.data(), c.workSize), c.expected);
   }
 }
 
@@ -109,23 +100,18 @@ TEST(CodecVectors, ExpandRejectsParametersInOrder) {
     std::int32_t destCap, srcLen, workSize, expected;
   };
   const Case cases[] = {
-      {&badMode, 100, 12, 5119, -2},  // mode before work size
+      {&badMode, 100, 12, 5119, -2},   // mode before work size
       {&type3, 100, 65001, 5119, -4},  // work size before source length
-      {&type3, 100, 65001, 5120, -3},
-      {&type3, 65001, 12, 5120, -3},
-      {&type3, -1, 12, 5120, -3},
-      {&type3, 100, -5, 5120, -3},
-      {&type3, 100, 12, 5120, 15},
-      {&type3, 100, 5, kWork, -1},  // truncated before the end token
+      {&type3, 100, 65001, 5120, -3}, {&type3, 65001, 12, 5120, -3},
+      {&type3, -1, 12, 5120, -3},     {&type3, 100, -5, 5120, -3},
+      {&type3, 100, 12, 5120, 15},    {&type3, 100, 5, kWork, -1},  // truncated before the end token
       {&type3, 100, 0, kWork, -1},
   };
   Bytes dest(65000);
   std::vector<std::uint8_t> work(kWork);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.destCap << " " << c.srcLen << " " << c.workSize);
-    EXPECT_EQ(ExpandBlock(dest.data(), c.destCap, c.stream->data(), c.srcLen, work.data(),
-                          c.workSize),
-              c.expected);
+    EXPECT_EQ(ExpandBlock(dest.data(), c.destCap, c.stream->data(), c.srcLen, work.data(), c.workSize), c.expected);
   }
 }
 
@@ -143,8 +129,7 @@ TEST(CodecVectors, ARunOfEqualBytesStartsWithTwoLiterals) {
     Bytes dest(65000 + kCompressOverrun);
     EXPECT_EQ(CompressBlock(type, dest.data(), 65000, src.data(), 10, work.data(), kWork),
               std::min<std::int32_t>(10, static_cast<std::int32_t>(expected.size())));
-    EXPECT_EQ(Bytes(dest.begin(), dest.begin() + static_cast<std::ptrdiff_t>(expected.size())),
-              expected);
+    EXPECT_EQ(Bytes(dest.begin(), dest.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
   }
 }
 

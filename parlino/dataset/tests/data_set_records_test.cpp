@@ -33,7 +33,8 @@ TEST(OffsetRecord, FieldsLandAtTheirOffsetsLittleEndian) {
 TEST(OffsetRecord, EveryImageDecodesAndEncodesBackUnchanged) {
   OffsetRecordImage image;
   for (std::uint32_t seed = 1; seed < 200; ++seed) {
-    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(seed * 31 + i * 97 + (seed >> 3));
+    for (std::size_t i = 0; i < image.size(); ++i)
+      image[i] = static_cast<std::uint8_t>(seed * 31 + i * 97 + (seed >> 3));
     EXPECT_EQ(image, EncodeOffsetRecord(DecodeOffsetRecord(image)));
   }
 }
@@ -69,7 +70,7 @@ TEST(BlockLength, ParsesAsTheReaderTakesIt) {
     const char text[7];
     std::int32_t value;
   } cases[] = {
-      {"   512", 512}, {"000512", 512}, {"\t 512x", 512}, {"+31000", 31000}, {"-12   ", -12},
+      {"   512", 512}, {"000512", 512}, {"\t 512x", 512}, {"+31000", 31000},  {"-12   ", -12},
       {"      ", 0},   {"abc123", 0},   {"12 34 ", 12},   {"999999", 999999}, {" - 5  ", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(c.value, parse(c.text)) << '"' << c.text << '"';

@@ -15,17 +15,19 @@ TEST(FoldedForm, FoldsAsTheFreeDictIndexDoes) {
       {"bore sb.", "bore sb"},
       {"Wurtzsche Synthese", "wurtzsche synthese"},
       {"Vo Quy's pheasant", "vo quys pheasant"},
-      {"\xC4pfel", "\xE4pfel"},                // Äpfel
+      {"\xC4pfel", "\xE4pfel"},  // Äpfel
       {"W\xD6RTERBUCH", "w\xF6rterbuch"},
       {"e.g.", "eg"},
       {"Lucky you!", "lucky you"},
-      {"\x85 and a half", "and a half"},       // … and a half
+      {"\x85 and a half", "and a half"},  // … and a half
       {"body jewellery / jewelry", "body jewellery jewelry"},
       {"C++", "c"},
       {"1001 Nacht", "1001 nacht"},
       {"MP3", "mp3"},
-      {"\x8Aibenik", "\x9A" "ibenik"},         // Šibenik
-      {"3 \xD7 3", "3 3"},                     // × is no letter
+      {"\x8Aibenik",
+       "\x9A"
+       "ibenik"},           // Šibenik
+      {"3 \xD7 3", "3 3"},  // × is no letter
       {"?!", ""},
   };
   for (const auto& [keyword, folded] : cases) EXPECT_EQ(folded, FoldedForm(keyword)) << keyword;

@@ -13,10 +13,10 @@ TEST(KeyForm, LeadingAsciiCapitalsBecomeSmallAndAreCounted) {
   const Case cases[] = {
       {"USA", "usa", 3},
       {"McDonald", "mcDonald", 1},
-      {"\xC4pfel", "\xC4pfel", 0},          // Ä is never counted
-      {"ABCDEFG", "abcdeFG", 5},            // at most five
+      {"\xC4pfel", "\xC4pfel", 0},  // Ä is never counted
+      {"ABCDEFG", "abcdeFG", 5},    // at most five
       {"house", "house", 0},
-      {"AB-CD", "ab-CD", 2},                // stops at the first other character
+      {"AB-CD", "ab-CD", 2},  // stops at the first other character
       {"NATO-Gipfel", "nato-Gipfel", 4},
       {"1A", "1A", 0},
       {"A", "a", 1},

@@ -43,7 +43,8 @@ TEST(UserFileBlocksTest, ActiveRecordsAreFoundUntilTheChainStops) {
   };
   const Case cases[] = {
       {"records between free space and an index node",
-       FileOf({{0xFEFE, 31}, {0xFAFA, 40}, {0xFDFD, 50}, {0xFBBF, 30}, {0xFAFA, 20}}), {95, 215}},
+       FileOf({{0xFEFE, 31}, {0xFAFA, 40}, {0xFDFD, 50}, {0xFBBF, 30}, {0xFAFA, 20}}),
+       {95, 215}},
       {"an empty file", FileOf({}), {}},
       {"a bad mark ends the walk", FileOf({{0xFAFA, 40}, {0x1234, 40}, {0xFAFA, 40}}), {64}},
       {"never-written room ends the walk", FileOf({{0xFAFA, 40}, {0xFFFF, 40}}), {64}},

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "molbawin/include/molbawin.h"
-#include "platform/kernel/testing/fault_injecting_file_services.h"
 #include "platform/kernel/movable_memory.h"
+#include "platform/kernel/testing/fault_injecting_file_services.h"
 #include "support/engine_fixture.h"
 
 namespace parlino::engine {
@@ -112,18 +112,33 @@ TEST_F(OpenTest, TheFailedOpenReportFollowsItsTable) {
     std::vector<Message> shown;
   };
   const Case cases[] = {
-      {12, Direction::germanEnglish, UiLanguage::english, false,
+      {12,
+       Direction::germanEnglish,
+       UiLanguage::english,
+       false,
        {{"The dictionary is already in use or macro is activ!!", 20}}},
-      {12, Direction::englishGerman, UiLanguage::german, false,
+      {12,
+       Direction::englishGerman,
+       UiLanguage::german,
+       false,
        {{"Das W\xF6rterbuch wird bereits verwendet oder ein Makrofenster ist aktiv.", 20}}},
       {46, Direction::englishGerman, UiLanguage::english, false, {{"The dictionary is already in use!", 20}}},
-      {7, Direction::englishGerman, UiLanguage::english, false,
+      {7,
+       Direction::englishGerman,
+       UiLanguage::english,
+       false,
        {{"Fatal Error(C7)! The databases need reorganizing.", 30}}},
-      {7, Direction::englishGerman, UiLanguage::german, false,
+      {7,
+       Direction::englishGerman,
+       UiLanguage::german,
+       false,
        {{"Fataler Fehler(C7)! Die Datenbanken m\xFCssen reorganisiert werden.", 30}}},
       {7, Direction::englishGerman, UiLanguage::english, true, {}},
       {99, Direction::englishGerman, UiLanguage::english, false, {}},
-      {1, Direction::germanEnglish, UiLanguage::german, false,
+      {1,
+       Direction::germanEnglish,
+       UiLanguage::german,
+       false,
        {{"Installation ist nicht korekt! Erneut <Setup> ausf\xFChren.", 999}}},
   };
   testing::WriteDataSet(data_.path(), Direction::germanEnglish, kEntries);
@@ -150,8 +165,10 @@ TEST_F(OpenTest, TooManyOpenFilesShowsTheSystemBoxThenTheInstallationMessage) {
   platform::install_file_services(nullptr);
   EXPECT_EQ(kOpenInstallationIncomplete, result);
   ASSERT_EQ(1u, user_.systemStops.size());
-  EXPECT_EQ("Morvenhal Hinweis|Schlie\xDF" "en Sie eine oder mehrere Anwendungen, um fortzufahren.",
-            user_.systemStops[0]);
+  EXPECT_EQ(
+      "Morvenhal Hinweis|Schlie\xDF"
+      "en Sie eine oder mehrere Anwendungen, um fortzufahren.",
+      user_.systemStops[0]);
   ReportAndRelease(result);
   ASSERT_EQ(1u, user_.notices.size());
 }

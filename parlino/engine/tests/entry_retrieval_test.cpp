@@ -98,12 +98,13 @@ TEST_F(EntryRetrievalTest, BadBlockLengthsGiveTheFatalMessageAndAnEmptyEntry) {
   const std::uint32_t record = RecordOf("house");
   const std::uint32_t block = Offsets()[record - 1].block;
   const auto original = ReadImage(EntryTextFile());
-  const std::string length = std::to_string(dataset::ParseBlockLength(std::span<const std::uint8_t, 6>(original.data() + block, 6)));
+  const std::string length =
+      std::to_string(dataset::ParseBlockLength(std::span<const std::uint8_t, 6>(original.data() + block, 6)));
   const Case cases[] = {
       {"     0", false},
       {" 31001", false},
       {"    -5", false},
-      {std::string(6 - length.size(), '0') + length, true},     // leading zeros
+      {std::string(6 - length.size(), '0') + length, true},         // leading zeros
       {"\t" + std::string(5 - length.size(), ' ') + length, true},  // a leading tab
   };
   for (const Case& c : cases) {
@@ -120,9 +121,9 @@ TEST_F(EntryRetrievalTest, BadBlockLengthsGiveTheFatalMessageAndAnEmptyEntry) {
     } else {
       EXPECT_EQ("", engine_->pane().text) << c.field;
       ASSERT_EQ(1u, user_.notices.size()) << c.field;
-      EXPECT_EQ((Message{"Fataler Fehler(OFFSETDATEI)! Das Programm mu\xDF erneut von der Diskette installiert werden.",
-                         30}),
-                user_.notices[0]);
+      EXPECT_EQ(
+          (Message{"Fataler Fehler(OFFSETDATEI)! Das Programm mu\xDF erneut von der Diskette installiert werden.", 30}),
+          user_.notices[0]);
     }
   }
 }
@@ -209,8 +210,9 @@ TEST_F(EntryRetrievalTest, ADamagedOffsetFileNeverLeadsOutOfBounds) {
       engine_->ShowEntry(0);
       const std::string& text = engine_->pane().text;
       // A REC and DIM that still lie inside a block give a part of that block.
-      const bool partOfABlock = std::any_of(std::begin(blocks), std::end(blocks),
-                                            [&](const std::string& block) { return block.find(text) != std::string::npos; });
+      const bool partOfABlock = std::any_of(std::begin(blocks), std::end(blocks), [&](const std::string& block) {
+        return block.find(text) != std::string::npos;
+      });
       EXPECT_TRUE(partOfABlock) << round << ": " << text;
     }
   }
@@ -224,7 +226,6 @@ TEST_F(EntryRetrievalTest, DebugModeWritesTheEntrysPlaceIntoTheCaption) {
   engine_->ShowEntry(0);
   EXPECT_EQ(" DIM: 8 REC: " + std::to_string(r.rec) + " BLOCK: " + std::to_string(r.block), engine_->caption());
 }
-
 
 // Texts whose frames are several times longer than the compiler's usual ones, one block each,
 // the last frame ending at the end of the file.
@@ -263,8 +264,9 @@ TEST_F(LongFrameTest, AFrameCutShortByTheFileEndIsReportedNotExpanded) {
   engine_->ShowEntry(0);
   EXPECT_EQ("", engine_->pane().text);
   ASSERT_EQ(1u, user_.notices.size());
-  EXPECT_EQ((Message{"Fataler Fehler(OFFSETDATEI)! Das Programm mu\xDF erneut von der Diskette installiert werden.", 30}),
-            user_.notices[0]);
+  EXPECT_EQ(
+      (Message{"Fataler Fehler(OFFSETDATEI)! Das Programm mu\xDF erneut von der Diskette installiert werden.", 30}),
+      user_.notices[0]);
   ASSERT_TRUE(Select("alpha"));
   engine_->ShowEntry(0);
   EXPECT_EQ(texts_[0], engine_->pane().text);

@@ -92,7 +92,8 @@ void InterruptedOperationsTest::ForEachKillPoint(const std::function<void(const 
   for (int at = 1; !completed && at < 2000; ++at) {
     const std::string copy = data_.path() + "/run" + std::to_string(at);
     fs::create_directory(copy);
-    for (const std::string_view name : {names.keywordIndex, names.offsetFile, names.entryTextFile, names.userRecordFile}) {
+    for (const std::string_view name :
+         {names.keywordIndex, names.offsetFile, names.entryTextFile, names.userRecordFile}) {
       fs::copy_file(Path(name), testing::HostPath(copy, name));
     }
     parlino::testing::ChildProcess child([&](parlino::testing::Channel&) {
@@ -121,9 +122,11 @@ TEST_F(InterruptedOperationsTest, EveryEntryIsInItsOldOrItsNewStateWhereverThePr
     EXPECT_TRUE(house.second == "first" || house.second == "second") << at << ": " << house.second;
     EXPECT_EQ(EntryState::edited, house.first) << at;
     const auto ant = Entry("ant");
-    EXPECT_TRUE(ant.first == EntryState{} || (ant.first == EntryState::added && ant.second == "Ameise")) << at << ": " << ant.second;
+    EXPECT_TRUE(ant.first == EntryState{} || (ant.first == EntryState::added && ant.second == "Ameise"))
+        << at << ": " << ant.second;
     const auto bee = Entry("bee");
-    EXPECT_TRUE(bee.first == EntryState{} || (bee.first == EntryState::added && (bee.second.empty() || bee.second == "Biene")))
+    EXPECT_TRUE(bee.first == EntryState{} ||
+                (bee.first == EntryState::added && (bee.second.empty() || bee.second == "Biene")))
         << at << ": " << bee.second;
     const auto tree = Entry("tree");
     EXPECT_TRUE((tree.first == EntryState::shipped && tree.second == "Baum") ||
@@ -149,7 +152,8 @@ TEST_F(InterruptedOperationsTest, NoDamageBeyondNamedLeftoversWhereverTheProgram
   std::set<std::string> isamKinds;
   std::set<std::string> dataSetKinds;
   ForEachKillPoint([&](const std::string& copy, int at, bool completed) {
-    ExpectFileSound(kKeywordIndexFile, testing::HostPath(copy, names.keywordIndex), kIndexSharedPermanent, at, isamKinds);
+    ExpectFileSound(kKeywordIndexFile, testing::HostPath(copy, names.keywordIndex), kIndexSharedPermanent, at,
+                    isamKinds);
     ExpectFileSound(kUserRecordFile, testing::HostPath(copy, names.userRecordFile), kUserFileShared, at, isamKinds);
     const dictbuild::CheckResult check = dictbuild::CheckDataSet(copy, Direction::englishGerman);
     EXPECT_TRUE(check.problems.empty()) << "kill at write " << at << ": " << check.problems.front();
@@ -161,8 +165,9 @@ TEST_F(InterruptedOperationsTest, NoDamageBeyondNamedLeftoversWhereverTheProgram
       EXPECT_TRUE(check.leftovers.empty()) << check.leftovers.front();
     }
   });
-  const std::set<std::string> isamExpected = {"interrupted record allocation", "interrupted record allocation or return",
-                                              "interrupted insertion", "interrupted deletion"};
+  const std::set<std::string> isamExpected = {"interrupted record allocation",
+                                              "interrupted record allocation or return", "interrupted insertion",
+                                              "interrupted deletion"};
   EXPECT_EQ(isamExpected, isamKinds);
   std::set<std::string> dataSetExpected = isamExpected;
   dataSetExpected.insert("interrupted save or delete");

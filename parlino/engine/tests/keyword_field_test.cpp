@@ -1,5 +1,5 @@
-#include "parlino/engine/key_buffer.h"
 #include "parlino/engine/keyword_field.h"
+#include "parlino/engine/key_buffer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +11,20 @@ TEST(KeyForm, TrimWordKeepsLettersDigitsBracketsAndWildcards) {
       {"..house,", "house"},
       {"(to) go", "(to) go"},
       {"(house),", "(house)"},
-      {" \xDF" "e\xA7 ", "\xDF" "e"},  // ß kept, § removed
+      {" \xDF"
+       "e\xA7 ",
+       "\xDF"
+       "e"},  // ß kept, § removed
       {"12,-", "12"},
       {"*ouse?", "*ouse?"},
-      {"\"caf\xE9\",", "caf\xE9"},      // every letter of the Windows character set
+      {"\"caf\xE9\",", "caf\xE9"},  // every letter of the Windows character set
       {"pass\xE9.", "pass\xE9"},
       {"(r\xE9sum\xE9)", "(r\xE9sum\xE9)"},
-      {"MP3!", "MP3"},                  // and the digits
+      {"MP3!", "MP3"},  // and the digits
       {"A4", "A4"},
       {"-3D-", "3D"},
       {"\xAB\x8Aibenik\xBB", "\x8Aibenik"},  // « Š » : Š a letter, the guillemets not
-      {"\xD7 \xF7", ""},                // × and ÷ are signs
+      {"\xD7 \xF7", ""},                     // × and ÷ are signs
   };
   for (const auto& [text, trimmed] : cases) EXPECT_EQ(trimmed, TrimWord(text)) << text;
 }
@@ -31,10 +34,13 @@ TEST(KeyForm, KeywordFieldLowersTheFirstFiveUnlessAnUmlautLeads) {
       {"USA", "usa"},
       {"HOUSEHOLD", "houseHOLD"},
       {"McDonald", "mcdonald"},
-      {"\xC4PFEL", "\xC4PFEL"},   // Ä: nothing lower-cased
+      {"\xC4PFEL", "\xC4PFEL"},  // Ä: nothing lower-cased
       {"\xD6L", "\xD6L"},
-      {"\xDC" "BER", "\xDC" "BER"},
-      {"CAF\xC9S", "caf\xE9s"},     // É is lower-cased by ANSI rules
+      {"\xDC"
+       "BER",
+       "\xDC"
+       "BER"},
+      {"CAF\xC9S", "caf\xE9s"},  // É is lower-cased by ANSI rules
       {"  Haus, ", "haus"},
   };
   for (const auto& [field, search] : cases) EXPECT_EQ(search, SearchTextFromField(field)) << field;

@@ -31,12 +31,12 @@ class KeywordListTest : public EngineTest {
 
 TEST_F(KeywordListTest, TypedTextChoosesTheFirstRow) {
   const std::pair<std::string, std::string> cases[] = {
-      {"hous", "hound"},      // a prefix starts one key above the first key it begins
-      {"house", "house"},     // an exact hit is row 0
-      {"", "apple"},          // empty text: the first key of the index
-      {"houses", "house"},    // the final s is removed
-      {"used", "use"},        // the final d is removed
-      {"USA", "USA"},         // typed as usa, shown with its capitals
+      {"hous", "hound"},    // a prefix starts one key above the first key it begins
+      {"house", "house"},   // an exact hit is row 0
+      {"", "apple"},        // empty text: the first key of the index
+      {"houses", "house"},  // the final s is removed
+      {"used", "use"},      // the final d is removed
+      {"USA", "USA"},       // typed as usa, shown with its capitals
       {"\xC4pfel", "\xC4pfel"},
       {"hovercraft", "hover"},  // no key begins with it: the key below its place
   };
@@ -90,8 +90,8 @@ TEST_F(KeywordListTest, LinesAndPagesMoveInBothDirectionsAndStopAtTheEnds) {
   EXPECT_EQ(0, engine_->LineDown());
   EXPECT_EQ("\xC4pfel", engine_->rows().back().text);  // accented letters sort after all others
 
-  EXPECT_EQ(1, engine_->PageUp());     // a page ending with the first row
-  EXPECT_EQ(first, RowTexts());        // running off the top refills from the first key
+  EXPECT_EQ(1, engine_->PageUp());  // a page ending with the first row
+  EXPECT_EQ(first, RowTexts());     // running off the top refills from the first key
   EXPECT_EQ(1, engine_->LineUp());
   EXPECT_EQ(first, RowTexts());
 }
@@ -163,8 +163,8 @@ TEST_F(KeywordListModelTest, FillsMatchAnOrderedModel) {
       const std::string shortened = text.substr(0, text.size() - 1);
       auto near = model.lower_bound(shortened);
       start = near->first.compare(0, shortened.size(), shortened) == 0 ? near
-              : near == model.begin()                                    ? near
-                                                                         : std::prev(near);
+              : near == model.begin()                                  ? near
+                                                                       : std::prev(near);
     } else {
       start = at == model.begin() ? at : std::prev(at);
     }
@@ -251,9 +251,9 @@ TEST_F(KeywordListModelTest, MovesMatchAWindowOverTheSortedKeys) {
 TEST_F(KeywordListTest, TheScrollThumbIsTheFirstRowsShareOfTheKeys) {
   ASSERT_EQ(18u, engine_->entryCount());
   const std::pair<std::string, int> cases[] = {
-      {"apple", 0},         // the first key
-      {"sand", 44},         // the tenth: 8 keys before it of 18
-      {"\xC4pfel", 88},    // the last: 16 of 18
+      {"apple", 0},      // the first key
+      {"sand", 44},      // the tenth: 8 keys before it of 18
+      {"\xC4pfel", 88},  // the last: 16 of 18
   };
   for (const auto& [key, thumb] : cases) {
     ASSERT_EQ(1, engine_->FillListForward(key, FillMode::atOrAfter)) << key;

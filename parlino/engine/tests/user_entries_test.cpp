@@ -6,8 +6,8 @@
 
 #include "molbawin/include/molbawin.h"
 #include "parlino/dataset/user_file_blocks.h"
-#include "support/offset_write_failure.h"
 #include "support/engine_fixture.h"
+#include "support/offset_write_failure.h"
 
 namespace parlino::engine {
 namespace {
@@ -18,9 +18,7 @@ using testing::WriteImage;
 
 class UserEntriesTest : public EngineTest {
  protected:
-  void SetUp() override {
-    Open({{"house", "Haus"}, {"mouse", "Maus"}, {"tree", "Baum"}, {"zebra", "Zebra"}});
-  }
+  void SetUp() override { Open({{"house", "Haus"}, {"mouse", "Maus"}, {"tree", "Baum"}, {"zebra", "Zebra"}}); }
   std::string UserFile() const { return Path(FileNamesOf(Direction::englishGerman).userRecordFile); }
   std::string OffsetFile() const { return Path(FileNamesOf(Direction::englishGerman).offsetFile); }
   // Shows the keyword's entry and saves text as the user's version.
@@ -93,7 +91,7 @@ TEST_F(UserEntriesTest, AddedKeywordsWithAndWithoutTextAndTheirDeletion) {
   EXPECT_EQ("McDonald", engine_->rows()[0].text);  // listed from the new keyword
   EXPECT_EQ(EntryState::added, engine_->rows()[0].state);
   EXPECT_EQ(1, engine_->rows()[0].capitalCount);
-  EXPECT_EQ("McDonald", engine_->pane().text);     // the keyword starts the new entry
+  EXPECT_EQ("McDonald", engine_->pane().text);  // the keyword starts the new entry
   EXPECT_TRUE(engine_->entryChanged());
   const auto offsets = Offsets();
   ASSERT_EQ(5u, offsets.size());  // appended behind the four shipped records
@@ -116,7 +114,7 @@ TEST_F(UserEntriesTest, AddedKeywordsWithAndWithoutTextAndTheirDeletion) {
   EXPECT_EQ(DeleteOutcome::deleted, engine_->DeleteKeyword(*engine_->selectedRow()));
   EXPECT_TRUE(AskedAndAnswered(MessageId::askDeleteKeyword, "McDonald"));
   EXPECT_EQ(std::optional<std::size_t>(0), engine_->selectedRow());  // refilled, row 0 shown
-  EXPECT_EQ("mouse", engine_->currentKeyword());  // the key after the deleted first row
+  EXPECT_EQ("mouse", engine_->currentKeyword());                     // the key after the deleted first row
   EXPECT_FALSE(Select("McDonald"));
   EXPECT_EQ(5u, Offsets().size());  // the record stays, without a keyword
   EXPECT_EQ(0u, Offsets()[4].userRecord);
@@ -203,7 +201,8 @@ TEST_F(UserEntriesTest, DamagedUserRecordsAreReportedNotShown) {
   std::vector<std::uint8_t> tooLong = header;
   tooLong.resize(32001, 0);
   const Case cases[] = {
-      {"shorter than its header", tooShort, "Die Benutzerdatei hat Schaden erlitten! Reorganisieren Sie die Datenbank."},
+      {"shorter than its header", tooShort,
+       "Die Benutzerdatei hat Schaden erlitten! Reorganisieren Sie die Datenbank."},
       {"a damaged stream", cutStream, "Benutzerdatei ist defekt! Reorganisieren Sie die Datenbank."},
       {"longer than the record buffer", tooLong,
        "Die Benutzerdatei hat Schaden erlitten! Reorganisieren Sie die Datenbank."},
@@ -331,7 +330,8 @@ TEST_F(UserEntriesTest, AnySequenceOfOperationsReadsBackAsTheModelSays) {
         if (it->second.state == EntryState::added) {
           it->second.text = text;
         } else {
-          it->second = text.empty() ? Expected{EntryState::shipped, shipped.at(name)} : Expected{EntryState::edited, text};
+          it->second =
+              text.empty() ? Expected{EntryState::shipped, shipped.at(name)} : Expected{EntryState::edited, text};
         }
         break;
       }

@@ -1,11 +1,11 @@
 // Setting the add-in up in the host: commands, menu items, the toolbar and its faces.
 #include <string>
 
-#include "parlino/settings/shared_settings.h"
 #include "parlino/host/addin/addin_state.h"
 #include "parlino/host/addin/exports.h"
 #include "parlino/host/host_requests.h"
 #include "parlino/resources/bitmaps/bitmaps.h"
+#include "parlino/settings/shared_settings.h"
 #include "platform/ui/services.h"
 
 namespace parlino::addin {

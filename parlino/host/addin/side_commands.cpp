@@ -2,13 +2,13 @@
 // removing the add-in and the library's exit.
 #include <string>
 
-#include "parlino/settings/shared_settings.h"
 #include "parlino/host/addin/addin_state.h"
 #include "parlino/host/addin/exports.h"
 #include "parlino/host/host_requests.h"
+#include "parlino/host/host_settings.h"
+#include "parlino/settings/shared_settings.h"
 #include "parlino/ui/lookup_window.h"
 #include "parlino/ui/message_dialogs.h"
-#include "parlino/host/host_settings.h"
 #include "platform/kernel/cp1252.h"
 #include "platform/kernel/dos_error.h"
 #include "platform/kernel/file_services.h"

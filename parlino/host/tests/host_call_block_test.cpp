@@ -79,8 +79,8 @@ TEST(HostCallBlock, EveryBuilderSetsItsTypeKindAndValue) {
   ASSERT_EQ(block.count(), 9);
   struct Expected {
     std::uint16_t flags, field_id, buffer_size;
-  } expected[] = {{1, 0, 0},     {2, 0, 0},      {3, 0, 0},        {4, 0, 0},      {0x22, 7, 0},
-                  {0x63, 8, 0},  {0x24, 1, 260}, {0x14, 0, 40},    {0x13, 0, 0}};
+  } expected[] = {{1, 0, 0},    {2, 0, 0},      {3, 0, 0},     {4, 0, 0},   {0x22, 7, 0},
+                  {0x63, 8, 0}, {0x24, 1, 260}, {0x14, 0, 40}, {0x13, 0, 0}};
   for (int i = 0; i < 9; ++i) {
     HostOperand operand = block.operand(static_cast<std::size_t>(i));
     EXPECT_EQ(operand.flags, expected[i].flags) << i;

@@ -33,8 +33,9 @@ TEST_F(SettingsTest, MissingKeysGiveTheirDefaults) {
 }
 
 TEST_F(SettingsTest, ValuesAreReadWhateverTheCaseOfSectionAndKey) {
-  windows_.WriteSettingsFile("[morvenhal]\nparlino-ed=D:\\DICT\nLanguage=german\nDEBUG=1 on\nCTL3D=0\n"
-           "[Microsoft Word]\nINI-PATH=C:\\WINWORD\n");
+  windows_.WriteSettingsFile(
+      "[morvenhal]\nparlino-ed=D:\\DICT\nLanguage=german\nDEBUG=1 on\nCTL3D=0\n"
+      "[Microsoft Word]\nINI-PATH=C:\\WINWORD\n");
   EXPECT_EQ("D:\\DICT", ReadDictionaryDirectory());
   EXPECT_EQ(UiLanguage::german, ReadUiLanguage());
   EXPECT_TRUE(ReadDebugSetting());
@@ -53,7 +54,8 @@ TEST_F(SettingsTest, OnlyALeadingOneSwitchesDebugOnAndTheThreeDimensionalLookOff
 }
 
 TEST_F(SettingsTest, WritingAKeyKeepsTheOthersAndTheirBytes) {
-  windows_.WriteSettingsFile("[Morvenhal]\nTranslateFile=C:\\\xE4rger.txt\n[Microsoft Word]\nSTARTUP-PATH=C:\\WW\\START\n");
+  windows_.WriteSettingsFile(
+      "[Morvenhal]\nTranslateFile=C:\\\xE4rger.txt\n[Microsoft Word]\nSTARTUP-PATH=C:\\WW\\START\n");
   WriteDictionaryDirectory("C:\\PARLINO");
   WriteStartupPath("C:\\WW\\STARTUP");
   EXPECT_EQ("C:\\\xE4rger.txt", ReadTranslateFile());

@@ -11,17 +11,17 @@
 #include "parlino/ui/directory_dialog.h"
 #include "platform/kernel/cp1252.h"
 #include "platform/kernel/profile.h"
-#include "testing/temporary_windows_directory.h"
 #include "platform/ui/ctl3d.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
 #include "support/ui_test_support.h"
+#include "testing/temporary_windows_directory.h"
 
 namespace parlino::ui {
 namespace {
 
-using settings::UiLanguage;
 using platform::ui::Window;
+using settings::UiLanguage;
 namespace pt = platform::ui::testing;
 
 class DirectoryDialog : public ::testing::Test {
@@ -65,7 +65,8 @@ TEST_F(DirectoryDialog, ProposesTheSettingElseTheHostDirectoryWithParlinoElseNot
     std::remove(settings::SettingsFilePath().c_str());
     if (step.dictionaryDirectory != nullptr) settings::WriteDictionaryDirectory(step.dictionaryDirectory);
     if (step.hostDirectory != nullptr) settings::WriteSetting(settings::kHostSection, kKeyIniPath, step.hostDirectory);
-    EXPECT_EQ(Run(UiLanguage::german, nullptr, Qt::Key_Escape), (std::pair<std::int16_t, std::string>{0, step.proposal}))
+    EXPECT_EQ(Run(UiLanguage::german, nullptr, Qt::Key_Escape),
+              (std::pair<std::int16_t, std::string>{0, step.proposal}))
         << step.name;
   }
 }
@@ -88,7 +89,8 @@ TEST_F(DirectoryDialog, PicturesInBothLanguagesAndBothLooks) {
   settings::WriteSetting(settings::kHostSection, kKeyIniPath, "C:\\WINWORD\\");
   for (const bool threeDimensional : {false, true}) {
     if (threeDimensional) platform::ui::register_3d_look();
-    for (const auto& [language, name] : {std::pair{UiLanguage::german, "Setup"}, std::pair{UiLanguage::english, "SetupE"}}) {
+    for (const auto& [language, name] :
+         {std::pair{UiLanguage::german, "Setup"}, std::pair{UiLanguage::english, "SetupE"}}) {
       pt::when_dialog_runs([&, shot = std::string(name) + (threeDimensional ? "_3d" : "_plain")](Window dialog) {
         pt::save_shot(dialog, shot);
         platform::ui::end_dialog(dialog, 0);
@@ -140,7 +142,8 @@ TEST_F(OpeningAsksForTheDirectory, UntilTheFilesAreFound) {
 }
 
 TEST_F(OpeningAsksForTheDirectory, CancelEndsWith99AndWritesNothing) {
-  pt::when_dialog_runs([](Window dialog) { pt::press_key(platform::ui::dialog_item(dialog, kDirectoryEditId), Qt::Key_Escape); });
+  pt::when_dialog_runs(
+      [](Window dialog) { pt::press_key(platform::ui::dialog_item(dialog, kDirectoryEditId), Qt::Key_Escape); });
   EXPECT_EQ(engine_.OpenDictionarySet(engine::Direction::englishGerman), engine::kOpenReported);
   EXPECT_EQ(SettingsText(), "<unset>");
 }

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "parlino/settings/shared_settings.h"
 #include "parlino/host/host_requests.h"
+#include "parlino/settings/shared_settings.h"
 #include "parlino/ui/document_word.h"
 #include "parlino/ui/translation_list.h"
 #include "parlino/ui/window_settings.h"
@@ -214,9 +214,11 @@ std::vector<Call> RegistrationsAndItems(std::int16_t id, const char* menu, const
   }
   calls.push_back({33088, 0, true, {Short(2), Short(3)}});
   const auto item = [&](const char* command, const char* text, std::int16_t position) {
-    return Call{433, 2, false,
-                {Short(id, 3), String(menu, 7), String(command, 1), String(text, 8), Short(position, 43),
-                 Short(0, 684), Short(1, 328), Short(1, 152)}};
+    return Call{433,
+                2,
+                false,
+                {Short(id, 3), String(menu, 7), String(command, 1), String(text, 8), Short(position, 43), Short(0, 684),
+                 Short(1, 328), Short(1, 152)}};
   };
   calls.push_back(item("DictionaryEnglish", first, 1));
   calls.push_back(item("DictionaryGerman", second, 2));
@@ -233,7 +235,9 @@ TEST_F(AddinLibrary, SettingUpInAnEnglishHost) {
   const char* commands[] = {"DictionaryEnglish", "DictionaryGerman", "MorvenhalWerbung"};
   const char* texts[] = {"E", "D", "R"};
   for (std::int16_t position = 1; position <= 3; ++position) {
-    expected.push_back({33141, 0, false,
+    expected.push_back({33141,
+                        0,
+                        false,
                         {String("Parlino"), Short(position), Short(1), String(commands[position - 1]),
                          String(texts[position - 1]), Short(0)}});
     expected.push_back({33169, 0, false, {String("Parlino"), Short(position), Short(0)}});

@@ -15,8 +15,8 @@
 namespace parlino::ui {
 namespace {
 
-using settings::UiLanguage;
 using platform::ui::Window;
+using settings::UiLanguage;
 namespace pt = platform::ui::testing;
 
 struct Answer {

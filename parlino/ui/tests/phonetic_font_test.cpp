@@ -81,7 +81,8 @@ TEST(PhoneticFont, CodesDrawTheirIpaSymbols) {
     const QImage own_character = draw_with_qt(QString::fromUcs4(&own, 1), source);
     EXPECT_LT(difference(expected, drawn), 0.25) << "code 0x" << std::hex << int{symbol.code};
     if (!is_combining(symbol.ipa)) {
-      EXPECT_NE(drawn, draw_with_qt(QString(), source)) << "code 0x" << std::hex << int{symbol.code} << " draws nothing";
+      EXPECT_NE(drawn, draw_with_qt(QString(), source))
+          << "code 0x" << std::hex << int{symbol.code} << " draws nothing";
       // Bytes cp1252 leaves undefined have no character of their own to differ from.
       const bool undefined = own >= 0x80 && own <= 0x9F;
       if (!undefined) {

@@ -32,7 +32,8 @@ TEST_F(SettingsTest, ColoursAreStoredAsUnsignedDecimalText) {
   EXPECT_EQ(255u, ReadNewColor());
   EXPECT_EQ(0xFFFFFFFFu, ReadChangeColor());
   EXPECT_EQ("4294967295", ReadSetting(kSettingsSection, kKeyChangeColor, "", kShortLimit));
-  const std::pair<std::string, std::uint32_t> parsed[] = {{"65280", 65280}, {" 12abc", 12}, {"abc", 0}, {"-1", 0xFFFFFFFFu}};
+  const std::pair<std::string, std::uint32_t> parsed[] = {
+      {"65280", 65280}, {" 12abc", 12}, {"abc", 0}, {"-1", 0xFFFFFFFFu}};
   for (const auto& [text, value] : parsed) EXPECT_EQ(value, ParseColour(text)) << text;
 }
 

@@ -14,8 +14,7 @@ bool Fault::fires() {
   return true;
 }
 
-int FaultInjectingFileServices::open(std::string_view path, Access access, Share share,
-                                     FileHandle& handle) {
+int FaultInjectingFileServices::open(std::string_view path, Access access, Share share, FileHandle& handle) {
   ++calls.opens;
   if (open_failure.fires()) {
     handle = kNoFile;
@@ -33,8 +32,8 @@ int FaultInjectingFileServices::create(std::string_view path, FileHandle& handle
   return target_.create(path, handle);
 }
 
-IoResult FaultInjectingFileServices::read_at(FileHandle handle, std::uint32_t position,
-                                             void* buffer, std::size_t length) {
+IoResult FaultInjectingFileServices::read_at(FileHandle handle, std::uint32_t position, void* buffer,
+                                             std::size_t length) {
   ++calls.reads;
   if (seek_failure.fires()) return {seek_failure.error, 0, IoStage::seek};
   if (read_failure.fires()) return {read_failure.error, 0, IoStage::transfer};
@@ -49,8 +48,8 @@ IoResult FaultInjectingFileServices::read_at(FileHandle handle, std::uint32_t po
   return target_.read_at(handle, position, buffer, length);
 }
 
-IoResult FaultInjectingFileServices::write_at(FileHandle handle, std::uint32_t position,
-                                              const void* data, std::size_t length) {
+IoResult FaultInjectingFileServices::write_at(FileHandle handle, std::uint32_t position, const void* data,
+                                              std::size_t length) {
   ++calls.writes;
   if (seek_failure.fires()) return {seek_failure.error, 0, IoStage::seek};
   if (write_failure.fires()) return {write_failure.error, 0, IoStage::transfer};
@@ -65,10 +64,8 @@ IoResult FaultInjectingFileServices::write_at(FileHandle handle, std::uint32_t p
   return write_within_disk_space(handle, position, data, length);
 }
 
-IoResult FaultInjectingFileServices::write_within_disk_space(FileHandle handle,
-                                                             std::uint32_t position,
-                                                             const void* data,
-                                                             std::size_t length) {
+IoResult FaultInjectingFileServices::write_within_disk_space(FileHandle handle, std::uint32_t position,
+                                                             const void* data, std::size_t length) {
   if (!disk_space) return target_.write_at(handle, position, data, length);
   std::uint32_t size = 0;
   if (const int error = target_.file_size(handle, size); error != kDosOk) {

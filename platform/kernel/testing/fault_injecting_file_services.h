@@ -90,8 +90,7 @@ class FaultInjectingFileServices final : public FileServices {
   int byte_locked_elsewhere(FileHandle handle, std::uint32_t offset, bool& locked) override;
 
  private:
-  IoResult write_within_disk_space(FileHandle handle, std::uint32_t position, const void* data,
-                                   std::size_t length);
+  IoResult write_within_disk_space(FileHandle handle, std::uint32_t position, const void* data, std::size_t length);
 
   FileServices& target_;
 };

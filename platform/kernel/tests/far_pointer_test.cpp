@@ -65,7 +65,9 @@ TEST(FarString, ReadsUpToTheNulAndWritesOnlyWhatFits) {
   EXPECT_TRUE(write_far_string(segment.at(2), 6, "123456"));  // exactly the size: no NUL
   EXPECT_EQ(std::string(buffer.data(), 8), "Ha123456");
   EXPECT_TRUE(write_far_string(segment.at(0), 8, "ab"));
-  EXPECT_EQ(std::string(buffer.data(), 4), std::string("ab\0" "2", 4));
+  EXPECT_EQ(std::string(buffer.data(), 4), std::string("ab\0"
+                                                       "2",
+                                                       4));
   EXPECT_FALSE(write_far_string(segment.at(4), 5, "a"));  // past the segment
 }
 

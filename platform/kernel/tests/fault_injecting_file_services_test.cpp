@@ -60,8 +60,7 @@ TEST_F(FaultInjectionTest, EachFaultLetsCallsThroughThenFailsItsCount) {
        },
        kDosReadFault},
       {"write", &FaultInjectingFileServices::write_failure,
-       [](FaultInjectingFileServices& fs, FileHandle h) { return fs.write_at(h, 0, "0", 1).error; },
-       kDosWriteFault},
+       [](FaultInjectingFileServices& fs, FileHandle h) { return fs.write_at(h, 0, "0", 1).error; }, kDosWriteFault},
       {"commit", &FaultInjectingFileServices::commit_failure,
        [](FaultInjectingFileServices& fs, FileHandle h) { return fs.commit(h); }, kDosWriteFault},
       {"remove", &FaultInjectingFileServices::remove_failure,
@@ -71,8 +70,7 @@ TEST_F(FaultInjectionTest, EachFaultLetsCallsThroughThenFailsItsCount) {
        },
        kDosAccessDenied},
       {"exists", &FaultInjectingFileServices::exists_failure,
-       [this](FaultInjectingFileServices& fs, FileHandle) { return fs.exists(path()); },
-       kDosTooManyOpenFiles},
+       [this](FaultInjectingFileServices& fs, FileHandle) { return fs.exists(path()); }, kDosTooManyOpenFiles},
       {"lock", &FaultInjectingFileServices::lock_refusal,
        [](FaultInjectingFileServices& fs, FileHandle h) {
          const int error = fs.lock_byte(h, 9);

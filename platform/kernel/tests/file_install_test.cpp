@@ -10,8 +10,8 @@
 #include <set>
 #include <string>
 
-#include "platform/kernel/testing/fault_injecting_file_services.h"
 #include "platform/kernel/movable_memory.h"
+#include "platform/kernel/testing/fault_injecting_file_services.h"
 #include "testing/child_process.h"
 #include "testing/temp_dir.h"
 
@@ -125,10 +125,16 @@ TEST_F(FileInstallTest, ReportsEachFailureByItsFlag) {
   const std::string large = noise(200 * 1024);
   const Case cases[] = {
       {"source missing", "", [](FaultInjectingFileServices&) {}, kInstallSourceUnreadable},
-      {"read fails", large, [](FaultInjectingFileServices& f) { f.read_failure = {1, 1, kDosReadFault}; },
+      {"read fails", large,
+       [](FaultInjectingFileServices& f) {
+         f.read_failure = {1, 1, kDosReadFault};
+       },
        kInstallSourceUnreadable},
       {"compressed read fails", gzip(large),
-       [](FaultInjectingFileServices& f) { f.read_failure = {1, 1, kDosReadFault}; }, kInstallSourceUnreadable},
+       [](FaultInjectingFileServices& f) {
+         f.read_failure = {1, 1, kDosReadFault};
+       },
+       kInstallSourceUnreadable},
       {"compressed stream cut short", gzip(large).substr(0, 1000), [](FaultInjectingFileServices&) {},
        kInstallSourceUnreadable},
       {"compressed stream damaged", gzip("abc").substr(0, 10) + std::string(20, '\x55'),
@@ -136,7 +142,10 @@ TEST_F(FileInstallTest, ReportsEachFailureByItsFlag) {
       {"disk full", large, [](FaultInjectingFileServices& f) { f.disk_space = 1000; }, kInstallOutOfSpace},
       {"disk full while expanding", gzip(large), [](FaultInjectingFileServices& f) { f.disk_space = 70000; },
        kInstallOutOfSpace},
-      {"short write", large, [](FaultInjectingFileServices& f) { f.short_write = {0, 1, kDosOk}; },
+      {"short write", large,
+       [](FaultInjectingFileServices& f) {
+         f.short_write = {0, 1, kDosOk};
+       },
        kInstallOutOfSpace},
       {"disk full, temporary file kept", large,
        [](FaultInjectingFileServices& f) {
@@ -150,12 +159,20 @@ TEST_F(FileInstallTest, ReportsEachFailureByItsFlag) {
          f.remove_failure = {0, 1, kDosAccessDenied};
        },
        kInstallCannotCreate | kInstallTemporaryFileLeft},
-      {"write fault", large, [](FaultInjectingFileServices& f) { f.write_failure = {0, 1, kDosWriteFault}; },
+      {"write fault", large,
+       [](FaultInjectingFileServices& f) {
+         f.write_failure = {0, 1, kDosWriteFault};
+       },
        kInstallCannotCreate},
-      {"commit fails", "abc", [](FaultInjectingFileServices& f) { f.commit_failure = {0, 1, kDosWriteFault}; },
+      {"commit fails", "abc",
+       [](FaultInjectingFileServices& f) {
+         f.commit_failure = {0, 1, kDosWriteFault};
+       },
        kInstallCannotCreate},
       {"temporary file cannot be created", "abc",
-       [](FaultInjectingFileServices& f) { f.create_failure = {0, 1, kDosTooManyOpenFiles}; },
+       [](FaultInjectingFileServices& f) {
+         f.create_failure = {0, 1, kDosTooManyOpenFiles};
+       },
        kInstallCannotCreate},
       {"out of memory", "abc", [](FaultInjectingFileServices&) { fail_next_movable_allocations(1); },
        kInstallOutOfMemory},

@@ -37,15 +37,14 @@ TEST(FileServicesModel, RandomOperationsMatchTheModel) {
     const std::size_t slot = static_cast<std::size_t>(pick(0, 3));
     std::optional<ModelHandle>& entry = slots[slot];
     const int operation = pick(0, 5);
-    SCOPED_TRACE("step " + std::to_string(step) + " slot " + std::to_string(slot) + " op " +
-                 std::to_string(operation));
+    SCOPED_TRACE("step " + std::to_string(step) + " slot " + std::to_string(slot) + " op " + std::to_string(operation));
     if (!entry) {
       const Share share = pick(0, 3) == 0 ? Share::exclusive : Share::deny_none;
       const bool any_open = std::any_of(slots.begin(), slots.end(), [](const auto& s) { return s.has_value(); });
-      const bool allowed = !any_open || (share == Share::deny_none &&
-                                         std::none_of(slots.begin(), slots.end(), [](const auto& s) {
-                                           return s && s->share == Share::exclusive;
-                                         }));
+      const bool allowed =
+          !any_open || (share == Share::deny_none && std::none_of(slots.begin(), slots.end(), [](const auto& s) {
+                          return s && s->share == Share::exclusive;
+                        }));
       FileHandle handle = kNoFile;
       const Access access = pick(0, 1) == 0 ? Access::read_only : Access::read_write;
       ASSERT_EQ(fs.open(path, access, share, handle), allowed ? kDosOk : kDosSharingViolation);
@@ -98,8 +97,7 @@ TEST(FileServicesModel, RandomOperationsMatchTheModel) {
         std::string buffer(length, '?');
         const IoResult r = fs.read_at(h, position, buffer.data(), length);
         ASSERT_EQ(r.error, kDosOk);
-        const std::string expected =
-            position < contents.size() ? contents.substr(position, length) : std::string();
+        const std::string expected = position < contents.size() ? contents.substr(position, length) : std::string();
         ASSERT_EQ(buffer.substr(0, r.moved), expected);
         std::uint32_t size = 0;
         ASSERT_EQ(fs.file_size(h, size), kDosOk);

@@ -13,9 +13,9 @@
 namespace platform {
 namespace {
 
-using parlino::testing::TempDir;
 using parlino::testing::Channel;
 using parlino::testing::ChildProcess;
+using parlino::testing::TempDir;
 
 class FileServicesTest : public ::testing::Test {
  protected:
@@ -24,8 +24,7 @@ class FileServicesTest : public ::testing::Test {
 
   std::string dos(std::string_view name) const { return dir.path() + "\\" + std::string(name); }
 
-  FileHandle open_ok(std::string_view name, Access access = Access::read_write,
-                     Share share = Share::deny_none) {
+  FileHandle open_ok(std::string_view name, Access access = Access::read_write, Share share = Share::deny_none) {
     FileHandle handle = kNoFile;
     EXPECT_EQ(fs.open(dos(name), access, share, handle), 0) << name;
     return handle;
@@ -117,8 +116,7 @@ TEST_F(FileServicesTest, CreateRefusesAnExistingFileInAnyCase) {
   EXPECT_EQ(again, kNoFile);
   EXPECT_EQ(fs.create(dos("NODIR\\NEW.IDX"), again), kDosPathNotFound);
   // Created files are exclusive.
-  EXPECT_EQ(fs.open(dos("NEW.IDX"), Access::read_only, Share::deny_none, again),
-            kDosSharingViolation);
+  EXPECT_EQ(fs.open(dos("NEW.IDX"), Access::read_only, Share::deny_none, again), kDosSharingViolation);
   EXPECT_EQ(fs.close(h), 0);
 }
 
@@ -241,8 +239,8 @@ TEST_F(FileServicesTest, ByteLocksBelongToTheirHandle) {
   const std::uint32_t far = 0x05000020;  // beyond the end, as lock offsets usually are
   EXPECT_EQ(fs.lock_byte(a, far), 0);
   EXPECT_EQ(fs.lock_byte(b, far), kDosLockViolation);
-  EXPECT_EQ(fs.lock_byte(a, far), kDosLockViolation);  // not re-entrant
-  EXPECT_EQ(fs.lock_byte(b, far + 1), 0);              // neighbours are separate
+  EXPECT_EQ(fs.lock_byte(a, far), kDosLockViolation);    // not re-entrant
+  EXPECT_EQ(fs.lock_byte(b, far + 1), 0);                // neighbours are separate
   EXPECT_EQ(fs.unlock_byte(b, far), kDosLockViolation);  // not b's to free
   // Closing another handle of the file keeps a's lock (classic POSIX locks would drop it).
   EXPECT_EQ(fs.close(c), 0);

@@ -103,11 +103,11 @@ TEST(Cp1252, AnyNameMatchesItsOtherCasesAndItsUtf8Spelling) {
 TEST(Cp1252, Utf8ValidityRejectsMalformedSequences) {
   EXPECT_TRUE(is_valid_utf8("plain"));
   EXPECT_TRUE(is_valid_utf8("\xC3\xB6\xE2\x82\xAC\xF0\x9F\x98\x80"));
-  EXPECT_FALSE(is_valid_utf8("\xF6"));               // cp1252 ö
-  EXPECT_FALSE(is_valid_utf8("\xC3"));               // cut short
-  EXPECT_FALSE(is_valid_utf8("\xC0\xAF"));           // overlong
-  EXPECT_FALSE(is_valid_utf8("\xED\xA0\x80"));       // surrogate
-  EXPECT_FALSE(is_valid_utf8("\xF4\x90\x80\x80"));   // beyond U+10FFFF
+  EXPECT_FALSE(is_valid_utf8("\xF6"));              // cp1252 ö
+  EXPECT_FALSE(is_valid_utf8("\xC3"));              // cut short
+  EXPECT_FALSE(is_valid_utf8("\xC0\xAF"));          // overlong
+  EXPECT_FALSE(is_valid_utf8("\xED\xA0\x80"));      // surrogate
+  EXPECT_FALSE(is_valid_utf8("\xF4\x90\x80\x80"));  // beyond U+10FFFF
   EXPECT_EQ(cp1252_to_utf8("\x80\xE4"), "\xE2\x82\xAC\xC3\xA4");
 }
 

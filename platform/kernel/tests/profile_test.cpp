@@ -60,15 +60,14 @@ TEST_F(ProfileTest, ReadsValuesDefaultsAndCutsToTheLimitLessOne) {
       {"Morvenhal", "Empty", 100, ""},
       {"Morvenhal", "Twice", 100, "first"},
       {"Morvenhal", "Missing", 100, "dflt"},
-      {"Morvenhal", "Missing", 3, "df"},         // a default is cut as well
+      {"Morvenhal", "Missing", 3, "df"},  // a default is cut as well
       {"Nowhere", "Language", 100, "dflt"},
       {"Microsoft Word", "INI-PATH", 100, "C:\\WINWORD"},
   };
   for (const auto& c : cases) {
     char buffer[300];
     std::memset(buffer, 'X', sizeof buffer);
-    const std::size_t length =
-        read_profile_string(c.section, c.key, "dflt", buffer, c.limit, file());
+    const std::size_t length = read_profile_string(c.section, c.key, "dflt", buffer, c.limit, file());
     EXPECT_EQ(std::string(buffer, length), c.expected) << c.key << " " << c.limit;
     EXPECT_EQ(buffer[length], '\0');
     EXPECT_EQ(buffer[length + 1], 'X');  // nothing written beyond the NUL
@@ -77,8 +76,7 @@ TEST_F(ProfileTest, ReadsValuesDefaultsAndCutsToTheLimitLessOne) {
   char untouched = 'X';
   EXPECT_EQ(read_profile_string("Morvenhal", "Language", "dflt", &untouched, 0, file()), 0u);
   EXPECT_EQ(untouched, 'X');
-  EXPECT_EQ(read_profile_string("Morvenhal", "Language", "dflt", 100, dir.path() + "\\NONE.INI"),
-            "dflt");
+  EXPECT_EQ(read_profile_string("Morvenhal", "Language", "dflt", 100, dir.path() + "\\NONE.INI"), "dflt");
 }
 
 TEST_F(ProfileTest, ReadsNumbersAsWindowsDoes) {
@@ -95,11 +93,9 @@ TEST_F(ProfileTest, WritesCreateFileAndSectionAndKeepTheRest) {
   EXPECT_TRUE(write_profile_string("Morvenhal", "TranslateFile", "C:\\D\xFC\\tralate.txt", file()));
   EXPECT_TRUE(write_profile_string("New Section", "Key", "v", file()));
   EXPECT_EQ(read_profile_string("Morvenhal", "Language", "", 100, file()), "ENGLISH");
-  EXPECT_EQ(read_profile_string("Morvenhal", "TranslateFile", "", 260, file()),
-            "C:\\D\xFC\\tralate.txt");
+  EXPECT_EQ(read_profile_string("Morvenhal", "TranslateFile", "", 260, file()), "C:\\D\xFC\\tralate.txt");
   EXPECT_EQ(read_profile_string("New Section", "key", "", 100, file()), "v");
-  EXPECT_EQ(read_profile_string("Morvenhal", "PARLINO-ED", "", 260, file()),
-            "C:\\W\xD6RTER\\PARLINO");
+  EXPECT_EQ(read_profile_string("Morvenhal", "PARLINO-ED", "", 260, file()), "C:\\W\xD6RTER\\PARLINO");
   EXPECT_EQ(read_profile_string("Microsoft Word", "INI-PATH", "", 100, file()), "C:\\WINWORD");
   EXPECT_NE(dir.read("settings.ini").find("; the add-in's keys"), std::string::npos);
 

@@ -19,11 +19,11 @@ TEST(Utf8, EachSequenceTakesItsBytesAndDamageTakesWhatARereadingMustSkip) {
       {"\xC3\xA4", U'ä', 2, true},
       {"\xE2\x82\xAC", U'€', 3, true},
       {"\xF0\x9F\x98\x80", 0x1F600, 4, true},
-      {"\x80x", 0, 1, false},          // a continuation byte cannot lead
-      {"\xF8\x80", 0, 1, false},       // nor can a five-byte lead
-      {"\xE2\x82x", 0, 2, false},      // cut short by a byte that does not continue
-      {"\xE2\x82", 0, 2, false},       // cut short by the end of the text
-      {"\xC0\xAF", 0x2F, 2, false},    // overlong
+      {"\x80x", 0, 1, false},        // a continuation byte cannot lead
+      {"\xF8\x80", 0, 1, false},     // nor can a five-byte lead
+      {"\xE2\x82x", 0, 2, false},    // cut short by a byte that does not continue
+      {"\xE2\x82", 0, 2, false},     // cut short by the end of the text
+      {"\xC0\xAF", 0x2F, 2, false},  // overlong
       {"\xED\xA0\x80", 0xD800, 3, false},
       {"\xF4\x90\x80\x80", 0x110000, 4, false},
   };

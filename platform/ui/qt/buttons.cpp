@@ -26,7 +26,8 @@ std::optional<LResult> button_message(Window window, QWidget* widget, Message me
       button->setDown(word != 0);
       return 0;
     case kBmSetStyle:
-      if (auto* record = detail::find_window(window)) record->style = (record->style & ~kBsTypeMask) | (word & kBsTypeMask);
+      if (auto* record = detail::find_window(window))
+        record->style = (record->style & ~kBsTypeMask) | (word & kBsTypeMask);
       if (auto* push = qobject_cast<QPushButton*>(button)) push->setDefault((word & kBsTypeMask) == kBsDefPushButton);
       return 0;
     default:

@@ -34,7 +34,8 @@ bool set_clipboard_text(std::string_view cp1252) {
 
 std::optional<std::string> clipboard_text() {
   const QClipboard* clipboard = QGuiApplication::clipboard();
-  if (clipboard == nullptr || clipboard->mimeData() == nullptr || !clipboard->mimeData()->hasText()) return std::nullopt;
+  if (clipboard == nullptr || clipboard->mimeData() == nullptr || !clipboard->mimeData()->hasText())
+    return std::nullopt;
   const QString text = clipboard->text();
   if (conversion().from_unicode) {
     const QList<uint> code_points = text.toUcs4();

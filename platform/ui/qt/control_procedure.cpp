@@ -17,7 +17,8 @@ namespace {
 constexpr const char* kFontProperty = "platform_ui_font";
 
 std::optional<LResult> class_message(Window window, QWidget* widget, Message message, WParam word, LParam value) {
-  if (auto* list = dynamic_cast<qt::ListBoxWidget*>(widget)) return qt::list_box_message(window, list, message, word, value);
+  if (auto* list = dynamic_cast<qt::ListBoxWidget*>(widget))
+    return qt::list_box_message(window, list, message, word, value);
   if (auto answer = qt::edit_message(window, widget, message, word, value)) return answer;
   if (auto answer = qt::button_message(window, widget, message, word, value)) return answer;
   if (message == kStmSetIcon) {

@@ -12,8 +12,7 @@
 
 namespace platform::ui::qt {
 
-std::optional<LResult> list_box_message(Window window, ListBoxWidget* list, Message message, WParam word,
-                                        LParam value);
+std::optional<LResult> list_box_message(Window window, ListBoxWidget* list, Message message, WParam word, LParam value);
 std::optional<LResult> edit_message(Window window, QWidget* edit, Message message, WParam word, LParam value);
 std::optional<LResult> button_message(Window window, QWidget* button, Message message, WParam word, LParam value);
 std::optional<LResult> scroll_bar_message(Window window, QWidget* bar, Message message, WParam word, LParam value);

@@ -50,8 +50,7 @@ WParam scroll_code(int action) {
 
 void send_scroll(Window bar, WParam code, int position) {
   const Message message = (window_style(bar) & kSbsVert) != 0 ? kWmVScroll : kWmHScroll;
-  send_message(parent_window(bar), message, code,
-               make_long(static_cast<std::uint32_t>(position), word_of(bar)));
+  send_message(parent_window(bar), message, code, make_long(static_cast<std::uint32_t>(position), word_of(bar)));
 }
 
 // The system's scroll bar leaves its thumb where the program puts it: a line or page

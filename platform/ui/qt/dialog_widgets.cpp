@@ -8,9 +8,9 @@
 
 #include "platform/ui/ctl3d.h"
 #include "platform/ui/driver.h"
-#include "platform/ui/qt/style.h"
 #include "platform/ui/qt/device_context.h"
 #include "platform/ui/qt/qt_text.h"
+#include "platform/ui/qt/style.h"
 #include "platform/ui/qt/widget_map.h"
 #include "platform/ui/qt/widgets.h"
 #include "platform/ui/window.h"

@@ -1,8 +1,8 @@
 // Fonts, bitmaps and device contexts over QPainter.
+#include <QApplication>
 #include <QFontDatabase>
 #include <QImage>
 #include <QPalette>
-#include <QApplication>
 #include <map>
 
 #include "platform/ui/drawing.h"
@@ -89,7 +89,8 @@ QRect qrect(const Rect& rect) { return QRect(rect.left, rect.top, rect.width(), 
 namespace qt {
 
 QColor to_qcolor(Colour colour) {
-  return QColor(static_cast<int>(red_of(colour)), static_cast<int>(green_of(colour)), static_cast<int>(blue_of(colour)));
+  return QColor(static_cast<int>(red_of(colour)), static_cast<int>(green_of(colour)),
+                static_cast<int>(blue_of(colour)));
 }
 
 QPixmap* pixmap_of(Bitmap bitmap) { return bitmaps().find(static_cast<std::uint32_t>(bitmap)); }
@@ -129,7 +130,8 @@ Font create_font(const FontRequest& request) {
 void delete_font(Font font) { fonts().values.erase(static_cast<std::uint32_t>(font)); }
 
 bool load_font_file(std::string_view host_path) {
-  return QFontDatabase::addApplicationFont(QString::fromUtf8(host_path.data(), static_cast<qsizetype>(host_path.size()))) >= 0;
+  return QFontDatabase::addApplicationFont(
+             QString::fromUtf8(host_path.data(), static_cast<qsizetype>(host_path.size()))) >= 0;
 }
 
 Bitmap load_bitmap(int resource_id) {
@@ -150,7 +152,8 @@ void delete_bitmap(Bitmap bitmap) { bitmaps().values.erase(static_cast<std::uint
 Colour system_colour(SystemColour which) {
   const QPalette palette = QApplication::palette();
   auto colour_of = [](const QColor& colour) {
-    return rgb(static_cast<unsigned>(colour.red()), static_cast<unsigned>(colour.green()), static_cast<unsigned>(colour.blue()));
+    return rgb(static_cast<unsigned>(colour.red()), static_cast<unsigned>(colour.green()),
+               static_cast<unsigned>(colour.blue()));
   };
   switch (which) {
     case SystemColour::window:
@@ -244,7 +247,8 @@ void bit_blt(DeviceContext* destination, Rect target, DeviceContext* source, Poi
   if (pixmap == nullptr) return;
   const QPixmap copy = *pixmap;
   ContextPainter painter(destination);
-  if (painter) painter->drawPixmap(QPoint(target.left, target.top), copy, QRect(from.x, from.y, target.width(), target.height()));
+  if (painter)
+    painter->drawPixmap(QPoint(target.left, target.top), copy, QRect(from.x, from.y, target.width(), target.height()));
 }
 
 DeviceContext* begin_paint(Window window) { return qt::PaintSession::context_of(window); }

@@ -75,7 +75,9 @@ class EditAccess {
 
  private:
   QString plain() const { return text_->toPlainText(); }
-  int system_length() const { return line_ != nullptr ? static_cast<int>(line_->text().size()) : to_system(static_cast<int>(plain().size())); }
+  int system_length() const {
+    return line_ != nullptr ? static_cast<int>(line_->text().size()) : to_system(static_cast<int>(plain().size()));
+  }
   int to_system(int qt_position) const {
     const QString text = plain().left(qt_position);
     return qt_position + static_cast<int>(text.count(QLatin1Char('\n')));

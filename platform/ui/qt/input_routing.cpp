@@ -4,14 +4,14 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <cctype>
 #include <vector>
 
+#include "platform/kernel/cp1252.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/messages.h"
-#include "platform/kernel/cp1252.h"
 #include "platform/ui/qt/control_signals.h"
 #include "platform/ui/qt/qt_text.h"
 #include "platform/ui/qt/widget_map.h"
@@ -173,7 +173,8 @@ bool route_close(Window window, QCloseEvent* event) {
 void route_focus(Window window, bool gained) {
   send_message(window, gained ? kWmSetFocus : kWmKillFocus);
   if (!is_window(window)) return;
-  if (qobject_cast<QLineEdit*>(widget_of(window)) != nullptr || qobject_cast<QPlainTextEdit*>(widget_of(window)) != nullptr) {
+  if (qobject_cast<QLineEdit*>(widget_of(window)) != nullptr ||
+      qobject_cast<QPlainTextEdit*>(widget_of(window)) != nullptr) {
     notify_parent(window, gained ? kEnSetFocus : kEnKillFocus);
   } else if (dynamic_cast<ListBoxWidget*>(widget_of(window)) != nullptr && (window_style(window) & kLbsNotify) != 0) {
     notify_parent(window, gained ? kLbnSetFocus : kLbnKillFocus);
@@ -248,11 +249,11 @@ void deliver_mouse(QWidget* widget, Message message, LParam value) {
   const QPointF at(static_cast<std::int16_t>(low_word(value)), static_cast<std::int16_t>(high_word(value)));
   const bool right = message == kWmRButtonDown || message == kWmRButtonUp;
   const Qt::MouseButton button = right ? Qt::RightButton : Qt::LeftButton;
-  const QEvent::Type type = message == kWmLButtonDblClk                         ? QEvent::MouseButtonDblClick
+  const QEvent::Type type = message == kWmLButtonDblClk                          ? QEvent::MouseButtonDblClick
                             : message == kWmLButtonUp || message == kWmRButtonUp ? QEvent::MouseButtonRelease
                                                                                  : QEvent::MouseButtonPress;
-  QMouseEvent event(type, at, widget->mapToGlobal(at), button, type == QEvent::MouseButtonRelease ? Qt::NoButton : button,
-                    current_modifiers());
+  QMouseEvent event(type, at, widget->mapToGlobal(at), button,
+                    type == QEvent::MouseButtonRelease ? Qt::NoButton : button, current_modifiers());
   deliver(widget, event);
 }
 

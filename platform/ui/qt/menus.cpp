@@ -92,7 +92,8 @@ bool track_popup_menu(Menu menu, std::uint32_t, Point screen_point, Window owner
   if (chosen == nullptr || !chosen->isEnabled() || !is_window(owner)) return false;
   const WParam id = chosen->data().toUInt();
   if (system_owner != Window::none) {
-    send_message(system_owner, kWmSysCommand, id, make_long(static_cast<std::uint32_t>(screen_point.x), static_cast<std::uint32_t>(screen_point.y)));
+    send_message(system_owner, kWmSysCommand, id,
+                 make_long(static_cast<std::uint32_t>(screen_point.x), static_cast<std::uint32_t>(screen_point.y)));
   } else {
     send_message(owner, kWmCommand, id, 0);
   }

@@ -13,24 +13,37 @@ namespace {
 
 QString button_text(platform::ButtonId id) {
   switch (id) {
-    case platform::kIdOk: return QStringLiteral("OK");
-    case platform::kIdCancel: return QStringLiteral("Cancel");
-    case platform::kIdAbort: return QStringLiteral("&Abort");
-    case platform::kIdRetry: return QStringLiteral("&Retry");
-    case platform::kIdIgnore: return QStringLiteral("&Ignore");
-    case platform::kIdYes: return QStringLiteral("&Yes");
-    case platform::kIdNo: return QStringLiteral("&No");
-    default: return QString();
+    case platform::kIdOk:
+      return QStringLiteral("OK");
+    case platform::kIdCancel:
+      return QStringLiteral("Cancel");
+    case platform::kIdAbort:
+      return QStringLiteral("&Abort");
+    case platform::kIdRetry:
+      return QStringLiteral("&Retry");
+    case platform::kIdIgnore:
+      return QStringLiteral("&Ignore");
+    case platform::kIdYes:
+      return QStringLiteral("&Yes");
+    case platform::kIdNo:
+      return QStringLiteral("&No");
+    default:
+      return QString();
   }
 }
 
 QMessageBox::Icon icon_of(std::uint32_t style) {
   switch (style & platform::kMbIconMask) {
-    case platform::kMbIconStop: return QMessageBox::Critical;
-    case platform::kMbIconQuestion: return QMessageBox::Question;
-    case platform::kMbIconExclamation: return QMessageBox::Warning;
-    case platform::kMbIconInformation: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case platform::kMbIconStop:
+      return QMessageBox::Critical;
+    case platform::kMbIconQuestion:
+      return QMessageBox::Question;
+    case platform::kMbIconExclamation:
+      return QMessageBox::Warning;
+    case platform::kMbIconInformation:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
   }
 }
 
@@ -38,7 +51,8 @@ class QtMessageBox final : public platform::MessageBoxBackend {
  public:
   int show(const platform::MessageBoxRequest& request) override {
     QWidget* owner = widget_of(platform::window_of_owner(request.owner));
-    QMessageBox box(icon_of(request.style), to_qstring(request.caption), to_qstring(request.text), QMessageBox::NoButton, owner);
+    QMessageBox box(icon_of(request.style), to_qstring(request.caption), to_qstring(request.text),
+                    QMessageBox::NoButton, owner);
     const auto buttons = platform::message_box_buttons(request.style);
     const platform::ButtonId default_id = platform::message_box_default_button(request.style);
     std::vector<std::pair<QAbstractButton*, platform::ButtonId>> made;

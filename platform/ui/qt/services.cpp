@@ -118,7 +118,8 @@ Cursor set_cursor(Cursor cursor) {
 }
 
 std::optional<Colour> choose_colour(Window owner, ColourChoice& choice) {
-  for (int i = 0; i < 16; ++i) QColorDialog::setCustomColor(i, qt::to_qcolor(choice.custom[static_cast<std::size_t>(i)]));
+  for (int i = 0; i < 16; ++i)
+    QColorDialog::setCustomColor(i, qt::to_qcolor(choice.custom[static_cast<std::size_t>(i)]));
   QColorDialog dialog(qt::to_qcolor(choice.current), qt::widget_of(owner));
   dialog.setOption(QColorDialog::DontUseNativeDialog);
   dialog.setObjectName(QStringLiteral("colour_chooser"));
@@ -126,10 +127,12 @@ std::optional<Colour> choose_colour(Window owner, ColourChoice& choice) {
   for (int i = 0; i < 16; ++i) {
     const QColor custom = QColorDialog::customColor(i);
     choice.custom[static_cast<std::size_t>(i)] =
-        rgb(static_cast<unsigned>(custom.red()), static_cast<unsigned>(custom.green()), static_cast<unsigned>(custom.blue()));
+        rgb(static_cast<unsigned>(custom.red()), static_cast<unsigned>(custom.green()),
+            static_cast<unsigned>(custom.blue()));
   }
   const QColor chosen = dialog.selectedColor();
-  return rgb(static_cast<unsigned>(chosen.red()), static_cast<unsigned>(chosen.green()), static_cast<unsigned>(chosen.blue()));
+  return rgb(static_cast<unsigned>(chosen.red()), static_cast<unsigned>(chosen.green()),
+             static_cast<unsigned>(chosen.blue()));
 }
 
 bool show_help(Window owner, std::string_view help_file, HelpCommand command, int topic) {
@@ -143,7 +146,8 @@ bool show_help(Window owner, std::string_view help_file, HelpCommand command, in
   std::optional<HelpTopic> found;
   if (file.open(QIODevice::ReadOnly)) found = find_help_topic(file.readAll().toStdString(), topic);
   if (!found) {
-    const std::string text = "Cannot find the help file or topic " + std::to_string(topic) + " in " + std::string(help_file) + ".";
+    const std::string text =
+        "Cannot find the help file or topic " + std::to_string(topic) + " in " + std::string(help_file) + ".";
     message_box(owner, text, "Help", platform::kMbOk | platform::kMbIconExclamation);
     return false;
   }

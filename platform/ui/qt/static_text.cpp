@@ -17,7 +17,9 @@ QWidget* make_static(Window, std::uint32_t style, QWidget* parent) {
   // Static controls let the mouse through to their dialog, as the system's do.
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   const std::uint32_t type = style & kSsTypeMask;
-  const Qt::Alignment horizontal = type == kSsCenter ? Qt::AlignHCenter : type == kSsRight ? Qt::AlignRight : Qt::AlignLeft;
+  const Qt::Alignment horizontal = type == kSsCenter  ? Qt::AlignHCenter
+                                   : type == kSsRight ? Qt::AlignRight
+                                                      : Qt::AlignLeft;
   label->setAlignment(type == kSsIcon ? Qt::AlignLeft | Qt::AlignTop : horizontal | Qt::AlignTop);
   label->setWordWrap(type == kSsLeft || type == kSsCenter || type == kSsRight);
   return label;

@@ -1,8 +1,8 @@
 // Making and unmaking the widgets of windows, and the window state they hold.
 #include <QApplication>
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -68,8 +68,8 @@ QWidget* make_edit(const detail::WindowRecord& record, QWidget* parent) {
 QWidget* make_list(const detail::WindowRecord& record, QWidget* parent) {
   auto* list = new qt::ListBoxWidget(parent, (record.style & kLbsOwnerDrawFixed) != 0);
   list->setVerticalScrollBarPolicy((record.style & kLbsDisableNoScroll) != 0 ? Qt::ScrollBarAlwaysOn
-                                   : (record.style & kWsVScroll) != 0      ? Qt::ScrollBarAsNeeded
-                                                                            : Qt::ScrollBarAlwaysOff);
+                                   : (record.style & kWsVScroll) != 0        ? Qt::ScrollBarAsNeeded
+                                                                             : Qt::ScrollBarAlwaysOff);
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list->setFrameShape((record.style & kWsBorder) != 0 ? QFrame::StyledPanel : QFrame::NoFrame);
   if ((record.style & kLbsSort) != 0) list->setSortingEnabled(true);
@@ -225,8 +225,8 @@ bool visible(Window window) {
 Rect window_rect(Window window) {
   QWidget* widget = widget_of(window);
   if (widget == nullptr) return {};
-  const QRect frame = widget->isWindow() ? widget->frameGeometry()
-                                         : QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+  const QRect frame =
+      widget->isWindow() ? widget->frameGeometry() : QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
   return Rect{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
 }
 

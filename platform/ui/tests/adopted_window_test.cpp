@@ -101,8 +101,8 @@ TEST_F(AdoptedWindow, RequestsOfTheApplicationReachItUnlessASubclassKeepsThem) {
     EXPECT_EQ(reaches_application(window_, ApplicationRequest::system_close), !refuse);
     EXPECT_EQ(reaches_application(window_, ApplicationRequest::end_session), !refuse);
     EXPECT_TRUE(main_->isVisible()) << "the application acts itself";
-    const std::vector<Seen> kept{{"subclass", kWmClose, 0}, {"subclass", kWmSysCommand, kScClose},
-                                 {"subclass", kWmQueryEndSession, 0}};
+    const std::vector<Seen> kept{
+        {"subclass", kWmClose, 0}, {"subclass", kWmSysCommand, kScClose}, {"subclass", kWmQueryEndSession, 0}};
     const std::vector<Seen> passed{{"subclass", kWmClose, 0},
                                    {"subclass", kWmSysCommand, kScClose},
                                    {"subclass", kWmClose, 0},

@@ -28,8 +28,8 @@ constexpr ControlTemplate kControls[] = {
     {1011, kScrollBarClass, "", kSbsVert, {110, 5, 10, 60}},
     {1002, kButtonClass, "", kBsOwnerDraw, {125, 5, 12, 12}},
 };
-constexpr DialogTemplate kDialog{"CONTROLS", kWsPopup | kWsCaption, {0, 0, 150, 70}, "Controls", 8, "MS Sans Serif",
-                                 kControls};
+constexpr DialogTemplate kDialog{"CONTROLS", kWsPopup | kWsCaption, {0, 0, 150, 70}, "Controls",
+                                 8,          "MS Sans Serif",       kControls};
 
 constexpr int kBitmapId = 120;
 Bitmap g_picture = Bitmap::none;
@@ -105,23 +105,22 @@ TEST_F(Controls, TheScrollBarTellsItsParentAndMovesOnlyWhenTheProgramMovesIt) {
     QAbstractSlider::SliderAction action;
     WParam code;
   };
-  for (const Case& step : {Case{QAbstractSlider::SliderSingleStepAdd, kSbLineDown},
-                           Case{QAbstractSlider::SliderSingleStepSub, kSbLineUp},
-                           Case{QAbstractSlider::SliderPageStepAdd, kSbPageDown},
-                           Case{QAbstractSlider::SliderPageStepSub, kSbPageUp},
-                           Case{QAbstractSlider::SliderToMinimum, kSbTop}}) {
+  for (const Case& step :
+       {Case{QAbstractSlider::SliderSingleStepAdd, kSbLineDown}, Case{QAbstractSlider::SliderSingleStepSub, kSbLineUp},
+        Case{QAbstractSlider::SliderPageStepAdd, kSbPageDown}, Case{QAbstractSlider::SliderPageStepSub, kSbPageUp},
+        Case{QAbstractSlider::SliderToMinimum, kSbTop}}) {
     seen().clear();
     scroll->triggerAction(step.action);
-    EXPECT_EQ(seen(), (std::vector<Seen>{{"scroll", static_cast<Message>(step.code), 40}, {"scroll", kSbEndScroll, 0}}));
+    EXPECT_EQ(seen(),
+              (std::vector<Seen>{{"scroll", static_cast<Message>(step.code), 40}, {"scroll", kSbEndScroll, 0}}));
     EXPECT_EQ(scroll_position(bar), 40);
   }
   seen().clear();
   scroll->setSliderDown(true);
   scroll->setSliderPosition(70);
   scroll->setSliderDown(false);
-  EXPECT_EQ(seen(), (std::vector<Seen>{{"scroll", kSbThumbTrack, 70},
-                                       {"scroll", kSbThumbPosition, 70},
-                                       {"scroll", kSbEndScroll, 0}}));
+  EXPECT_EQ(seen(), (std::vector<Seen>{
+                        {"scroll", kSbThumbTrack, 70}, {"scroll", kSbThumbPosition, 70}, {"scroll", kSbEndScroll, 0}}));
   EXPECT_EQ(scroll_position(bar), 40) << "the thumb falls back unless the parent moves it";
 }
 

@@ -23,8 +23,8 @@ constexpr ControlTemplate kControls[] = {
     {1, kButtonClass, "&OK", kBsDefPushButton | kWsTabStop, {140, 30, 50, 14}},
     {1020, kButtonClass, "", kBsOwnerDraw, {140, 50, 20, 12}},
 };
-constexpr DialogTemplate kDialog{"TESTDIALOG", kWsPopup | kWsCaption | kDsModalFrame, {20, 20, 200, 70},
-                                 "Prüfung", 8, "MS Sans Serif", kControls};
+constexpr DialogTemplate kDialog{
+    "TESTDIALOG", kWsPopup | kWsCaption | kDsModalFrame, {20, 20, 200, 70}, "Prüfung", 8, "MS Sans Serif", kControls};
 
 DrawItemRequest g_drawn;
 int g_draw_requests = 0;
@@ -71,11 +71,14 @@ TEST_F(Dialogs, ControlsLandWhereTheirDialogUnitsSay) {
     ASSERT_NE(item, Window::none) << control.id;
     const Rect expected = dialog_units_to_pixels(control.place, base);
     const QRect placed = testing::widget(item)->geometry();
-    EXPECT_EQ((Rect{placed.left(), placed.top(), placed.left() + placed.width(), placed.top() + placed.height()}), expected)
+    EXPECT_EQ((Rect{placed.left(), placed.top(), placed.left() + placed.width(), placed.top() + placed.height()}),
+              expected)
         << control.id;
   }
   EXPECT_EQ(dialog_item_text(dialog, 2, 100), "&Abbruch");
-  EXPECT_EQ(window_text(dialog), "Pr\xFC" "fung");
+  EXPECT_EQ(window_text(dialog),
+            "Pr\xFC"
+            "fung");
   destroy_window(dialog);
 }
 
@@ -96,18 +99,25 @@ struct EndingCase {
 
 TEST_F(Dialogs, EndingAModalDialogReturnsWhatItsProcedureGave) {
   const std::vector<EndingCase> cases = {
-      {"OK clicked", [](Window d) { QTest::mouseClick(testing::widget(dialog_item(d, 1)), Qt::LeftButton); }, 10,
+      {"OK clicked",
+       [](Window d) { QTest::mouseClick(testing::widget(dialog_item(d, 1)), Qt::LeftButton); },
+       10,
        {{"dialog", kWmCommand, 1}}},
-      {"Escape in the edit", [](Window d) { testing::press_key(dialog_item(d, 1014), Qt::Key_Escape); }, 20,
+      {"Escape in the edit",
+       [](Window d) { testing::press_key(dialog_item(d, 1014), Qt::Key_Escape); },
+       20,
        {{"dialog", kWmCommand, 2}}},
       {"Enter in the edit presses the default button",
-       [](Window d) { testing::press_key(dialog_item(d, 1014), Qt::Key_Return); }, 10, {{"dialog", kWmCommand, 1}}},
+       [](Window d) { testing::press_key(dialog_item(d, 1014), Qt::Key_Return); },
+       10,
+       {{"dialog", kWmCommand, 1}}},
       {"Enter on the focused Cancel button",
        [](Window d) {
          set_focus(dialog_item(d, 2));
          testing::press_key(dialog_item(d, 2), Qt::Key_Return);
        },
-       20, {{"dialog", kWmCommand, 2}}},
+       20,
+       {{"dialog", kWmCommand, 2}}},
       {"close box", [](Window d) { send_message(d, kWmSysCommand, kScClose); }, 20, {{"dialog", kWmCommand, 2}}},
       {"ended from outside", [](Window d) { end_dialog(d, 7); }, 7, {}},
   };

@@ -23,8 +23,8 @@ constexpr ControlTemplate kControls[] = {
     {1009, kListBoxClass, "", kListStyle, {5, 5, 100, 80}},
     {1, kButtonClass, "&OK", kBsDefPushButton | kWsTabStop, {120, 5, 40, 14}},
 };
-constexpr DialogTemplate kDialog{"LISTTEST", kWsPopup | kWsCaption, {0, 0, 170, 95}, "List", 8, "MS Sans Serif",
-                                 kControls};
+constexpr DialogTemplate kDialog{"LISTTEST", kWsPopup | kWsCaption, {0, 0, 170, 95}, "List",
+                                 8,          "MS Sans Serif",       kControls};
 
 LResult g_key_answer = -1;
 std::vector<DrawItemRequest> g_rows_drawn;
@@ -49,7 +49,8 @@ LResult list_parent(Window, Message message, WParam word, LParam value) {
       set_background_colour(request->device_context, selected ? rgb(0, 0, 0xFF) : rgb(0xFF, 0xFF, 0xFF));
       set_text_colour(request->device_context, selected ? rgb(0xFF, 0xFF, 0xFF) : rgb(0, 0, 0xFF));
       char text[64] = {};
-      send_message(request->item_window, kLbGetText, static_cast<WParam>(request->item_index), reinterpret_cast<LParam>(text));
+      send_message(request->item_window, kLbGetText, static_cast<WParam>(request->item_index),
+                   reinterpret_cast<LParam>(text));
       text_out_clipped(request->device_context, Point{request->item_rect.left + 3, request->item_rect.top},
                        request->item_rect, text, true);
       return 1;
@@ -121,9 +122,10 @@ TEST_F(ListBoxes, KeysAskTheParentFirstAndFollowItsAnswer) {
     g_key_answer = step.answer;
     const int caret_before = static_cast<int>(send_message(list_, kLbGetCaretIndex));
     testing::press_key(list_, step.key);
-    std::vector<Seen> expected{{"list key", kWmVKeyToItem, static_cast<WParam>(step.key == Qt::Key_Down ? kVkDown
-                                                                            : step.key == Qt::Key_End  ? kVkEnd
-                                                                                                       : kVkHome)},
+    std::vector<Seen> expected{{"list key", kWmVKeyToItem,
+                                static_cast<WParam>(step.key == Qt::Key_Down  ? kVkDown
+                                                    : step.key == Qt::Key_End ? kVkEnd
+                                                                              : kVkHome)},
                                {"caret", 0, static_cast<WParam>(caret_before)}};
     if (step.notified) expected.push_back({"command", kWmCommand, kLbnSelChange});
     EXPECT_EQ(seen(), expected) << step.name;
@@ -132,7 +134,8 @@ TEST_F(ListBoxes, KeysAskTheParentFirstAndFollowItsAnswer) {
 }
 
 TEST_F(ListBoxes, ADialogThatLeavesTheListKeyAloneGetsTheListsOwnHandling) {
-  const Window other = create_dialog(kDialog, Window::none, [](Window, Message, WParam, LParam) -> LResult { return 0; });
+  const Window other =
+      create_dialog(kDialog, Window::none, [](Window, Message, WParam, LParam) -> LResult { return 0; });
   const Window list = dialog_item(other, 1009);
   for (const char* row : {"a", "b", "c"}) send_message(list, kLbAddString, 0, reinterpret_cast<LParam>(row));
   send_message(list, kLbSetCurSel, 1);

@@ -32,8 +32,8 @@ constexpr ControlTemplate kControls[] = {
     {1008, kEditClass, "", kWsBorder | kWsTabStop | kEsAutoHScroll, {5, 5, 100, 12}},
     {1, kButtonClass, "&OK", kBsDefPushButton | kWsTabStop, {5, 30, 40, 14}},
 };
-constexpr DialogTemplate kDialog{"SERVICES", kWsPopup | kWsCaption | kWsSysMenu, {0, 0, 150, 60}, "Services", 8,
-                                 "MS Sans Serif", kControls};
+constexpr DialogTemplate kDialog{
+    "SERVICES", kWsPopup | kWsCaption | kWsSysMenu, {0, 0, 150, 60}, "Services", 8, "MS Sans Serif", kControls};
 
 LResult recording_dialog(Window, Message message, WParam word, LParam) {
   if ((message == kWmCommand && word != 1008) || message == kWmSysCommand) {
@@ -149,12 +149,14 @@ TEST_F(Services, MessageBoxesAnswerTheButtonPressed) {
 TEST_F(Services, ClipboardTextLeavesAsUnicodeThroughTheInstalledConversion) {
   set_clipboard_text_conversion({[](std::string_view cp1252) {
                                    std::u32string out;
-                                   for (const char byte : cp1252) out.push_back(byte == '\x81' ? U'\u0259' : static_cast<unsigned char>(byte));
+                                   for (const char byte : cp1252)
+                                     out.push_back(byte == '\x81' ? U'\u0259' : static_cast<unsigned char>(byte));
                                    return out;
                                  },
                                  [](std::u32string_view unicode) {
                                    std::string out;
-                                   for (const char32_t code : unicode) out.push_back(code == U'\u0259' ? '\x81' : static_cast<char>(code));
+                                   for (const char32_t code : unicode)
+                                     out.push_back(code == U'\u0259' ? '\x81' : static_cast<char>(code));
                                    return out;
                                  }});
   const Window edit = dialog_item(dialog_, 1008);

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <functional>
 
-#include "platform/kernel/testing/fault_injecting_file_services.h"
 #include "platform/kernel/file_services.h"
 #include "platform/kernel/movable_memory.h"
+#include "platform/kernel/testing/fault_injecting_file_services.h"
 #include "support/installation_fixture.h"
 
 namespace setup::testing {
@@ -25,11 +25,17 @@ TEST_F(InstallationTest, EachInstallationFailureShowsItsTextAndCancelsOrGoesOn) 
     SetupOutcome outcome;
   };
   const Case cases[] = {
-      {"read fault", true, [](auto& f) { f.read_failure = {0, 1, platform::kDosReadFault}; },
+      {"read fault", true,
+       [](auto& f) {
+         f.read_failure = {0, 1, platform::kDosReadFault};
+       },
        "\nDie Datei <engdeu.id_> konnte nicht gelesen werden, da sie sich nicht im angegebenen Verzeichnis "
        "<{disk}> befindet!\nDie Installation wurde abgebrochen!",
        0, SetupOutcome::cancelled},
-      {"read fault, English", false, [](auto& f) { f.read_failure = {0, 1, platform::kDosReadFault}; },
+      {"read fault, English", false,
+       [](auto& f) {
+         f.read_failure = {0, 1, platform::kDosReadFault};
+       },
        "\nDie Datei <engdeu.id_> konnte nicht gelesen werden, da sie sich nicht im angegebenen Verzeichnis "
        "<{disk}> befindet!\nThe Installation was cancelled!",
        0, SetupOutcome::cancelled},
@@ -46,7 +52,10 @@ TEST_F(InstallationTest, EachInstallationFailureShowsItsTextAndCancelsOrGoesOn) 
        },
        "\nL\xf6schen Sie die tempor\xe4ren Dateien der Festplatte!\nDie Installation wurde abgebrochen!", 0,
        SetupOutcome::cancelled},
-      {"write fault", true, [](auto& f) { f.write_failure = {0, 1, platform::kDosWriteFault}; },
+      {"write fault", true,
+       [](auto& f) {
+         f.write_failure = {0, 1, platform::kDosWriteFault};
+       },
        "\nDas Verzeichnis <{install}> existiert nicht!\nDie Installation wurde abgebrochen!", 0,
        SetupOutcome::cancelled},
       {"out of memory", false, [](auto&) { platform::fail_next_movable_allocations(1); },
@@ -88,8 +97,8 @@ TEST_F(InstallationTest, AMissingInstallationDirectoryIsReportedAtTheFirstCopy) 
   shell.directory = {{kIdOk, missing, {}}};  // a missing part of the path is accepted
   EXPECT_EQ(run(shell), SetupOutcome::cancelled);
   ASSERT_EQ(shell.messages.size(), 1u);
-  EXPECT_EQ(shell.messages[0].text, "\nDas Verzeichnis <" + missing +
-                                        "> existiert nicht!\nDie Installation wurde abgebrochen!");
+  EXPECT_EQ(shell.messages[0].text,
+            "\nDas Verzeichnis <" + missing + "> existiert nicht!\nDie Installation wurde abgebrochen!");
 }
 
 TEST_F(InstallationTest, AFileInUseIsReportedAndTheCopyGoesOn) {

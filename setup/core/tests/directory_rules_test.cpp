@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "platform/kernel/testing/fault_injecting_file_services.h"
 #include "platform/kernel/profile.h"
+#include "platform/kernel/testing/fault_injecting_file_services.h"
 #include "setup/core/directory_dialog.h"
 #include "setup/core/startup_directory.h"
 #include "setup/core/text_dialog_window.h"
@@ -15,8 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char kNotCreated[] =
-    "\nDas angegebene Verzeichnis konnte nicht erstellt werden! Versuchen Sie es Bitte erneut.";
+const char kNotCreated[] = "\nDas angegebene Verzeichnis konnte nicht erstellt werden! Versuchen Sie es Bitte erneut.";
 const char kStartupSet[] = "Das Winword Start-Verzeichnis wurde aufs Parlino Verzeichnis gesetzt!";
 
 TEST_F(InstallationTest, TheDirectoryDialogAcceptsWhatExistsOrCanBeMade) {

@@ -40,7 +40,9 @@ TEST_F(InstallationTest, InstallsFromTwoDisksWithThePromptWaitingForTheSecond) {
   EXPECT_EQ(shell.proposed_disk_folder, disk('1'));
   EXPECT_EQ(shell.disk_presses, 2);  // the first OK found no disk and kept the prompt
   ASSERT_EQ(shell.messages.size(), 1u);
-  EXPECT_EQ(shell.messages[0].text, "\nDie Installation wurde erfolgreich abgeschlo\xdf" "en! \tStarten Sie nun Winword.");
+  EXPECT_EQ(shell.messages[0].text,
+            "\nDie Installation wurde erfolgreich abgeschlo\xdf"
+            "en! \tStarten Sie nun Winword.");
   EXPECT_EQ(shell.messages[0].help_id, 0);
 
   const std::string installation = root.file("winword/PARLINO");

@@ -63,7 +63,8 @@ TEST(SetupTexts, FillInPutsTheValuesInOrderAndKeepsTheBuffer) {
   EXPECT_EQ(fill_in("<%s>", {"%s"}), "<%s>");
   EXPECT_EQ(fill_in("%s", {std::string(2000, 'x')}).size(), kOutputTextSize - 1);
   EXPECT_EQ(kLanguageQuestion,
-            "In welcher Sprache m\xf6" "chten Sie die Dialoge?\n\nWhich language would you like to use for the dialogs?");
+            "In welcher Sprache m\xf6"
+            "chten Sie die Dialoge?\n\nWhich language would you like to use for the dialogs?");
   EXPECT_EQ(kOutOfMemory.in(SetupLanguage::english), kOutOfMemory.in(SetupLanguage::german));
 }
 

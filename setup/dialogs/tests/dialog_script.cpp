@@ -32,7 +32,9 @@ DialogScript::DialogScript(std::deque<Step> steps) : steps_(std::move(steps)) {
   timer_.start(kPollMilliseconds);
 }
 
-DialogScript::~DialogScript() { EXPECT_TRUE(steps_.empty()) << steps_.size() << " steps left, next on " << steps_.front().caption; }
+DialogScript::~DialogScript() {
+  EXPECT_TRUE(steps_.empty()) << steps_.size() << " steps left, next on " << steps_.front().caption;
+}
 
 void DialogScript::poll() {
   const ui::Window dialog = ui::testing::newest_dialog();

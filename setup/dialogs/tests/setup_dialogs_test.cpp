@@ -96,7 +96,8 @@ TEST_F(SetupDialogs, EachDialogInBothLanguagesAsItIsShown) {
          }},
         {german ? "Morvenhal Wörterbuch Setup" : "Morvenhal Dictionary Setup",
          [&](ui::Window d) {
-           EXPECT_EQ(ui::dialog_item_text(d, kDirectoryEdit, 300), ui::apply_edit_case(ui::kEsUppercase, root.file("winword") + "\\PARLINO"));
+           EXPECT_EQ(ui::dialog_item_text(d, kDirectoryEdit, 300),
+                     ui::apply_edit_case(ui::kEsUppercase, root.file("winword") + "\\PARLINO"));
            EXPECT_EQ(ui::focus_window(), ui::dialog_item(d, kDirectoryEdit));
            expect_help_disabled(d);
            shots.push_back(ui::testing::save_shot(d, shot_name("directory", language)));
@@ -180,8 +181,8 @@ TEST_F(SetupDialogs, AWholeInstallationClickedThroughWaitsForTheSecondDisk) {
   const std::string installation = platform::resolve_path(typed_directory);
   for (const setup::testing::OriginalFile& file : originals) {
     SCOPED_TRACE(file.name);
-    const std::string path = file.destination == '0' ? installation + "/" + file.name
-                                                     : installed_path(file, root.file("winword/START"));
+    const std::string path =
+        file.destination == '0' ? installation + "/" + file.name : installed_path(file, root.file("winword/START"));
     EXPECT_EQ(read_file(path), file.bytes);
   }
   EXPECT_EQ(settings("Morvenhal", "Language"), "GERMAN");

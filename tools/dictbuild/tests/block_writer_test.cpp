@@ -36,8 +36,9 @@ void ExpectTextsReadBack(const std::vector<std::string>& texts, std::size_t bloc
                                  std::min<std::size_t>(dataset::kMaxWrittenFrameSize, bytes.size() - placement.block));
     std::span<const std::uint8_t> stream;
     ASSERT_EQ(dataset::BlockFrameStatus::ok, dataset::ReadBlockFrame(frame, stream)) << i;
-    const std::int32_t length = codec::ExpandBlock(block.data(), dataset::kMaxExpandedBlockLength, stream.data(),
-                                                   static_cast<std::int32_t>(stream.size()), work.data(), codec::kWorkAreaSize);
+    const std::int32_t length =
+        codec::ExpandBlock(block.data(), dataset::kMaxExpandedBlockLength, stream.data(),
+                           static_cast<std::int32_t>(stream.size()), work.data(), codec::kWorkAreaSize);
     ASSERT_GE(length, 0) << i;
     ASSERT_LE(placement.rec + placement.dim, static_cast<std::uint32_t>(length)) << i;
     ASSERT_EQ(texts[i], std::string(reinterpret_cast<const char*>(block.data()) + placement.rec, placement.dim)) << i;

@@ -94,10 +94,14 @@ TEST_F(FixtureBuild, CapitalsUmlautsAndCollisionsLandInKeyForm) {
       {"nato", 4, "NATO /"},
       {"nato summit", 4, "NATO summit /"},
       {"abcdeFGHIJ", 5, "ABCDEFGHIJ /"},
-      {"polish", 0, "Polish /"},  // polish twice against Polish once
+      {"polish", 0, "Polish /"},     // polish twice against Polish once
       {"us", 0, "United States /"},  // US, us and Us once each: the smaller count
       {"it", 0, "IT /"},
-      {"l\xF3" "dz", 1, "L\xF3" "dz /"},  // Łódź: ó exists in cp1252, Ł and ź do not
+      {"l\xF3"
+       "dz",
+       1,
+       "L\xF3"
+       "dz /"},  // Łódź: ó exists in cp1252, Ł and ź do not
       {"skoda", 1, "Skoda /"},
       {"kick the bucket", 0, "kick the bucket /"},
       {"frg", 3, "Federal Republic of Germany /"},
@@ -142,7 +146,8 @@ TEST_F(FixtureBuild, MergedSensesAreNumberedUnderSharedHeadlines) {
   const CompiledKeyword* house = Compiled("house");
   ASSERT_NE(nullptr, house);
   EXPECT_EQ(
-      "house /h\x88" "a\x90s/\r\n"
+      "house /h\x88"
+      "a\x90s/\r\n"
       "1. Geschlecht n, Familie f\r\n"
       "2. Haus n\r\n"
       "   build a house \x96 ein Haus bauen\r\n"

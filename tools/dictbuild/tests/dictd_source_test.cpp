@@ -21,7 +21,8 @@ TEST(DictdIndex, DecodesBase64Numbers) {
   struct Case {
     const char* digits;
     std::uint64_t value;
-  } cases[] = {{"A", 0}, {"B", 1}, {"/", 63}, {"BA", 64}, {"EZ5Hl", 73896421}, {"Df", 223}, {"////////", (1ull << 48) - 1}};
+  } cases[] = {
+      {"A", 0}, {"B", 1}, {"/", 63}, {"BA", 64}, {"EZ5Hl", 73896421}, {"Df", 223}, {"////////", (1ull << 48) - 1}};
   for (const Case& c : cases) EXPECT_EQ(c.value, DecodeDictdNumber(c.digits)) << c.digits;
   for (const char* bad : {"", "A-B", "A=", "AAAAAAAAA"}) EXPECT_THROW(DecodeDictdNumber(bad), BuildError) << bad;
 }

@@ -14,7 +14,8 @@ std::vector<const RenderedSense*> Pointers(const std::vector<RenderedSense>& sen
 }
 
 TEST(EntryText, SingleSenseIsUnnumberedAndSubLinesIndented) {
-  const std::vector<RenderedSense> senses = {Sense("eel /i/", "TAal m\nTsecond line\nN(note)\nEa \x96 b\nSSyn.: x\nRSee: y\n")};
+  const std::vector<RenderedSense> senses = {
+      Sense("eel /i/", "TAal m\nTsecond line\nN(note)\nEa \x96 b\nSSyn.: x\nRSee: y\n")};
   EXPECT_EQ("eel /i/\r\nAal m\r\nsecond line\r\n   (note)\r\n   a \x96 b\r\n   Syn.: x\r\n   See: y",
             FitEntryText(Pointers(senses)).text);
 }

@@ -86,7 +86,8 @@ TEST_P(RealData, SampleBuildReadsBackExactly) {
   EXPECT_EQ(compiled.size(), check.texts);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothDirections, RealData, ::testing::Values(Direction::englishGerman, Direction::germanEnglish),
+INSTANTIATE_TEST_SUITE_P(BothDirections, RealData,
+                         ::testing::Values(Direction::englishGerman, Direction::germanEnglish),
                          [](const ::testing::TestParamInfo<Direction>& direction) {
                            return direction.param == Direction::englishGerman ? "EnglishGerman" : "GermanEnglish";
                          });

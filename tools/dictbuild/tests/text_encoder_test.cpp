@@ -15,10 +15,14 @@ TEST(TextEncoder, EncodesTextPhoneticsAndTransliterations) {
       {"Haus", "Haus"},
       {"Äpfel ß ü", "\xC4pfel \xDF \xFC"},
       {"„Zitat“ – …", "\x84Zitat\x93 \x96 \x85"},
-      {"/hˈaʊs/", "/h\x88" "a\x90s/"},
+      {"/hˈaʊs/",
+       "/h\x88"
+       "a\x90s/"},
       {"ʃ θ ð æ ç", "\x83 \xFE \xF0 \xE6 \xE7"},
       {"Škoda žal", "Skoda zal"},
-      {"Erdős Łódź", "Erd\xF6s L\xF3" "dz"},
+      {"Erdős Łódź",
+       "Erd\xF6s L\xF3"
+       "dz"},
       {"α-Strahl Ω", "alpha-Strahl Omega"},
       {"5′ 3″", "5' 3\""},
       {"\xC2\x85 \xC2\x96", "\x85 \x96"},  // C1 controls read as the cp1252 bytes they were
@@ -32,7 +36,10 @@ TEST(TextEncoder, EncodesTextPhoneticsAndTransliterations) {
 
 TEST(TextEncoder, CountsWhatItCannotEncode) {
   Unencodable missing;
-  EXPECT_EQ("a?b?c?", EncodeCp1252("a\xE4\xB8\xAD" "b\xFF" "c\xE2\x82", missing));  // CJK, bad byte, cut sequence
+  EXPECT_EQ("a?b?c?", EncodeCp1252("a\xE4\xB8\xAD"
+                                   "b\xFF"
+                                   "c\xE2\x82",
+                                   missing));  // CJK, bad byte, cut sequence
   EXPECT_EQ(3u, missing.count);
   EXPECT_EQ(1u, missing.symbols[U'\u4E2D']);
   EXPECT_EQ(2u, missing.symbols[0xFFFD]);

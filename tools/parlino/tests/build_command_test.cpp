@@ -54,7 +54,8 @@ TEST_F(BuildCommand, BuildsBothDirectionsPrintsTheSummaryAndSetsTheDirectory) {
 
 TEST_F(BuildCommand, InstallBuildsOnlyWhatIsMissingAndKeepsAChosenDirectory) {
   std::ofstream(dir_ / "windows" / "winword6.ini") << "[Morvenhal]\nPARLINO-ED=C:\\MINE\n";
-  const std::string install = "build --install --no-progress --from '" + kFixture + "' --out '" + (dir_ / "d").string() + "'";
+  const std::string install =
+      "build --install --no-progress --from '" + kFixture + "' --out '" + (dir_ / "d").string() + "'";
   Outcome first = Run(install);
   ASSERT_EQ(0, first.exitCode) << first.err;
   EXPECT_NE(std::string::npos, first.out.find("English-German"));
@@ -100,7 +101,8 @@ TEST_F(BuildCommand, TheNextBuildRemovesWhatAnInterruptedOneLeft) {
   fs::create_directories(dead);
   fs::create_directories(running);
   std::ofstream(dead / "engdeu.atx") << "half a file";
-  ASSERT_EQ(0, Run("build --direction en-de --no-progress --from '" + kFixture + "' --out '" + out.string() + "'").exitCode);
+  ASSERT_EQ(
+      0, Run("build --direction en-de --no-progress --from '" + kFixture + "' --out '" + out.string() + "'").exitCode);
   EXPECT_FALSE(fs::exists(dead));
   EXPECT_TRUE(fs::exists(running));
   EXPECT_TRUE(fs::exists(out / "engdeu.fdx"));

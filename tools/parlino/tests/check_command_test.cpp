@@ -38,13 +38,11 @@ TEST_F(CheckCommand, LeftoversOfInterruptedOperationsAreNamedAndDamageFails) {
   };
   const Case cases[] = {
       {"a text no entry names",
-       [&] { Put32(DataFile("atxoffe.dat"), (houseRecord_ - 1) * kOffsetRecordSize + kUserRecordAt, 0); },
-       0, "  leftover: user record file: interrupted save or delete: user record "},
-      {"a free-space count one above the free blocks",
-       [&] { Put32(DataFile("engdeu.dic"), kKeycountAt, 1); }, 0,
+       [&] { Put32(DataFile("atxoffe.dat"), (houseRecord_ - 1) * kOffsetRecordSize + kUserRecordAt, 0); }, 0,
+       "  leftover: user record file: interrupted save or delete: user record "},
+      {"a free-space count one above the free blocks", [&] { Put32(DataFile("engdeu.dic"), kKeycountAt, 1); }, 0,
        "  leftover: user record file: interrupted deletion: keycount 1 one above the 0 keys found\n"},
-      {"a free-space count two above the free blocks",
-       [&] { Put32(DataFile("engdeu.dic"), kKeycountAt, 2); }, 1,
+      {"a free-space count two above the free blocks", [&] { Put32(DataFile("engdeu.dic"), kKeycountAt, 2); }, 1,
        "  problem: user record file: error 4: "},
   };
   const fs::path pristine = root_ / "pristine";

@@ -34,8 +34,7 @@ inline Outcome RunShell(const std::string& commandLine, const std::filesystem::p
                         const std::string& input = "") {
   const std::filesystem::path in = dir / "stdin", out = dir / "stdout", err = dir / "stderr";
   Write(in, input);
-  const std::string command =
-      commandLine + " <'" + in.string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
+  const std::string command = commandLine + " <'" + in.string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
   const int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status)) << command;
   return {WEXITSTATUS(status), Read(out), Read(err)};

@@ -46,8 +46,7 @@ TEST_F(CodecCommand, ExpandRestoresTextUpToTheCapacity) {
 TEST_F(CodecCommand, LargeEntryTextRoundTrips) {
   std::string text;
   for (int i = 0; text.size() < 64000; ++i) {
-    text += "Haus " + std::to_string(i) + " /haʊs/ <n>\n   house, home; Hausnummer " +
-            std::to_string(i * 7) + "\n\n";
+    text += "Haus " + std::to_string(i) + " /haʊs/ <n>\n   house, home; Hausnummer " + std::to_string(i * 7) + "\n\n";
   }
   text.resize(65000);
   const Outcome compressed = Run("compress --type 3", text);

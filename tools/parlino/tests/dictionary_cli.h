@@ -20,9 +20,9 @@ class DictionaryCli : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::create_directories(root_ / "windows");
-    const Outcome built = Run("build --from '" + std::string(PARLINO_SOURCE_DIR) +
-                              "/tools/dictbuild/tests/fixture/fixture' --out '" + DataDir() +
-                              "' --direction en-de --no-progress");
+    const Outcome built =
+        Run("build --from '" + std::string(PARLINO_SOURCE_DIR) + "/tools/dictbuild/tests/fixture/fixture' --out '" +
+            DataDir() + "' --direction en-de --no-progress");
     ASSERT_EQ(0, built.exitCode) << built.err;
   }
 

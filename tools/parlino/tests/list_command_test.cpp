@@ -10,10 +10,10 @@ TEST_F(ListCommand, TypedTextPositionsTheList) {
   const struct {
     std::string typed, first, second;
   } cases[] = {
-      {"hous", "hour", "house"},        // a prefix: one key above the first key it begins
+      {"hous", "hour", "house"},          // a prefix: one key above the first key it begins
       {"house", "house", "house music"},  // exact: row 0
       {"housesd", "houses", "hundred"},   // no key begins with it; the final d goes
-      {"used", "USA", "village"},        // no "use": the key below where "use" would stand
+      {"used", "USA", "village"},         // no "use": the key below where "use" would stand
       {"USA", "USA", "village"},          // typed as usa, shown with its capitals
       {"Übermensch", "Übermensch", "ß"},  // Ü leads: nothing lower-cased
       {"..House,", "house", "house music"},
@@ -49,10 +49,16 @@ TEST_F(ListCommand, LinesAndPagesMoveBothWaysAndStopAtTheEnds) {
   EXPECT_EQ(Keywords("''"), Keywords("'' --up"));
   EXPECT_EQ(Keywords("''"), Keywords("'' --page-up"));
   // The end: fewer than 13 rows, and further moves down change nothing.
-  const auto end = Keywords("\xC3\xBC" "ber");
+  const auto end = Keywords(
+      "\xC3\xBC"
+      "ber");
   ASSERT_LT(end.size(), 13u);
-  EXPECT_EQ(end, Keywords("\xC3\xBC" "ber --down --page-down"));
-  EXPECT_EQ("\xC3\xBC" "ber", end.front());
+  EXPECT_EQ(end, Keywords("\xC3\xBC"
+                          "ber --down --page-down"));
+  EXPECT_EQ(
+      "\xC3\xBC"
+      "ber",
+      end.front());
 }
 
 TEST_F(ListCommand, TheThumbPositionScrollsThroughTheIndex) {
@@ -63,13 +69,19 @@ TEST_F(ListCommand, TheThumbPositionScrollsThroughTheIndex) {
 }
 
 TEST_F(ListCommand, RawPrintsTheStoredBytes) {
-  const Outcome listed = Run("list --raw --tsv '\xDC" "bermensch'");
+  const Outcome listed =
+      Run("list --raw --tsv '\xDC"
+          "bermensch'");
   ASSERT_EQ(0, listed.exitCode) << listed.err;
-  EXPECT_EQ("\xDC" "bermensch\tN", listed.out.substr(0, 12));
+  EXPECT_EQ(
+      "\xDC"
+      "bermensch\tN",
+      listed.out.substr(0, 12));
 }
 
 TEST_F(ListCommand, UsageErrorsExitWithTwo) {
-  for (const char* args : {"list --down=3", "list a b", "list --percent 101 a", "list --direction xx a", "list --lang fr a"}) {
+  for (const char* args :
+       {"list --down=3", "list a b", "list --percent 101 a", "list --direction xx a", "list --lang fr a"}) {
     const Outcome outcome = Run(args);
     EXPECT_EQ(2, outcome.exitCode) << args;
     EXPECT_NE(std::string::npos, outcome.err.find("usage: parlino list")) << args;

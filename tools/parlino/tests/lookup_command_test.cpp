@@ -81,7 +81,8 @@ TEST_F(LookupCommand, AReadOnlyDataSetIsReadWithoutStatisticsAndRefusesChanges) 
     const Outcome refused = runReadOnly(std::string(change) + " --lang en");
     EXPECT_EQ(1, refused.exitCode) << change << "\n" << refused.err;
     EXPECT_NE(std::string::npos, refused.err.find("read-only here: " + DataFile("engdeu.idx").string()))
-        << change << "\n" << refused.err;
+        << change << "\n"
+        << refused.err;
   }
   EXPECT_EQ(offsets, Read(DataFile("atxoffe.dat")));
   for (const fs::directory_entry& entry : fs::directory_iterator(root_ / "data")) {
@@ -94,7 +95,8 @@ TEST_F(LookupCommand, AFileThatCannotBeReadIsNamedWithTheCause) {
   const bool root = ::geteuid() == 0;
   if (root && std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "no setpriv to drop root";
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root_)) {
-    fs::permissions(entry.path(), fs::perms::others_read | (entry.is_directory() ? fs::perms::others_exec : fs::perms::none),
+    fs::permissions(entry.path(),
+                    fs::perms::others_read | (entry.is_directory() ? fs::perms::others_exec : fs::perms::none),
                     fs::perm_options::add);
   }
   fs::permissions(root_, fs::perms::others_exec | fs::perms::others_read, fs::perm_options::add);

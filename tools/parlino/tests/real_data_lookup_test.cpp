@@ -37,21 +37,20 @@ class RealDataLookup : public ::testing::Test {
     }
     out.close();
     fs::create_symlink(kDictd / (base + ".dict.dz"), root_ / "source" / (base + ".dict.dz"));
-    const Outcome built = Run("build --from '" + (root_ / "source").string() + "' --out '" +
-                              (root_ / "data").string() + "' --direction " + option + " --no-progress");
+    const Outcome built = Run("build --from '" + (root_ / "source").string() + "' --out '" + (root_ / "data").string() +
+                              "' --direction " + option + " --no-progress");
     EXPECT_EQ(0, built.exitCode) << built.err;
     direction_ = option;
     return built.exitCode == 0;
   }
 
   Outcome Run(const std::string& args) {
-    return RunShell("PARLINO_WINDIR='" + (root_ / "windows").string() + "' '" + PARLINO_CLI + "' " + args,
-                    root_);
+    return RunShell("PARLINO_WINDIR='" + (root_ / "windows").string() + "' '" + PARLINO_CLI + "' " + args, root_);
   }
 
   void Expect(const Case& c) {
-    const Outcome outcome = Run("lookup --lang en --direction " + direction_ + " --dir '" +
-                                (root_ / "data").string() + "' -- '" + c.typed + "'");
+    const Outcome outcome = Run("lookup --lang en --direction " + direction_ + " --dir '" + (root_ / "data").string() +
+                                "' -- '" + c.typed + "'");
     EXPECT_EQ(c.exitCode, outcome.exitCode) << c.typed << "\n" << outcome.out << outcome.err;
     const std::string& shown = c.exitCode == 4 ? outcome.err : outcome.out;
     EXPECT_EQ(0u, shown.find(c.title)) << c.typed << "\n" << outcome.out << outcome.err;
@@ -64,7 +63,8 @@ class RealDataLookup : public ::testing::Test {
 
 TEST_F(RealDataLookup, EnglishHeadwordsAreFoundAsTypedAndAsIndexed) {
   if (!Build("freedict-eng-deu", "en-de",
-             {"ate", "eat", "went", "go", "wept", "babysat", "café", "eg", "mr", "1st", "lucky you", "bore sb", "pass", "mp"})) {
+             {"ate", "eat", "went", "go", "wept", "babysat", "café", "eg", "mr", "1st", "lucky you", "bore sb", "pass",
+              "mp"})) {
     GTEST_SKIP() << "FreeDict packages not installed";
   }
   const Case cases[] = {

@@ -16,7 +16,8 @@ int LookupCount(const std::string& offsetFile, int record) {
 TEST_F(ShowCommand, PrintsTheTitleThenTheTextWithIpaRestored) {
   const Outcome shown = Run("show --lang en house");
   ASSERT_EQ(0, shown.exitCode) << shown.err;
-  EXPECT_EQ(0u, shown.out.find("Dictionary entry [house]:\nhouse /h\xCB\x88" "a\xCA\x8As/\n"));
+  EXPECT_EQ(0u, shown.out.find("Dictionary entry [house]:\nhouse /h\xCB\x88"
+                               "a\xCA\x8As/\n"));
   EXPECT_EQ(std::string::npos, shown.out.find('\r'));
   const Outcome german = Run("show --lang de USA");
   EXPECT_EQ(0u, german.out.find("W\xC3\xB6rterbucheintrag [USA]:\n"));

@@ -23,11 +23,16 @@ class UserCommand : public DictionaryCli {
 
 TEST_F(UserCommand, ShippedToChangedAndBack) {
   EXPECT_FALSE(fs::exists(DataFile("engdeu.dic")));
-  const Outcome saved = Run("user save house --text 'mein Haus /h\xCB\x88" "a\xCA\x8As/'");
+  const Outcome saved =
+      Run("user save house --text 'mein Haus /h\xCB\x88"
+          "a\xCA\x8As/'");
   ASSERT_EQ(0, saved.exitCode) << saved.err;
   EXPECT_TRUE(fs::exists(DataFile("engdeu.dic")));  // created by the first save
   EXPECT_EQ("E", State("house"));
-  EXPECT_EQ("User entry [house]:\nmein Haus /h\xCB\x88" "a\xCA\x8As/\n", Show("house").out);
+  EXPECT_EQ(
+      "User entry [house]:\nmein Haus /h\xCB\x88"
+      "a\xCA\x8As/\n",
+      Show("house").out);
   EXPECT_EQ("* house", Lines(Run("list house").out).at(0));
 
   ASSERT_EQ(0, Run("user clear house").exitCode);
@@ -103,9 +108,9 @@ TEST_F(UserCommand, ExportAndImportCarryTheUsersWorkToAnotherDataSet) {
   Write(root_ / "backup.tsv", exported.out);
 
   // A fresh data set, then the backup put back.
-  const Outcome rebuilt = Run("build --replace --from '" + std::string(PARLINO_SOURCE_DIR) +
-                              "/tools/dictbuild/tests/fixture/fixture' --out '" + DataDir() +
-                              "' --direction en-de --no-progress");
+  const Outcome rebuilt =
+      Run("build --replace --from '" + std::string(PARLINO_SOURCE_DIR) +
+          "/tools/dictbuild/tests/fixture/fixture' --out '" + DataDir() + "' --direction en-de --no-progress");
   ASSERT_EQ(0, rebuilt.exitCode) << rebuilt.err;
   fs::remove(DataFile("engdeu.dic"));
   EXPECT_EQ("", Run("user export").out);
@@ -122,11 +127,13 @@ TEST_F(UserCommand, ExportAndImportCarryTheUsersWorkToAnotherDataSet) {
 // One byte of a stored text changed, for a table of seeds: a text that changed is never
 // shown but reported as damage, and the check names each such entry.
 TEST_F(UserCommand, AFlippedByteInTheUserFileIsReportedAndNeverShownAsText) {
-  const std::pair<std::string, std::string> saved[] = {
-      {"house", "mein Haus, dein Haus"}, {"key", "Schl\xC3\xBCssel"}, {"water", std::string(300, 'w') + " Wasser"},
-      {"Zorro", "Fuchs"}};
+  const std::pair<std::string, std::string> saved[] = {{"house", "mein Haus, dein Haus"},
+                                                       {"key", "Schl\xC3\xBCssel"},
+                                                       {"water", std::string(300, 'w') + " Wasser"},
+                                                       {"Zorro", "Fuchs"}};
   ASSERT_EQ(0, Run("user add --yes Zorro").exitCode);
-  for (const auto& [keyword, text] : saved) ASSERT_EQ(0, Run("user save " + keyword + " --text '" + text + "'").exitCode);
+  for (const auto& [keyword, text] : saved)
+    ASSERT_EQ(0, Run("user save " + keyword + " --text '" + text + "'").exitCode);
   const std::string original = Read(DataFile("engdeu.dic"));
   // Each stored text starts with the mark "$+$" NUL; the codec stream behind it is at least
   // 20 bytes long.
@@ -155,8 +162,8 @@ TEST_F(UserCommand, AFlippedByteInTheUserFileIsReportedAndNeverShownAsText) {
     const Outcome checked = Run("check --direction en-de");
     for (const std::string& keyword : unreadable) {
       const std::string key = keyword == "Zorro" ? "zorro" : keyword;  // the key form the check names
-      EXPECT_NE(std::string::npos, checked.out.find("('" + key + "')"))
-          << "seed " << seed << ": " << keyword << "\n" << checked.out;
+      EXPECT_NE(std::string::npos, checked.out.find("('" + key + "')")) << "seed " << seed << ": " << keyword << "\n"
+                                                                        << checked.out;
     }
     if (!unreadable.empty()) {
       EXPECT_EQ(1, checked.exitCode) << "seed " << seed;
@@ -181,8 +188,9 @@ TEST_F(UserCommand, ExportFailsWithoutAFileWhenATextOrAnEntryCannotBeRead) {
   const Outcome unreadable = Run("user export --lang en --out '" + out + "'");
   EXPECT_EQ(1, unreadable.exitCode);
   EXPECT_FALSE(fs::exists(out));
-  EXPECT_TRUE(std::none_of(fs::directory_iterator(root_), fs::directory_iterator(),
-                           [](const fs::directory_entry& e) { return e.path().string().find("backup") != std::string::npos; }));
+  EXPECT_TRUE(std::none_of(fs::directory_iterator(root_), fs::directory_iterator(), [](const fs::directory_entry& e) {
+    return e.path().string().find("backup") != std::string::npos;
+  }));
   EXPECT_NE(std::string::npos, unreadable.err.find("  house\n")) << unreadable.err;
   EXPECT_NE(std::string::npos, unreadable.err.find("  Zorro\n")) << unreadable.err;
   EXPECT_EQ(1, Run("user export").exitCode);  // nor on standard output
@@ -200,7 +208,8 @@ TEST_F(UserCommand, ExportFailsWithoutAFileWhenATextOrAnEntryCannotBeRead) {
 }
 
 TEST_F(UserCommand, ImportChecksTheWholeFileFirstAndAppliesAllOrNothing) {
-  Write(root_ / "bad.tsv", "\xEF\xBB\xBFhouse\tE\tmein Haus\nNeu\tA\tneu\nno tabs\nkey\tX\tt\nnone such\tE\tt\nq\tA\tbad \\q\n");
+  Write(root_ / "bad.tsv",
+        "\xEF\xBB\xBFhouse\tE\tmein Haus\nNeu\tA\tneu\nno tabs\nkey\tX\tt\nnone such\tE\tt\nq\tA\tbad \\q\n");
   const Outcome bad = Run("user import --yes '" + (root_ / "bad.tsv").string() + "'");
   EXPECT_EQ(1, bad.exitCode);
   for (const char* line : {"bad.tsv:3:", "bad.tsv:4:", "bad.tsv:5:", "bad.tsv:6:"}) {
@@ -213,7 +222,8 @@ TEST_F(UserCommand, ImportChecksTheWholeFileFirstAndAppliesAllOrNothing) {
   Write(root_ / "good.tsv", "\xEF\xBB\xBFhouse\tE\tmein Haus\r\nNeu\tA\tneu\nLeer\tA\t\n");
   const Outcome good = Run("user import --yes '" + (root_ / "good.tsv").string() + "'");
   EXPECT_EQ(0, good.exitCode) << good.err;
-  EXPECT_NE(std::string::npos, good.out.find("imported 3 lines: 2 keywords added, 1 texts saved, 0 failed")) << good.out;
+  EXPECT_NE(std::string::npos, good.out.find("imported 3 lines: 2 keywords added, 1 texts saved, 0 failed"))
+      << good.out;
   EXPECT_EQ("house\tE\tmein Haus\nLeer\tA\t\nNeu\tA\tneu\n", Run("user export").out);
   ExpectNoDamage();
 }
@@ -264,7 +274,8 @@ TEST_F(UserCommand, TwoProcessesAtOnceLoseNothing) {
     first += CommandLine("user add --yes " + one + " --text 'text of " + one + "'") + " >/dev/null 2>&1; ";
     second += CommandLine("user add --yes " + two) + " >/dev/null 2>&1; ";
     second += CommandLine("user save house --text 'house " + std::string(1, a) + "'") + " >/dev/null 2>&1; ";
-    reader += CommandLine("list zq") + " >/dev/null 2>&1; " + CommandLine("show --no-count house") + " >/dev/null 2>&1; ";
+    reader +=
+        CommandLine("list zq") + " >/dev/null 2>&1; " + CommandLine("show --no-count house") + " >/dev/null 2>&1; ";
   }
   const std::string all = "(" + first + ") & (" + second + ") & (" + reader + ") & wait";
   ASSERT_EQ(0, std::system(all.c_str()));

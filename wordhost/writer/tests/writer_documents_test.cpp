@@ -1,14 +1,14 @@
 // The document commands against a headless Writer: word boundaries and moves at the view
 // cursor, replacing the selection in a stored document, the translation list in the phonetic
 // font, line moves, and a document opened read-only.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/text/XTextViewCursor.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <initializer_list>
@@ -23,8 +23,8 @@ namespace wordhost::writer {
 namespace {
 
 namespace uno = css::uno;
-using testing::HeadlessWriter;
 using ::testing::HasSubstr;
+using testing::HeadlessWriter;
 using ::testing::Not;
 
 constexpr char kSentence[] = "I would like a big house.";
@@ -92,7 +92,7 @@ TEST_F(SentenceDocument, TheWordAtEachPlaceOfTheCursor) {
   const struct {
     int position;
     const char* word;
-  } cases[] = {{0, "I"}, {1, "I"}, {2, "would"}, {4, "would"}, {7, "would"}, {8, "like"},
+  } cases[] = {{0, "I"},  {1, "I"},    {2, "would"},  {4, "would"},  {7, "would"}, {8, "like"},
                {14, "a"}, {15, "big"}, {19, "house"}, {24, "house"}, {25, "house"}};
   for (const auto& test : cases) {
     place_cursor(test.position);
@@ -176,8 +176,7 @@ TEST(WriterDocuments, TranslationListInThePhoneticFont) {
       uno::Reference<css::text::XTextViewCursorSupplier>(document->getCurrentController(), uno::UNO_QUERY_THROW)
           ->getViewCursor(),
       uno::UNO_QUERY_THROW);
-  EXPECT_EQ(from_uno(selection->getPropertyValue("CharFontName").get<rtl::OUString>()).toStdString(),
-            "Zudid Iduvidez");
+  EXPECT_EQ(from_uno(selection->getPropertyValue("CharFontName").get<rtl::OUString>()).toStdString(), "Zudid Iduvidez");
   EXPECT_EQ(selection->getPropertyValue("CharHeight").get<float>(), 28.0F);
   // Writer draws the list with the phonetic font itself, not a substitute.
   const std::string pdf = writer.dir().file("list.pdf");

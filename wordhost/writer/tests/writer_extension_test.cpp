@@ -1,16 +1,16 @@
 // The extension that brings an add-in's menu and toolbar into Writer: what it holds, and a
 // headless Writer with it installed by unopkg (as another user when we are root) forwarding a
 // menu command to our listener.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <com/sun/star/beans/NamedValue.hpp>
 #include <com/sun/star/configuration/theDefaultProvider.hpp>
 #include <com/sun/star/connection/Connector.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <condition_variable>
 #include <cstdlib>
@@ -112,8 +112,8 @@ class ReceivedCommands {
 void send_raw(const std::string& pipe_name, const std::string& bytes) {
   uno::Reference<css::connection::XConnection> connection =
       css::connection::Connector::create(local_uno_context())->connect(from_utf8("pipe,name=" + pipe_name));
-  connection->write(uno::Sequence<sal_Int8>(reinterpret_cast<const sal_Int8*>(bytes.data()),
-                                            static_cast<sal_Int32>(bytes.size())));
+  connection->write(
+      uno::Sequence<sal_Int8>(reinterpret_cast<const sal_Int8*>(bytes.data()), static_cast<sal_Int32>(bytes.size())));
   connection->close();
 }
 
@@ -130,8 +130,8 @@ class ForwardingWriter {
   // names) reach the listener.
   void expect_commands_forwarded(std::unique_ptr<WriterSession> session) {
     ASSERT_TRUE(listener_.listening()) << listener_.error();
-    const uno::Reference<css::container::XNameAccess> menu = configuration(
-        *session, "/org.openoffice.Office.Addons/AddonUI/OfficeMenuBar/org.parlino.writer.menu/Submenu");
+    const uno::Reference<css::container::XNameAccess> menu =
+        configuration(*session, "/org.openoffice.Office.Addons/AddonUI/OfficeMenuBar/org.parlino.writer.menu/Submenu");
     EXPECT_TRUE(menu->hasByName("m1"));
     EXPECT_TRUE(menu->hasByName("m2"));
     const uno::Reference<css::container::XNameAccess> first_item(configuration(
@@ -159,7 +159,8 @@ class ForwardingWriter {
   CommandListener listener_;
 };
 
-uno::Reference<css::container::XNameAccess> ForwardingWriter::configuration(const WriterSession& session, const char* path) {
+uno::Reference<css::container::XNameAccess> ForwardingWriter::configuration(const WriterSession& session,
+                                                                            const char* path) {
   css::beans::NamedValue node_path;
   node_path.Name = "nodepath";
   node_path.Value <<= rtl::OUString::createFromAscii(path);

@@ -8,8 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <com/sun/star/util/XModifiable.hpp>
 #include <gtest/gtest.h>
+#include <com/sun/star/util/XModifiable.hpp>
 
 #include <cerrno>
 #include <filesystem>
@@ -85,9 +85,9 @@ TEST(WriterSession, AttachesToARunningWriterAndLeavesItRunning) {
     std::string error;
     ASSERT_TRUE(WriterSession::open(making, error)) << error;
   }
-  WriterProcess users_writer({testing::profile_argument(user_profile), "--headless", "--norestore", "--nologo",
-                              "--nodefault"},
-                             writer.dir().file("user-writer.log"), true);
+  WriterProcess users_writer(
+      {testing::profile_argument(user_profile), "--headless", "--norestore", "--nologo", "--nodefault"},
+      writer.dir().file("user-writer.log"), true);
   ASSERT_TRUE(await_single_instance_pipe(users_writer)) << users_writer.error();
 
   WriterOptions options = writer.options();

@@ -133,8 +133,7 @@ std::vector<std::uint8_t> EncodeTokens(int mode, const std::vector<Token>& token
   return encoder.Sink().Bytes();
 }
 
-Compressed Compress(int type, const std::vector<std::uint8_t>& source, std::int32_t destCap,
-                    std::int32_t workSize) {
+Compressed Compress(int type, const std::vector<std::uint8_t>& source, std::int32_t destCap, std::int32_t workSize) {
   const int mode = type == 1 ? 0 : type == 2 ? 1 : 3;
   const int buckets = type == 1 ? 1511 : 337;
   const int models = mode == 0 ? 0 : mode == 1 ? 2 : 3;

@@ -65,7 +65,6 @@ struct Compressed {
   std::vector<std::uint8_t> stream;
   std::int32_t result;
 };
-Compressed Compress(int type, const std::vector<std::uint8_t>& src, std::int32_t destCap,
-                    std::int32_t workSize);
+Compressed Compress(int type, const std::vector<std::uint8_t>& src, std::int32_t destCap, std::int32_t workSize);
 
 }  // namespace parlino::codec::reference

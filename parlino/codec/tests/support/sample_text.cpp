@@ -10,10 +10,8 @@ namespace {
 
 const std::vector<std::uint8_t>& Sample() {
   static const std::vector<std::uint8_t> sample = [] {
-    std::ifstream in(PARLINO_SOURCE_DIR "/parlino/codec/tests/data/entry_sample.txt",
-                     std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
+    std::ifstream in(PARLINO_SOURCE_DIR "/parlino/codec/tests/data/entry_sample.txt", std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.empty()) throw std::runtime_error("entry sample missing");
     return bytes;
   }();

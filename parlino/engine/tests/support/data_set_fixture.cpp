@@ -45,10 +45,13 @@ std::vector<std::uint8_t> CompressedFrame(const std::string& block) {
 void WriteIndex(const std::string& path, const std::vector<std::string>& keys) {
   Check(REGMOLBA(kBuilderInstance) == 0, "REGMOLBA");
   Check(LOCINTREEX(12, 5, 12, 8, 64, 0, 0, 0, 0, 0, 0) == 0, "LOCINTREEX");
-  Check(LOCCREIDX(kKeywordIndexFile, path.c_str(), kKeyLength, kKeyType, MOLBA_UNIQUE_KEYS, 0, kExtension, MOLBA_EXCLUSIVE) == 0, "LOCCREIDX");
+  Check(LOCCREIDX(kKeywordIndexFile, path.c_str(), kKeyLength, kKeyType, MOLBA_UNIQUE_KEYS, 0, kExtension,
+                  MOLBA_EXCLUSIVE) == 0,
+        "LOCCREIDX");
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const KeyBuffer key = MakeKeyBuffer(keys[i]);
-    Check(LOCADDKEY(kKeywordIndexFile, key.data(), static_cast<std::uint32_t>(i + 1), MOLBA_ADD_ASCENDING) == 0, "LOCADDKEY " + keys[i]);
+    Check(LOCADDKEY(kKeywordIndexFile, key.data(), static_cast<std::uint32_t>(i + 1), MOLBA_ADD_ASCENDING) == 0,
+          "LOCADDKEY " + keys[i]);
   }
   Check(LOCCLSFIL(kKeywordIndexFile, 0) == 0, "LOCCLSFIL");
   UNRMOLBA(kBuilderInstance);
@@ -103,8 +106,8 @@ std::vector<OffsetRecord> ReadOffsetFile(const std::string& directory, Direction
   const auto bytes = ReadImage(HostPath(directory, dataset::FileNamesOf(direction).offsetFile));
   std::vector<OffsetRecord> records;
   for (std::size_t at = 0; at + dataset::kOffsetRecordSize <= bytes.size(); at += dataset::kOffsetRecordSize) {
-    records.push_back(dataset::DecodeOffsetRecord(std::span<const std::uint8_t, dataset::kOffsetRecordSize>(bytes.data() + at,
-                                                                                           dataset::kOffsetRecordSize)));
+    records.push_back(dataset::DecodeOffsetRecord(
+        std::span<const std::uint8_t, dataset::kOffsetRecordSize>(bytes.data() + at, dataset::kOffsetRecordSize)));
   }
   return records;
 }

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "parlino/dataset/file_names.h"
-#include "parlino/engine/engine_user.h"
 #include "parlino/dataset/offset_record.h"
+#include "parlino/engine/engine_user.h"
 #include "testing/file_bytes.h"
 #include "testing/temp_dir.h"
 #include "testing/temporary_windows_directory.h"

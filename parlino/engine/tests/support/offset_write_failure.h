@@ -11,7 +11,6 @@ namespace parlino::engine::testing {
 
 class OffsetWriteFailure final : public platform::InstalledForwardingFileServices {
  public:
-
   platform::IoResult write_at(platform::FileHandle handle, std::uint32_t position, const void* data,
                               std::size_t length) override {
     if (length == dataset::kOffsetRecordSize) return {platform::kDosWriteFault, 0, platform::IoStage::transfer};

@@ -23,13 +23,13 @@ namespace parlino::addin {
 namespace {
 
 using namespace platform::ui;
+using testing::AddinHost;
 using ::testing::Contains;
 using ::testing::HasSubstr;
-using testing::AddinHost;
 using wordhost::HostLanguage;
 
-constexpr int kInsert = 1001, kLeft = 1002, kRight = 1003, kLookUp = 1006, kField = 1008, kLabel = 1018,
-              kPane = 1019, kCopy = 1012, kTranslate = 1016, kClose = 2;
+constexpr int kInsert = 1001, kLeft = 1002, kRight = 1003, kLookUp = 1006, kField = 1008, kLabel = 1018, kPane = 1019,
+              kCopy = 1012, kTranslate = 1016, kClose = 2;
 
 QStringList MenuTexts(QMenu* menu) {
   QStringList texts;
@@ -49,8 +49,8 @@ std::string FileBytes(const std::string& path) {
 TEST(AddinSetUp, AnEnglishHostGetsTheEnglishItemsInToolsAndTheToolbarWithThreeFaces) {
   AddinHost host(HostLanguage::english);
   EXPECT_THAT(MenuTexts(host.window().menu_titled("Tools")),
-              ::testing::IsSupersetOf({QStringLiteral("Dictionary &English/German"),
-                                       QStringLiteral("Dictionary &German/English")}));
+              ::testing::IsSupersetOf(
+                  {QStringLiteral("Dictionary &English/German"), QStringLiteral("Dictionary &German/English")}));
   QToolBar* toolbar = host.window().toolbar_named("Parlino");
   ASSERT_NE(toolbar, nullptr);
   ASSERT_EQ(toolbar->actions().size(), 3);
@@ -64,8 +64,8 @@ TEST(AddinSetUp, AnEnglishHostGetsTheEnglishItemsInToolsAndTheToolbarWithThreeFa
 TEST(AddinSetUp, AGermanHostGetsTheGermanItemsInExtras) {
   AddinHost host(HostLanguage::german);
   EXPECT_THAT(MenuTexts(host.window().menu_titled("Extras")),
-              ::testing::IsSupersetOf({QStringLiteral("Wörterbuch &Englisch/Deutsch"),
-                                       QStringLiteral("Wörterbuch &Deutsch/Englisch")}));
+              ::testing::IsSupersetOf(
+                  {QStringLiteral("Wörterbuch &Englisch/Deutsch"), QStringLiteral("Wörterbuch &Deutsch/Englisch")}));
 }
 
 TEST(AddinSetUp, TheLanguageSettingChoosesTheItemsWhateverTheHost) {
@@ -129,7 +129,8 @@ TEST_F(LookupSession, InsertWithASelectionPastesItIntoTheDocument) {
   const std::string pane = host_.ControlText(kPane);
   const std::size_t at = pane.find("Haus");
   ASSERT_NE(at, std::string::npos);
-  send_message(host_.Control(kPane), kEmSetSel, 0, make_long(static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(at + 4)));
+  send_message(host_.Control(kPane), kEmSetSel, 0,
+               make_long(static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(at + 4)));
   host_.Click(kInsert);
   EXPECT_EQ(host_.Dialog(), Window::none);
   EXPECT_THAT(host_.DocumentText().toStdString(), HasSubstr("Haus"));
@@ -152,7 +153,8 @@ TEST_F(LookupSession, TranslateWritesTheListLineAndInsertsTheTranslation) {
   const std::size_t at = pane.find("Haus");
   ASSERT_NE(at, std::string::npos);
   for (int i = 0; i < 3; ++i) {
-    send_message(host_.Control(kPane), kEmSetSel, 0, make_long(static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(at + 4)));
+    send_message(host_.Control(kPane), kEmSetSel, 0,
+                 make_long(static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(at + 4)));
     host_.Click(kTranslate);
   }
   EXPECT_NE(host_.Dialog(), Window::none);

@@ -24,9 +24,11 @@ void pump() {
 
 std::string save_shot(Window window, std::string_view name) {
   const char* configured = std::getenv("PARLINO_SHOTS");
-  const QString directory = configured != nullptr ? QString::fromUtf8(configured) : QStringLiteral(PARLINO_BINARY_DIR "/shots");
+  const QString directory =
+      configured != nullptr ? QString::fromUtf8(configured) : QStringLiteral(PARLINO_BINARY_DIR "/shots");
   QDir().mkpath(directory);
-  const QString path = directory + QLatin1Char('/') + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) + QStringLiteral(".png");
+  const QString path = directory + QLatin1Char('/') +
+                       QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) + QStringLiteral(".png");
   save_window_picture(window, path.toStdString());
   return path.toStdString();
 }
@@ -78,7 +80,8 @@ std::vector<std::uint8_t> sixteen_colour_bitmap() {
   const unsigned pixels_size = 2 * 4;
   bytes.push_back('B'), bytes.push_back('M');
   put32(14 + 40 + palette_size + pixels_size), put32(0), put32(14 + 40 + palette_size);
-  put32(40), put32(4), put32(2), put16(1), put16(4), put32(0), put32(pixels_size), put32(0), put32(0), put32(16), put32(0);
+  put32(40), put32(4), put32(2), put16(1), put16(4), put32(0), put32(pixels_size), put32(0), put32(0), put32(16),
+      put32(0);
   for (unsigned index = 0; index < 16; ++index) {
     const bool red = index == 1;
     const bool blue = index == 2;

@@ -39,7 +39,8 @@ std::vector<std::uint8_t> MakeDictzip(std::string_view text, std::size_t chunkLe
   for (char c : std::string_view("fixture.dict")) file.push_back(static_cast<std::uint8_t>(c));
   file.push_back(0);
   for (const auto& chunk : chunks) file.insert(file.end(), chunk.begin(), chunk.end());
-  platform::append_le32(file, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()))));
+  platform::append_le32(file, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(text.data()),
+                                                               static_cast<uInt>(text.size()))));
   platform::append_le32(file, static_cast<std::uint32_t>(text.size()));
   return file;
 }

@@ -128,9 +128,10 @@ std::vector<std::string> pdf_fonts(const std::string& path) {
 }
 
 std::string odt_content(const std::string& path) {
-  const std::string command = "/usr/bin/python3 -c 'import sys, zipfile; "
-                              "sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read(\"content.xml\").decode())' '" +
-                              path + "'";
+  const std::string command =
+      "/usr/bin/python3 -c 'import sys, zipfile; "
+      "sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read(\"content.xml\").decode())' '" +
+      path + "'";
   std::FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) throw std::runtime_error("cannot run python3");
   std::string content;

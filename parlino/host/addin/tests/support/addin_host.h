@@ -36,7 +36,7 @@ class AddinHost {
   // The lookup window (none when it is not open) and its controls.
   platform::ui::Window Dialog() const;
   platform::ui::Window Control(int id) const;
-  std::string ControlText(int id) const;   // cp1252
+  std::string ControlText(int id) const;  // cp1252
   QString ControlTextUtf8(int id) const;
   // The list's rows as the list holds them (the text of each row's item data).
   std::vector<std::string> ListRows() const;
