@@ -9,7 +9,6 @@ bool ReadCtl3dOff() {
   return ReadSetting(settings::kSettingsSection, kKeyCtl3d, "", settings::kShortLimit).starts_with('1');
 }
 
-std::string ReadIniPath(std::size_t limit) { return ReadSetting(kHostSection, kKeyIniPath, "", limit); }
 std::string ReadStartupPath(std::size_t limit) { return ReadSetting(kHostSection, kKeyStartupPath, "", limit); }
 void WriteStartupPath(std::string_view path) { settings::WriteSetting(kHostSection, kKeyStartupPath, path); }
 

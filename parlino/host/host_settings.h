@@ -1,5 +1,5 @@
-// The settings the add-in's host side reads: the three-dimensional look and the host's own
-// section "Microsoft Word" (its settings directory and its start-up directory).
+// The settings the add-in's host side reads: the three-dimensional look and the start-up
+// directory in the host's own section "Microsoft Word".
 #pragma once
 
 #include <cstddef>
@@ -11,14 +11,12 @@
 namespace parlino::host {
 
 inline constexpr std::string_view kKeyCtl3d = "CTL3D";
-inline constexpr std::string_view kKeyIniPath = "INI-PATH";
 inline constexpr std::string_view kKeyStartupPath = "STARTUP-PATH";
 
 // "CTL3D" starting with "1" switches the three-dimensional look off.
 bool ReadCtl3dOff();
 
-// The host's section: its settings directory and its start-up directory (empty when unset).
-std::string ReadIniPath(std::size_t limit = settings::kPathLimit);
+// "STARTUP-PATH" of the host's section; empty when unset.
 std::string ReadStartupPath(std::size_t limit = settings::kPathLimit);
 void WriteStartupPath(std::string_view path);
 

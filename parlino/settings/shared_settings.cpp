@@ -12,6 +12,8 @@ void WriteDictionaryDirectory(std::string_view directory) {
   WriteSetting(kSettingsSection, kKeyDictionaryDirectory, directory);
 }
 
+std::string ReadIniPath(std::size_t limit) { return ReadSetting(kHostSection, kKeyIniPath, "", limit); }
+
 std::optional<UiLanguage> ReadLanguageSetting() {
   if (!SettingPresent(kSettingsSection, kKeyLanguage)) return std::nullopt;
   const std::string value = platform::ansi_upper(ReadSetting(kSettingsSection, kKeyLanguage, "", kShortLimit));

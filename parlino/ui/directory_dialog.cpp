@@ -50,7 +50,7 @@ std::string ProposedDirectory() {
   const std::string configured =
       settings::ReadSetting(settings::kSettingsSection, settings::kKeyDictionaryDirectory, "", settings::kShortLimit);
   if (!configured.empty()) return configured;
-  std::string hostDirectory = settings::ReadSetting(settings::kHostSection, kKeyIniPath, "", settings::kShortLimit);
+  std::string hostDirectory = settings::ReadIniPath(settings::kShortLimit);
   if (hostDirectory.empty()) return {};
   if (hostDirectory.back() == '\\') hostDirectory.pop_back();
   return hostDirectory + "\\PARLINO";

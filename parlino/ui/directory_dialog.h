@@ -13,8 +13,6 @@ namespace parlino::ui {
 
 inline constexpr int kDirectoryTextId = 1053;
 inline constexpr int kDirectoryEditId = 1014;
-// The host's settings directory, in the host's section, which the dialog proposes from.
-inline constexpr std::string_view kKeyIniPath = "INI-PATH";
 // The longest directory the dialog stores.
 inline constexpr std::size_t kStoredDirectoryLength = 79;
 

@@ -64,7 +64,8 @@ TEST_F(DirectoryDialog, ProposesTheSettingElseTheHostDirectoryWithParlinoElseNot
   for (const Case& step : cases) {
     std::remove(settings::SettingsFilePath().c_str());
     if (step.dictionaryDirectory != nullptr) settings::WriteDictionaryDirectory(step.dictionaryDirectory);
-    if (step.hostDirectory != nullptr) settings::WriteSetting(settings::kHostSection, kKeyIniPath, step.hostDirectory);
+    if (step.hostDirectory != nullptr)
+      settings::WriteSetting(settings::kHostSection, settings::kKeyIniPath, step.hostDirectory);
     EXPECT_EQ(Run(UiLanguage::german, nullptr, Qt::Key_Escape),
               (std::pair<std::int16_t, std::string>{0, step.proposal}))
         << step.name;
@@ -80,13 +81,13 @@ TEST_F(DirectoryDialog, OkStoresTheTypedDirectoryUpperCasedAndAtMost79Characters
 }
 
 TEST_F(DirectoryDialog, CancelWritesNothing) {
-  settings::WriteSetting(settings::kHostSection, kKeyIniPath, "C:\\WINWORD");
+  settings::WriteSetting(settings::kHostSection, settings::kKeyIniPath, "C:\\WINWORD");
   EXPECT_EQ(Run(UiLanguage::german, "x:\\typed", Qt::Key_Escape).first, 0);
   EXPECT_EQ(SettingsText(), "<unset>");
 }
 
 TEST_F(DirectoryDialog, PicturesInBothLanguagesAndBothLooks) {
-  settings::WriteSetting(settings::kHostSection, kKeyIniPath, "C:\\WINWORD\\");
+  settings::WriteSetting(settings::kHostSection, settings::kKeyIniPath, "C:\\WINWORD\\");
   for (const bool threeDimensional : {false, true}) {
     if (threeDimensional) platform::ui::register_3d_look();
     for (const auto& [language, name] :
@@ -117,7 +118,7 @@ class OpeningAsksForTheDirectory : public DirectoryDialog {
 };
 
 TEST_F(OpeningAsksForTheDirectory, UntilTheFilesAreFound) {
-  settings::WriteSetting(settings::kHostSection, kKeyIniPath, "C:\\WINWORD\\");
+  settings::WriteSetting(settings::kHostSection, settings::kKeyIniPath, "C:\\WINWORD\\");
   std::vector<std::string> proposals;
   const std::string wrong = empty_.path();
   const std::string right = data_.path();
