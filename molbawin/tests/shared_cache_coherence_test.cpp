@@ -98,6 +98,8 @@ class PausingWrites final : public platform::InstalledForwardingFileServices {
 
 int run_writer(const std::string& file, const std::vector<Change>& list, int to_reader, int from_reader) {
   alarm(kChildTimeLimitSeconds);
+  // A change paused at a stop holds its locks, so the reader opens the file before the first.
+  if (receive(from_reader) == 0) return 3;
   Instance instance("WRITER", 8, 3, kNodeSectors);
   if (instance.init_result() != 0 || LOCOPNFIL(kIndex, file.c_str(), MOLBA_SHARED | MOLBA_PERMANENT) != 0) return 1;
   {
@@ -174,6 +176,7 @@ TEST_P(SharedCacheCoherenceTest, AWarmReaderSeesEveryFinishedChangeAtEveryStopOf
   Instance reader("READER", 64, 3, kNodeSectors);  // room for every node: the cache stays warm
   ASSERT_EQ(reader.init_result(), 0);
   ASSERT_EQ(LOCOPNFIL(kIndex, file.c_str(), MOLBA_SHARED | MOLBA_PERMANENT), 0);
+  ASSERT_TRUE(send(from_reader[1], 'g')) << "the writer ended before the reader opened";
   std::size_t next = 0;
   int stops = 0;
   for (char message; (message = receive(to_reader[0])) != 0;) {
