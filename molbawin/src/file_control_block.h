@@ -49,10 +49,12 @@ struct FileControlBlock {
   std::int16_t key_buffer_state[2] = {};
   bool counts_as_virtual = false;  // its handle counts in the instance's virtual_open
   // Of a shared index or variable-length file (shared_cache.h): the header image its cached
-  // nodes were read under, the generation those buffers carry, and the call in which a
-  // header read last proved them current (0: none).
+  // nodes were read under, the generation those buffers carry, whether no other program was
+  // changing the index when that generation began, and the call in which a header read last
+  // proved them current (0: none).
   HeaderImage cache_header{};
   std::uint32_t node_generation = 0;
+  bool generation_confirmed = false;
   std::uint64_t nodes_current_in_call = 0;
   // Nesting depth of the changes under way to this file's index, and whether a node was
   // written since the header last was (shared_cache.h).

@@ -61,9 +61,11 @@ std::int16_t read_header(FileControlBlock& file) {
   const std::uint32_t hdrpos = file.header.hdrpos;
   const std::uint16_t filmod = file.header.filmod;
   const std::uint8_t openmark = file.header.openmark;
-  HeaderImage image;  // filled by the read, which every shared call makes
-  if (const std::int16_t error = read_at(&file, hdrpos, image.data(), kHeaderSize); error != MOLBA_OK) return error;
-  if (file.is_shared() && file.has_split_header()) note_shared_header(file, image);
+  HeaderImage image;
+  const std::int16_t error = file.is_shared() && file.has_split_header()
+                                 ? read_shared_header(file, image)
+                                 : read_at(&file, hdrpos, image.data(), kHeaderSize);
+  if (error != MOLBA_OK) return error;
   file.header = decode_header(image.data());
   // The header is the one at hdrpos, whatever a damaged copy claims. An open file (and a
   // member) keeps the mode it is open with and the mark its open gave it, which the

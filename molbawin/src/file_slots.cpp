@@ -33,6 +33,7 @@ void reset_block(FileControlBlock& file) {
   file.work16 = 0;
   file.cache_header = HeaderImage{};
   ++file.node_generation;
+  file.generation_confirmed = false;
   file.nodes_current_in_call = 0;
   file.change_depth = 0;
   file.node_written_since_header = false;

@@ -133,20 +133,37 @@ std::int16_t read_image(NodeBuffer& buffer, FileControlBlock& index, std::uint8_
   return MOLBA_OK;
 }
 
+// Puts the image read into the buffer; when it equals the one held, the index layer's view
+// of the buffer stays valid.
+void take_image(NodeBuffer& buffer, FileControlBlock& index, const std::uint8_t* image, std::size_t length) {
+  std::uint8_t* held = buffer.image() - prefix_of(index);
+  if (std::memcmp(held, image, length) == 0) return;
+  std::memcpy(held, image, length);
+  buffer.viewed = false;
+}
+
 // Another program may write a node of a shared file while it is read, and a torn image can
 // pass every check a node gets; a writer held up halfway through leaves the same torn image
-// to every read meanwhile. Nodes are written only under their lock, so an image is taken
-// when a second read agrees with it and no other program held the lock between the two.
-// After about a second of waiting the latest read is taken, and the node's checks judge it.
+// to every read meanwhile. In a call that trusts its cache (shared_cache.cpp) one read
+// suffices when the header read after it shows no change begun. Otherwise, as nodes are
+// written only under their lock, an image is taken when a second read agrees with it and no
+// other program held the lock between the two. After about a second of waiting the latest
+// read is taken, and the node's checks judge it.
 std::int16_t read_shared_image(NodeBuffer& buffer, FileControlBlock& index) {
   buffer.read_in_scope = current().read_once_scope;
-  mark_node_read(buffer, index);
   static std::vector<std::uint8_t> first;
   static std::vector<std::uint8_t> second;
   const std::size_t length = prefix_of(index) + index.header.nodesize;
   first.resize(length);
   second.resize(length);
+  const bool trusting = call_trusts_cache(index);
   if (const std::int16_t error = read_image(buffer, index, first.data()); error != MOLBA_OK) return error;
+  if (trusting && header_still_unchanged(index)) {
+    mark_node_read(buffer, index);
+    take_image(buffer, index, first.data(), length);
+    return MOLBA_OK;
+  }
+  mark_node_read(buffer, index);
   for (int attempt = 0;; ++attempt) {
     const bool written_meanwhile = node_locked_elsewhere(buffer.position, index);
     if (written_meanwhile) wait_for_holder(attempt);
@@ -155,12 +172,7 @@ std::int16_t read_shared_image(NodeBuffer& buffer, FileControlBlock& index) {
     if ((agree && !written_meanwhile) || attempt == kLockRetries) break;
     std::swap(first, second);
   }
-  std::uint8_t* held = buffer.image() - prefix_of(index);
-  if (std::memcmp(held, second.data(), length) != 0) {
-    // The index layer's view of the buffer no longer matches it.
-    std::memcpy(held, second.data(), length);
-    buffer.viewed = false;
-  }
+  take_image(buffer, index, second.data(), length);
   return MOLBA_OK;
 }
 

@@ -1,6 +1,7 @@
 #include "shared_cache.h"
 
 #include "errors.h"
+#include "file_io.h"
 #include "header_change.h"
 #include "instance.h"
 #include "locks.h"
@@ -11,39 +12,100 @@ namespace molbawin {
 //
 // Writers: every change to a shared index (SharedChange) takes the file's writer lock, then
 // writes the header (raising updcount) before it writes any node, and writes the header again
-// after its last node write if its own bookkeeping (the key count) did not. Every header
-// write therefore brackets node writes: no node changes on disk without the header having
-// changed first and again afterwards, and the writer lock is held from before the first of
-// these writes until after the last.
+// after its last node write if its own bookkeeping (the key count) did not. No node therefore
+// changes on disk without the header having changed before (the write that raised updcount
+// has completed before the node write begins), and the writer lock is held from before the
+// first of these writes until after the last.
 //
-// Readers: a call reads the header (which every shared call does first) and compares the
-// whole 128-byte image with the one its cached nodes were read under. Equal, and the writer
-// lock free, means: no change began before the header was read (it would have changed the
-// header first) and none is under way as the lock is probed, so every buffer read under
-// this image is still what the disk holds. A torn read of a header being written cannot pass
-// as equal unless every byte read is the old one, which is a read from before the write.
-// Anything else starts a new generation: buffers of older generations are read again (with
-// the two-read protocol of node_cache.cpp) before use, and take the new one.
+// Readers: a call reads the header first and compares the whole 128-byte image with the one
+// its cached nodes were read under (their generation). Where they differ, or the generation
+// is not confirmed, the image is read until two reads agree, the writer lock is probed once
+// at that moment P, and a new generation begins; it is confirmed when the lock was free at P.
+// Nodes are marked with the generation when they are read, all of them after P.
+//
+// A node of a confirmed generation, read at R after P, is what the disk holds as long as the
+// header shows the image of P: a writer changing it after R must have been under way at P
+// (it held the lock then: the generation would not be confirmed) or have begun after P, and
+// then it raised updcount before its node write, which the call's header read sees. So a
+// call whose header read shows the image unchanged uses those nodes without re-reading them
+// and without a lock probe: one header read is all it costs. A generation begun while a
+// writer held the lock (stopped halfway, say) is never confirmed; the next call starts
+// another, so nothing read during someone else's change outlives the call that read it,
+// even when that writer is killed before its last header write and its lock goes with it.
+//
+// A torn header read cannot pass as unchanged: a read that overlaps a write of updcount and
+// returns the old bytes everywhere is indistinguishable from one before the write, and then
+// no node of that change has been written yet. An image that changed is used only once two
+// reads have agreed.
+//
+// Nodes read afresh in a trusting call (a miss, or a buffer of an older generation) are read
+// once, then the header is read again: when it is still the call's image, no change began
+// before that second read, so no node write can have met the node read, and the image cannot
+// be torn. Otherwise the call stops trusting the cache and reads with the two-read protocol
+// of node_cache.cpp, as every call does outside a confirmed generation.
 //
 // A change that begins after the header read runs beside the call. Its node writes may then
-// meet this call's fresh reads, as they always could; the header it writes at its end makes
-// the next call drop what this one cached. A writer stopped halfway holds the writer lock, so
-// no reader trusts its cache meanwhile. A writer killed halfway lets the lock go, but has
-// already changed the header, so every reader reads its nodes again, as they now stand.
-void note_shared_header(FileControlBlock& file, const HeaderImage& image) {
-  const std::uint64_t call = current().call_serial;
-  if (image == file.cache_header && !writer_active_elsewhere(file)) {
-    file.nodes_current_in_call = call;
-    return;
+// meet this call's fresh reads, as they always could; the header it writes first makes the
+// next call drop what this one cached.
+namespace {
+
+constexpr int kHeaderReadAttempts = 64;
+
+std::int16_t read_image(FileControlBlock& file, HeaderImage& image) {
+  return read_at(&file, file.header.hdrpos, image.data(), kHeaderSize);
+}
+
+// A header written while it is read can come back torn; an image two reads agree on is one
+// the disk held (a writer stopped between the prefix and the tail leaves a real state).
+std::int16_t read_until_agreed(FileControlBlock& file, HeaderImage& image) {
+  for (int attempt = 0; attempt < kHeaderReadAttempts; ++attempt) {
+    HeaderImage again;
+    if (const std::int16_t error = read_image(file, again); error != MOLBA_OK) return error;
+    if (again == image) return MOLBA_OK;
+    image = again;
+    wait_for_holder(attempt);
   }
-  file.cache_header = image;
+  return MOLBA_OK;
+}
+
+void distrust(FileControlBlock& file) {
   ++file.node_generation;
+  file.generation_confirmed = false;
   file.nodes_current_in_call = 0;
 }
 
+}  // namespace
+
+std::int16_t read_shared_header(FileControlBlock& file, HeaderImage& image) {
+  if (const std::int16_t error = read_image(file, image); error != MOLBA_OK) return error;
+  const std::uint64_t call = current().call_serial;
+  if (file.generation_confirmed && image == file.cache_header) {
+    file.nodes_current_in_call = call;
+    return MOLBA_OK;
+  }
+  if (const std::int16_t error = read_until_agreed(file, image); error != MOLBA_OK) return error;
+  distrust(file);
+  file.cache_header = image;
+  if (!writer_active_elsewhere(file)) {
+    file.generation_confirmed = true;
+    file.nodes_current_in_call = call;
+  }
+  return MOLBA_OK;
+}
+
+bool call_trusts_cache(const FileControlBlock& index) {
+  return index.nodes_current_in_call != 0 && index.nodes_current_in_call == current().call_serial;
+}
+
 bool node_is_current(const NodeBuffer& buffer, const FileControlBlock& index) {
-  return index.nodes_current_in_call != 0 && index.nodes_current_in_call == current().call_serial &&
-         buffer.generation == index.node_generation;
+  return call_trusts_cache(index) && buffer.generation == index.node_generation;
+}
+
+bool header_still_unchanged(FileControlBlock& index) {
+  HeaderImage image;
+  if (read_image(index, image) == MOLBA_OK && image == index.cache_header) return true;
+  distrust(index);
+  return false;
 }
 
 void mark_node_read(NodeBuffer& buffer, const FileControlBlock& index) { buffer.generation = index.node_generation; }

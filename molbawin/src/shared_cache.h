@@ -13,12 +13,23 @@
 
 namespace molbawin {
 
-// Called with each header image read from a shared index or variable-length file: proves
-// the file's cached nodes current for this call, or starts a new node generation.
-void note_shared_header(FileControlBlock& file, const HeaderImage& image);
+// Reads the 128-byte header image of a shared index or variable-length file at its hdrpos,
+// as every shared call does first: proves the file's cached nodes current for this call, or
+// starts a new node generation (then the image is one two reads agreed on).
+std::int16_t read_shared_header(FileControlBlock& file, HeaderImage& image);
+
+// Whether this call has proved the index's cached nodes current (a header read that found
+// nothing changed); nodes read afresh in such a call need only one read each, followed by
+// header_still_unchanged.
+bool call_trusts_cache(const FileControlBlock& index);
 
 // Whether a cached buffer of a shared file may be used as it is in this call.
 bool node_is_current(const NodeBuffer& buffer, const FileControlBlock& index);
+
+// Reads the header again after a single read of a node in a call that trusts its cache:
+// true when it is still the image the call began with, so no write of another program can
+// have met the node read. Otherwise (or when the read fails) the cache is no longer trusted.
+bool header_still_unchanged(FileControlBlock& index);
 
 // Marks a buffer as read under the index's present node generation.
 void mark_node_read(NodeBuffer& buffer, const FileControlBlock& index);

@@ -98,20 +98,58 @@ TEST_F(NodeCacheTest, LeastRecentlyUsedBufferIsReplaced) {
   ASSERT_EQ(LOCCLSFIL(1, 0), 0);
 }
 
-TEST_F(NodeCacheTest, SharedFileNodesAreReadFreshAndDroppedAfterAWrite) {
+// Another program's change: the node's tag, and updcount raised as every change does.
+void change_node_and_header(const std::string& file, std::uint32_t tag) {
+  Bytes bytes = read_file(file);
+  put32(bytes, 2 * kNode + 12, tag);
+  put32(bytes, 108, get32(bytes, 108) + 1);
+  write_file(file, bytes);
+}
+
+TEST_F(NodeCacheTest, SharedFileNodesAreKeptWhileTheHeaderStandsAndDroppedAfterAWrite) {
   ASSERT_EQ(LOCCREDAT(0, path("lockfile.dat").c_str(), 30, 0, 0x0800), 0);
+  ASSERT_EQ(LOCCLSFIL(0, 0), 0);
+  ASSERT_EQ(LOCOPNFIL(0, path("lockfile.dat").c_str(), 1), 0);  // shared: another program locks in it
   make_index(1);
-  const int reads = faults_.calls.reads;
+  // Every call of a shared file begins with a header read.
+  const auto next_call = [&] {
+    molbawin::begin_call();
+    ASSERT_EQ(molbawin::read_header(slot(1)), 0);
+  };
+  const auto reads_by = [&](int node) {
+    const int before = faults_.calls.reads;
+    EXPECT_NE(lookup(node), nullptr);
+    return faults_.calls.reads - before;
+  };
+  next_call();
+  // Nothing changed: a node is read once, then the header again.
+  EXPECT_EQ(reads_by(2), 2);
   NodeBuffer* buffer = lookup(2);
-  ASSERT_NE(buffer, nullptr);
-  // Another program changes the node on disk; the next lookup sees it.
-  Bytes bytes = read_file(path("nodes.idx"));
-  put32(bytes, 2 * kNode + 12, 0xABCD);
-  write_file(path("nodes.idx"), bytes);
+  next_call();
+  EXPECT_EQ(reads_by(2), 0);
+  // Another program changed the node and the header: the next call reads the node again.
+  change_node_and_header(path("nodes.idx"), 0xABCD);
+  next_call();
+  EXPECT_EQ(reads_by(2), 2);
   EXPECT_EQ(lookup(2), buffer);
   EXPECT_EQ(tag(buffer), 0xABCDu);
-  // A node is taken when two reads in a row agree: every lookup reads it twice.
-  EXPECT_EQ(faults_.calls.reads - reads, 4);
+  // While another program holds the writer lock, nothing read is kept beyond its call, and
+  // a node is taken when two reads in a row agree.
+  platform::FileServices& host = platform::host_files();
+  platform::FileHandle writer = platform::kNoFile;
+  ASSERT_EQ(host.open(path("lockfile.dat"), platform::Access::read_write, platform::Share::deny_none, writer), 0);
+  ASSERT_EQ(host.lock_byte(writer, (1u << 24) | 32u), 0);
+  change_node_and_header(path("nodes.idx"), 0xBCDE);
+  for (std::uint32_t expected : {0xBCDEu, 0xCDEFu}) {
+    next_call();
+    EXPECT_EQ(reads_by(2), 2);
+    EXPECT_EQ(tag(buffer), expected);
+    Bytes bytes = read_file(path("nodes.idx"));
+    put32(bytes, 2 * kNode + 12, 0xCDEF);  // written under the lock, the header as it was
+    write_file(path("nodes.idx"), bytes);
+  }
+  ASSERT_EQ(host.unlock_byte(writer, (1u << 24) | 32u), 0);
+  ASSERT_EQ(host.close(writer), 0);
   molbawin::store_u32(buffer->image() + 12, 0x1234);
   buffer->status = molbawin::kBufferModified;
   ASSERT_EQ(molbawin::node_flush(*buffer), 0);

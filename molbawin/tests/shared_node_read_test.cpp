@@ -1,12 +1,13 @@
 // A search of a shared index takes no locks, so a read can catch a node while another
-// program writes it. Such a torn image may be perfectly well-formed; only a second read
-// that agrees with it makes it the node's content.
+// program writes it. Such a torn image may be perfectly well-formed; while another program
+// is changing the index, only a second read that agrees with it makes it the node's content.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "molbawin.h"
@@ -49,6 +50,37 @@ class TornNodeReads final : public platform::InstalledForwardingFileServices {
   std::function<void()> finished_;
 };
 
+// Another program's change to the index under way: it holds the writer lock and has raised
+// updcount, as every change does before its first node write, and raises it again at its end.
+class WriterUnderWay {
+ public:
+  explicit WriterUnderWay(const std::string& file) : host_(platform::host_files()) {
+    EXPECT_EQ(host_.open(file, platform::Access::read_write, platform::Share::deny_none, handle_), 0);
+    EXPECT_EQ(host_.lock_byte(handle_, kWriterLock), 0);
+    raise_updcount();
+  }
+  ~WriterUnderWay() {
+    raise_updcount();
+    EXPECT_EQ(host_.unlock_byte(handle_, kWriterLock), 0);
+    EXPECT_EQ(host_.close(handle_), 0);
+  }
+  WriterUnderWay(const WriterUnderWay&) = delete;
+  WriterUnderWay& operator=(const WriterUnderWay&) = delete;
+  platform::FileHandle handle() const { return handle_; }
+
+ private:
+  static constexpr std::uint32_t kWriterLock = 32;  // of file number 0, the index itself here
+  static constexpr std::uint32_t kUpdcount = 108;
+  void raise_updcount() {
+    std::uint32_t count = 0;
+    EXPECT_EQ(host_.read_at(handle_, kUpdcount, &count, sizeof count).moved, sizeof count);
+    ++count;
+    EXPECT_EQ(host_.write_at(handle_, kUpdcount, &count, sizeof count).moved, sizeof count);
+  }
+  platform::FileServices& host_;
+  platform::FileHandle handle_ = platform::kNoFile;
+};
+
 class SharedNodeReadTest : public file_layer_test::FileLayerTest {
  protected:
   void SetUp() override {
@@ -65,12 +97,13 @@ class SharedNodeReadTest : public file_layer_test::FileLayerTest {
 
 TEST_F(SharedNodeReadTest, ATornNodeIsReadAgainUntilTwoReadsAgree) {
   const std::string wanted = key_of(7);
+  WriterUnderWay writer(file_);
   {
     TornNodeReads torn(wanted, 1);
     EXPECT_EQ(LOCEQLKEY(0, wanted.data()), 107u);
   }
-  // Found in the cache under an unchanged header, the node is used as cached; read again or
-  // not, a torn read is never taken over the image the cache holds.
+  // Nothing read while the change is under way is trusted in a later call: the cached node
+  // is read again the same way.
   {
     TornNodeReads torn(wanted, 1);
     EXPECT_EQ(LOCEQLKEY(0, wanted.data()), 107u);
@@ -84,15 +117,13 @@ TEST_F(SharedNodeReadTest, ATornImageIsNotTakenWhileAnotherProgramHoldsTheNode) 
   const std::string wanted = key_of(7);
   const std::uint32_t root = get32(read_file(file_), 28);
   platform::FileServices& host = platform::host_files();
-  platform::FileHandle writer = platform::kNoFile;
-  ASSERT_EQ(host.open(file_, platform::Access::read_write, platform::Share::deny_none, writer), 0);
+  WriterUnderWay writer(file_);
   const std::uint32_t node_lock = root / 1536 + 32;
-  ASSERT_EQ(host.lock_byte(writer, node_lock), 0);
+  ASSERT_EQ(host.lock_byte(writer.handle(), node_lock), 0);
   {
-    TornNodeReads torn(wanted, 3, [&] { host.unlock_byte(writer, node_lock); });
+    TornNodeReads torn(wanted, 3, [&] { host.unlock_byte(writer.handle(), node_lock); });
     EXPECT_EQ(LOCEQLKEY(0, wanted.data()), 107u);
   }
-  EXPECT_EQ(host.close(writer), 0);
 }
 
 // Reads of whole nodes, by position.
@@ -107,17 +138,25 @@ class NodeReadCounts final : public platform::InstalledForwardingFileServices {
 };
 
 // An estimate walks from the root ten times; within the one call each node is taken from
-// the file once (two agreeing reads), not once per walk.
+// the file once, not once per walk: with two agreeing reads while another program is
+// changing the index, with one read (and the header read again) once it has finished. The
+// next call finds in the cache the nodes it needs.
 TEST_F(SharedNodeReadTest, AnEstimateReadsEachNodeOnce) {
   for (int n = 20; n < 600; ++n) ASSERT_EQ(LOCADDKEY(0, key_of(n).data(), static_cast<uint32_t>(100 + n), 0), 0);
   NodeReadCounts counts;
-  EXPECT_NEAR(LOCESTKEY(0, key_of(100).data(), key_of(500).data()), 400, 60);
-  ASSERT_FALSE(counts.reads.empty());
-  for (const auto& [position, reads] : counts.reads) EXPECT_EQ(reads, 2) << "node at " << position;
-  // The next call reads afresh.
+  for (int reads_per_node : {2, 1}) {
+    {
+      std::unique_ptr<WriterUnderWay> writer;
+      if (reads_per_node == 2) writer = std::make_unique<WriterUnderWay>(file_);
+      counts.reads.clear();
+      EXPECT_NEAR(LOCESTKEY(0, key_of(100).data(), key_of(500).data()), 400, 60);
+    }
+    ASSERT_FALSE(counts.reads.empty());
+    for (const auto& [position, reads] : counts.reads) EXPECT_EQ(reads, reads_per_node) << "node at " << position;
+  }
   counts.reads.clear();
-  EXPECT_EQ(LOCEQLKEY(0, key_of(7).data()), 107u);
-  EXPECT_FALSE(counts.reads.empty());
+  EXPECT_EQ(LOCEQLKEY(0, key_of(100).data()), 200u);
+  EXPECT_TRUE(counts.reads.empty());
 }
 
 }  // namespace
