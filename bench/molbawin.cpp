@@ -2,13 +2,16 @@
 // ascending order, random exact lookups, list fills (greater-or-equal and 12 next steps),
 // random insertions into the built index, and the size on disk. Like is paired with like:
 // MOLBAWIN opened shared (the header read on every call; cached nodes re-read only when it
-// changed or another program is changing the index) against SQLite with one
-// implicit transaction per statement; MOLBAWIN opened exclusively with a node cache that
+// changed or another program is changing the index) against SQLite with one implicit
+// transaction per statement and LMDB with a read transaction per statement, while another
+// process holds the files open, and again while it adds a key every millisecond; MOLBAWIN opened exclusively with a node cache that
 // holds the whole index against SQLite inside one transaction, LMDB, and Berkeley DB with a
 // 64 MB cache. Ratios are MOLBAWIN's speed over the peer's (above 1: MOLBAWIN is faster).
 //
 // usage: bench_molbawin [--keys N] [--key-type T] [--buffers B] [--quick]
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <unistd.h>
 #include <algorithm>
@@ -171,6 +174,73 @@ std::string make_directory() {
   return pattern;
 }
 
+// A second process beside the measured one, on the same store: it opens the store and holds
+// it, or adds a key to it every millisecond, until it is ended. Its keys sort before every
+// key of the set, so no lookup or fill of the set meets them.
+class Companion {
+ public:
+  enum class Role { holds, writes };
+  Companion(const std::function<std::unique_ptr<Engine>()>& open, Role role, const std::string& probe) {
+    static std::uint32_t started = 0;
+    const std::uint32_t first_key = kKeysPerCompanion * started++;
+    int fds[2];
+    if (pipe(fds) != 0) fail("pipe");
+    std::fflush(nullptr);
+    child_ = fork();
+    if (child_ < 0) fail("fork");
+    if (child_ == 0) {
+      close(fds[1]);
+      serve(open(), role, probe, first_key, fds[0]);
+    }
+    close(fds[0]);
+    end_ = fds[1];
+    // The measurement starts once the child has the store open.
+    usleep(kSettleMicroseconds);
+  }
+  ~Companion() {
+    close(end_);
+    int status = 0;
+    waitpid(child_, &status, 0);
+  }
+  Companion(const Companion&) = delete;
+  Companion& operator=(const Companion&) = delete;
+
+ private:
+  static constexpr useconds_t kSettleMicroseconds = 200000;
+  static constexpr std::uint32_t kFirstRecord = 50000000;
+  static constexpr std::uint32_t kKeysPerCompanion = 1000000;
+
+  [[noreturn]] static void serve(std::unique_ptr<Engine> engine, Role role, const std::string& probe,
+                                 std::uint32_t first_key, int end) {
+    engine->lookup(probe);
+    pollfd ended{end, POLLIN, 0};
+    for (std::uint32_t n = first_key; poll(&ended, 1, role == Role::holds ? -1 : 1) == 0; ++n) {
+      char text[16];
+      std::snprintf(text, sizeof text, "\x01w%08u", n);
+      engine->insert(pad_key(text), kFirstRecord + n);
+    }
+    engine.reset();
+    _exit(0);
+  }
+
+  pid_t child_ = -1;
+  int end_ = -1;
+};
+
+// Shared lookups and fills of each engine, each beside its own companion process.
+void run_shared(const std::string& title, const std::vector<std::function<std::unique_ptr<Engine>()>>& engines,
+                Companion::Role role, const Workload& work, const Counts& counts) {
+  std::vector<Figure> lookups, fills;
+  for (const auto& open : engines) {
+    auto engine = open();
+    Companion companion(open, role, work.lookups.front());
+    lookups.push_back(run_lookups(*engine, work.lookups, counts.shared_lookups));
+    fills.push_back(run_fills(*engine, work.fills, counts.shared_fills));
+  }
+  report(title + ": random exact lookups", lookups);
+  report(title + ": list fills (greater-or-equal + 12 next)", fills);
+}
+
 // Both pairings work on the same built files: MOLBAWIN's shared and exclusive engines open
 // one index in turn, and the two SQLite connections share one database.
 void run(const Options& options) {
@@ -185,7 +255,7 @@ void run(const Options& options) {
 
   auto molbawin = make_molbawin(dir, false, options.cache_buffers, options.key_type);
   auto sqlite = make_sqlite(dir, Batching::one_transaction);
-  auto lmdb = make_lmdb(dir);
+  auto lmdb = make_lmdb(dir, Batching::one_transaction);
   auto bdb = make_berkeley_db(dir);
   std::vector<Engine*> cached{molbawin.get(), sqlite.get(), lmdb.get(), bdb.get()};
 
@@ -203,14 +273,21 @@ void run(const Options& options) {
     std::printf("  %-42s %12llu bytes  %5.2f of MOLBAWIN's\n", e->name().c_str(),
                 static_cast<unsigned long long>(e->file_size()), static_cast<double>(e->file_size()) / our_size);
 
-  {
-    auto shared = make_molbawin(dir, true, kAddInBuffers, options.key_type);
-    auto statement = make_sqlite(dir, Batching::per_statement);
-    report("Shared: random exact lookups", {run_lookups(*shared, work.lookups, counts.shared_lookups),
-                                            run_lookups(*statement, work.lookups, counts.shared_lookups)});
-    report("Shared: list fills (greater-or-equal + 12 next)", {run_fills(*shared, work.fills, counts.shared_fills),
-                                                               run_fills(*statement, work.fills, counts.shared_fills)});
+  // One process opens an LMDB file once: the shared pairing gets it to itself.
+  lmdb.reset();
+  for (int buffers : {kAddInBuffers, options.cache_buffers}) {
+    const std::vector<std::function<std::unique_ptr<Engine>()>> shared{
+        [&, buffers] { return make_molbawin(dir, true, buffers, options.key_type); },
+        [&] { return make_sqlite(dir, Batching::per_statement); },
+        [&] { return make_lmdb(dir, Batching::per_statement); }};
+    const std::string cache = buffers == kAddInBuffers ? "the add-in's node cache" : "a node cache holding the index";
+    run_shared("Shared, " + cache + ", another process holding the files open", shared, Companion::Role::holds, work,
+               counts);
+    run_shared("Shared, " + cache + ", another process adding a key every millisecond", shared,
+               Companion::Role::writes, work, counts);
   }
+  lmdb = make_lmdb(dir, Batching::one_transaction);
+  cached[2] = lmdb.get();
 
   std::vector<Figure> lookups, fills, inserts;
   for (Engine* e : cached) lookups.push_back(run_lookups(*e, work.lookups, counts.cached_lookups));

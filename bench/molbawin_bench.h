@@ -52,7 +52,7 @@ enum class Batching { per_statement, one_transaction };
 
 std::unique_ptr<Engine> make_molbawin(const std::string& directory, bool shared, int node_buffers, int key_type);
 std::unique_ptr<Engine> make_sqlite(const std::string& directory, Batching batching);
-std::unique_ptr<Engine> make_lmdb(const std::string& directory);
+std::unique_ptr<Engine> make_lmdb(const std::string& directory, Batching batching);
 std::unique_ptr<Engine> make_berkeley_db(const std::string& directory);
 
 [[noreturn]] void fail(const std::string& what);

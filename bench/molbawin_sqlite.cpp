@@ -7,11 +7,15 @@
 namespace bench {
 namespace {
 
+constexpr int kBusyWaitMs = 5000;
+
 class SqliteEngine final : public Engine {
  public:
   SqliteEngine(const std::string& directory, Batching batching)
       : path_(directory + "/bench.sqlite"), batching_(batching) {
     if (sqlite3_open(path_.c_str(), &db_) != SQLITE_OK) fail("sqlite3_open " + path_);
+    // Another process may be writing: a statement waits for its lock as MOLBAWIN's calls do.
+    sqlite3_busy_timeout(db_, kBusyWaitMs);
     exec("CREATE TABLE IF NOT EXISTS words(key BLOB PRIMARY KEY, rec INTEGER) WITHOUT ROWID");
     select_ = prepare("SELECT rec FROM words WHERE key = ?1");
     range_ = prepare("SELECT rec FROM words WHERE key >= ?1 ORDER BY key LIMIT 13");

@@ -7,6 +7,7 @@
 #include "file_io.h"
 #include "node_cache.h"
 #include "node_io.h"
+#include "percent_probes.h"
 
 namespace molbawin {
 namespace {
@@ -24,7 +25,7 @@ std::uint32_t first_key_right_of(IndexNode* node, FileControlBlock& index, const
 }
 
 // The percentage walk from the root of the header as it stands.
-std::uint32_t key_at_percent(FileControlBlock& index, std::uint8_t* found_key, std::int16_t percent) {
+std::uint32_t walk_to_percent(FileControlBlock& index, std::uint8_t* found_key, std::int16_t percent) {
   std::uint32_t p = index.header.rootnode;
   if (p == 0) return 0;
   const IndexGeometry g = index_geometry(index);
@@ -56,6 +57,13 @@ std::uint32_t key_at_percent(FileControlBlock& index, std::uint8_t* found_key, s
   if (node->header.entry_count == 0) return first_key_right_of(node, index, g, found_key, budget);
   std::memcpy(found_key, entry_key(*node, m), g.key_length);
   return entry_pointer(*node, m);
+}
+
+std::uint32_t key_at_percent(FileControlBlock& index, std::uint8_t* found_key, std::int16_t percent) {
+  if (const std::uint32_t known = recalled_probe(index, percent, found_key); known != 0) return known;
+  const std::uint32_t record = walk_to_percent(index, found_key, percent);
+  remember_probe(index, percent, record, found_key);
+  return record;
 }
 
 // The percentage (3 .. 97) where key lies, by bisecting with the percentage walk; 0 when a

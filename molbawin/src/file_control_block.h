@@ -56,6 +56,10 @@ struct FileControlBlock {
   std::uint32_t node_generation = 0;
   bool generation_confirmed = false;
   std::uint64_t nodes_current_in_call = 0;
+  // A view of the header bytes in the file, read in place of a transfer (shared_cache.h),
+  // and whether one was asked for since the file was opened.
+  const std::uint8_t* header_view = nullptr;
+  bool header_view_asked = false;
   // Nesting depth of the changes under way to this file's index, and whether a node was
   // written since the header last was (shared_cache.h).
   int change_depth = 0;

@@ -1,10 +1,14 @@
 #include "shared_cache.h"
 
+#include <atomic>
+#include <cstring>
+
 #include "errors.h"
 #include "file_io.h"
 #include "header_change.h"
 #include "instance.h"
 #include "locks.h"
+#include "platform/kernel/file_services.h"
 
 namespace molbawin {
 
@@ -51,7 +55,26 @@ namespace {
 
 constexpr int kHeaderReadAttempts = 64;
 
+// The header bytes are read through a view of the file where the platform has one: as
+// current as a transfer (the view shows every write at once, and can catch one half done
+// as a transfer can), without a system call.
+const std::uint8_t* header_view(FileControlBlock& file) {
+  if (file.header_view != nullptr || file.header_view_asked) return file.header_view;
+  const FileControlBlock& host = file.physical();
+  if (host.status != kSlotOpen || host.handle == platform::kNoFile) return nullptr;
+  file.header_view_asked = true;
+  file.header_view = platform::files().map_view(host.handle, file.header.hdrpos, kHeaderSize);
+  return file.header_view;
+}
+
 std::int16_t read_image(FileControlBlock& file, HeaderImage& image) {
+  if (const std::uint8_t* view = header_view(file)) {
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    std::memcpy(image.data(), view, kHeaderSize);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    clear_error();
+    return MOLBA_OK;
+  }
   return read_at(&file, file.header.hdrpos, image.data(), kHeaderSize);
 }
 
@@ -67,6 +90,16 @@ std::int16_t read_until_agreed(FileControlBlock& file, HeaderImage& image) {
   }
   return MOLBA_OK;
 }
+
+}  // namespace
+
+void drop_header_view(FileControlBlock& file) {
+  if (file.header_view != nullptr) platform::files().unmap_view(file.header_view, file.header.hdrpos, kHeaderSize);
+  file.header_view = nullptr;
+  file.header_view_asked = false;
+}
+
+namespace {
 
 void distrust(FileControlBlock& file) {
   ++file.node_generation;

@@ -18,6 +18,9 @@ namespace molbawin {
 // starts a new node generation (then the image is one two reads agreed on).
 std::int16_t read_shared_header(FileControlBlock& file, HeaderImage& image);
 
+// Lets go of the file's header view, when it has one.
+void drop_header_view(FileControlBlock& file);
+
 // Whether this call has proved the index's cached nodes current (a header read that found
 // nothing changed); nodes read afresh in such a call need only one read each, followed by
 // header_still_unchanged.

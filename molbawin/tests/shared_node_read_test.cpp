@@ -159,4 +159,18 @@ TEST_F(SharedNodeReadTest, AnEstimateReadsEachNodeOnce) {
   EXPECT_TRUE(counts.reads.empty());
 }
 
+// Over nodes that have not changed, an estimate's walks find what the last one found, and
+// reads nothing; after another program's change it walks again.
+TEST_F(SharedNodeReadTest, ARepeatedEstimateWalksAgainOnlyAfterAChange) {
+  for (int n = 20; n < 600; ++n) ASSERT_EQ(LOCADDKEY(0, key_of(n).data(), static_cast<uint32_t>(100 + n), 0), 0);
+  const std::uint32_t first = LOCESTKEY(0, key_of(100).data(), key_of(500).data());
+  NodeReadCounts counts;
+  EXPECT_EQ(LOCESTKEY(0, key_of(100).data(), key_of(500).data()), first);
+  EXPECT_EQ(LOCFRCKEY(0, std::string(kKeyLength, ' ').data(), 50), LOCFRCKEY(0, std::string(kKeyLength, ' ').data(), 50));
+  EXPECT_TRUE(counts.reads.empty());
+  { WriterUnderWay writer(file_); }
+  EXPECT_EQ(LOCESTKEY(0, key_of(100).data(), key_of(500).data()), first);
+  EXPECT_FALSE(counts.reads.empty());
+}
+
 }  // namespace

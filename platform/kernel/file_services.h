@@ -68,6 +68,14 @@ class FileServices {
   // Whether a handle other than this one holds the byte for writing; neither waits nor
   // takes anything.
   virtual int byte_locked_elsewhere(FileHandle handle, std::uint32_t offset, bool& locked) = 0;
+  // A read-only view of length bytes of the file from position that shows every write to
+  // them at once, by any handle of any process; it stays valid after the handle is closed,
+  // until unmap_view. None where the platform has no such views (the default) or the bytes
+  // lie beyond the end of the file.
+  virtual const std::uint8_t* map_view(FileHandle /*handle*/, std::uint32_t /*position*/, std::uint32_t /*length*/) {
+    return nullptr;
+  }
+  virtual void unmap_view(const std::uint8_t* /*view*/, std::uint32_t /*position*/, std::uint32_t /*length*/) {}
 };
 
 // The services in use (the real ones unless a test installed others).

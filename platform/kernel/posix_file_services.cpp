@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -244,6 +245,38 @@ int PosixFileServices::file_size(FileHandle handle, std::uint32_t& size) {
   }
   size = static_cast<std::uint32_t>(info.st_size);
   return kDosOk;
+}
+
+namespace {
+
+// Where the page holding position begins, and how far the view reaches past it.
+struct Span {
+  off_t start;
+  std::size_t length;
+};
+
+Span pages_of(std::uint32_t position, std::uint32_t length) {
+  const auto page = static_cast<std::uint32_t>(::sysconf(_SC_PAGESIZE));
+  const std::uint32_t start = position - position % page;
+  return {static_cast<off_t>(start), std::size_t{position - start} + length};
+}
+
+}  // namespace
+
+const std::uint8_t* PosixFileServices::map_view(FileHandle handle, std::uint32_t position, std::uint32_t length) {
+  std::uint32_t size = 0;
+  // A view of bytes beyond the end would fault when read.
+  if (length == 0 || file_size(handle, size) != kDosOk || std::uint64_t{position} + length > size) return nullptr;
+  const Span span = pages_of(position, length);
+  void* base = ::mmap(nullptr, span.length, PROT_READ, MAP_SHARED, handle, span.start);
+  if (base == MAP_FAILED) return nullptr;
+  return static_cast<const std::uint8_t*>(base) + (static_cast<off_t>(position) - span.start);
+}
+
+void PosixFileServices::unmap_view(const std::uint8_t* view, std::uint32_t position, std::uint32_t length) {
+  if (view == nullptr) return;
+  const Span span = pages_of(position, length);
+  ::munmap(const_cast<std::uint8_t*>(view - (static_cast<off_t>(position) - span.start)), span.length);
 }
 
 int PosixFileServices::lock_byte(FileHandle handle, std::uint32_t offset) {

@@ -43,6 +43,9 @@ class PosixFileServices final : public FileServices {
   int lock_byte(FileHandle handle, std::uint32_t offset) override;
   int unlock_byte(FileHandle handle, std::uint32_t offset) override;
   int byte_locked_elsewhere(FileHandle handle, std::uint32_t offset, bool& locked) override;
+  // Shared file mappings: the page cache that pread and pwrite go through.
+  const std::uint8_t* map_view(FileHandle handle, std::uint32_t position, std::uint32_t length) override;
+  void unmap_view(const std::uint8_t* view, std::uint32_t position, std::uint32_t length) override;
 
   // fork() handlers, installed by host_files(): the table is held across the fork, and the
   // child drops its copies of the parent's handles.

@@ -1,5 +1,6 @@
 // File services that pass every call on to others unchanged. Test doubles derive from it
-// and override only the calls they intercept.
+// and override only the calls they intercept. Views are not made (every byte read goes
+// through read_at, where a double sees it); views made before are let go.
 #pragma once
 
 #include "platform/kernel/file_services.h"
@@ -22,6 +23,7 @@ class ForwardingFileServices : public FileServices {
   int lock_byte(FileHandle handle, std::uint32_t offset) override;
   int unlock_byte(FileHandle handle, std::uint32_t offset) override;
   int byte_locked_elsewhere(FileHandle handle, std::uint32_t offset, bool& locked) override;
+  void unmap_view(const std::uint8_t* view, std::uint32_t position, std::uint32_t length) override;
 
  protected:
   FileServices& target() const { return target_; }
