@@ -17,6 +17,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "molbawin.h"
@@ -36,6 +37,9 @@ constexpr unsigned kChildTimeLimitSeconds = 600;  // stops under a held node loc
 constexpr std::int16_t kIndex = 0;
 constexpr char kPaused = 'w';
 constexpr char kFinished = 'd';
+constexpr char kGo = 'g';
+constexpr char kDie = 'k';  // the writer ends at once, as a killed one does
+constexpr int kKilled = 9;
 
 std::string key_of(int n) {
   char text[kKeyLength + 1];
@@ -87,7 +91,10 @@ class PausingWrites final : public platform::InstalledForwardingFileServices {
   PausingWrites(int to_reader, int from_reader) : to_reader_(to_reader), from_reader_(from_reader) {}
   platform::IoResult write_at(platform::FileHandle handle, std::uint32_t position, const void* data,
                               std::size_t length) override {
-    if (!send(to_reader_, kPaused) || receive(from_reader_) == 0) _exit(4);
+    if (!send(to_reader_, kPaused)) _exit(4);
+    const char reply = receive(from_reader_);
+    if (reply == 0) _exit(4);
+    if (reply == kDie) _exit(kKilled);
     return ForwardingFileServices::write_at(handle, position, data, length);
   }
 
@@ -141,22 +148,35 @@ std::string whole_index_disagrees(const std::set<int>& finished_present, const s
   return "";
 }
 
+// The index of the first keys, multiples of 10.
+void build_first_keys(const std::string& file, std::set<int>& present) {
+  Instance builder("BUILDER", 8, 3, kNodeSectors);
+  ASSERT_EQ(builder.init_result(), 0);
+  ASSERT_EQ(LOCCREIDX(kIndex, file.c_str(), kKeyLength, MOLBA_KEY_PLAIN, MOLBA_UNIQUE_KEYS, 0, 1024, 0), 0);
+  for (int n = 0; n < kFirstKeys; ++n) {
+    ASSERT_EQ(LOCADDKEY(kIndex, key_of(n * 10).data(), static_cast<std::uint32_t>(n * 10 + 1), 0), 0);
+    present.insert(n * 10);
+  }
+  ASSERT_EQ(LOCCLSFIL(kIndex, 0), 0);
+}
+
+// The records of every key of the open index, by key, in the order a scan finds them.
+std::vector<std::pair<std::string, std::uint32_t>> scan() {
+  std::vector<std::pair<std::string, std::uint32_t>> keys;
+  std::array<char, kKeyLength> found{};
+  for (std::uint32_t at = LOCFRSKEY(kIndex, found.data()); at != 0; at = LOCNXTKEY(kIndex, found.data())) {
+    keys.emplace_back(std::string(found.data(), found.size()), at);
+  }
+  return keys;
+}
+
 class SharedCacheCoherenceTest : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(SharedCacheCoherenceTest, AWarmReaderSeesEveryFinishedChangeAtEveryStopOfTheWriter) {
   TempDir dir;
   const std::string file = dir.file("coherent.idx");
   std::set<int> present;
-  {
-    Instance builder("BUILDER", 8, 3, kNodeSectors);
-    ASSERT_EQ(builder.init_result(), 0);
-    ASSERT_EQ(LOCCREIDX(kIndex, file.c_str(), kKeyLength, MOLBA_KEY_PLAIN, MOLBA_UNIQUE_KEYS, 0, 1024, 0), 0);
-    for (int n = 0; n < kFirstKeys; ++n) {
-      ASSERT_EQ(LOCADDKEY(kIndex, key_of(n * 10).data(), static_cast<std::uint32_t>(n * 10 + 1), 0), 0);
-      present.insert(n * 10);
-    }
-    ASSERT_EQ(LOCCLSFIL(kIndex, 0), 0);
-  }
+  build_first_keys(file, present);
   const std::vector<Change> list = changes(GetParam());
   int to_reader[2];
   int from_reader[2];
@@ -213,5 +233,75 @@ TEST_P(SharedCacheCoherenceTest, AWarmReaderSeesEveryFinishedChangeAtEveryStopOf
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SharedCacheCoherenceTest, ::testing::Values(1u, 2u, 3u, 4u));
+
+// The writer is stopped before its write number GetParam(), where the reader looks up the
+// key being added, caching the nodes on its way as they stand halfway through the change.
+// The writer makes that write and is killed before the next, before its change could write
+// the header again. The warm reader must then find what a reader with an empty cache finds.
+class KilledWriterCoherenceTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(KilledWriterCoherenceTest, NothingReadDuringTheChangeOutlivesAWriterKilledHalfway) {
+  TempDir dir;
+  const std::string file = dir.file("killed.idx");
+  std::set<int> present;
+  build_first_keys(file, present);
+  std::vector<Change> list;
+  for (int n = 0; n < 8; ++n) list.push_back({205 + n, false});  // one leaf fills and splits
+  int to_reader[2];
+  int from_reader[2];
+  ASSERT_EQ(pipe(to_reader), 0);
+  ASSERT_EQ(pipe(from_reader), 0);
+  signal(SIGPIPE, SIG_IGN);
+  const pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    close(to_reader[0]);
+    close(from_reader[1]);
+    _exit(run_writer(file, list, to_reader[1], from_reader[0]));
+  }
+  close(to_reader[1]);
+  close(from_reader[0]);
+
+  Instance warm("WARM", 64, 3, kNodeSectors);
+  ASSERT_EQ(warm.init_result(), 0);
+  ASSERT_EQ(LOCOPNFIL(kIndex, file.c_str(), MOLBA_SHARED | MOLBA_PERMANENT), 0);
+  const std::vector<std::pair<std::string, std::uint32_t>> before = scan();  // every node cached
+  ASSERT_TRUE(send(from_reader[1], kGo));
+  const int stop_at = GetParam();
+  std::size_t next = 0;
+  int stops = 0;
+  for (char message; (message = receive(to_reader[0])) != 0;) {
+    if (message == kFinished) {
+      ++next;
+      ASSERT_TRUE(send(from_reader[1], kGo));
+      continue;
+    }
+    ++stops;
+    if (stops == stop_at && next < list.size()) LOCEQLKEY(kIndex, key_of(list[next].key).data());
+    ASSERT_TRUE(send(from_reader[1], stops == stop_at + 1 ? kDie : kGo));
+  }
+  close(from_reader[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(writer, &status, 0), writer);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  if (stops <= stop_at) GTEST_SKIP() << "the writer made only " << stops << " writes";
+  EXPECT_EQ(WEXITSTATUS(status), kKilled);
+
+  std::vector<std::pair<std::string, std::uint32_t>> on_disk;
+  {
+    Instance cold("COLD", 64, 3, kNodeSectors);
+    ASSERT_EQ(cold.init_result(), 0);
+    ASSERT_EQ(LOCOPNFIL(kIndex, file.c_str(), MOLBA_SHARED | MOLBA_PERMANENT), 0);
+    on_disk = scan();
+    ASSERT_EQ(LOCCLSFIL(kIndex, 0), 0);
+  }
+  warm.make_current();
+  EXPECT_EQ(scan(), on_disk) << "stopped before write " << stop_at << " of change " << next;
+  for (const auto& [key, record] : on_disk) EXPECT_EQ(LOCEQLKEY(kIndex, key.data()), record) << key;
+  EXPECT_GE(on_disk.size(), before.size());
+  EXPECT_EQ(LOCCLSFIL(kIndex, 0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, KilledWriterCoherenceTest, ::testing::Range(1, 20));
 
 }  // namespace
