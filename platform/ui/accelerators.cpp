@@ -52,6 +52,14 @@ bool modifiers_match(std::uint8_t flags) {
          key_held(kVkMenu) == ((flags & kFAlt) != 0);
 }
 
+bool matches(const Accelerator& entry, Message message, WParam key) {
+  if (entry.key != key) return false;
+  if ((entry.flags & kFVirtKey) != 0) {
+    return (message == kWmKeyDown || message == kWmSysKeyDown) && modifiers_match(entry.flags);
+  }
+  return message == ((entry.flags & kFAlt) != 0 ? kWmSysChar : kWmChar);
+}
+
 }  // namespace
 
 void register_accelerator_table(std::string_view name, std::span<const Accelerator> entries) {
@@ -72,14 +80,10 @@ AcceleratorTable load_accelerators(std::string_view name) {
 }
 
 bool translate_accelerator(Window target, AcceleratorTable table, Message message, WParam key) {
-  if (message != kWmKeyDown && message != kWmSysKeyDown) return false;
   const std::vector<Accelerator>* entries = entries_of(table);
   if (entries == nullptr || !is_window(target)) return false;
   for (const Accelerator& entry : *entries) {
-    // A character entry names its key by the character's code; letters by their capital.
-    const WParam entry_key =
-        (entry.flags & kFVirtKey) != 0 ? entry.key : ansi_upper(static_cast<unsigned char>(entry.key));
-    if (entry_key != key || !modifiers_match(entry.flags)) continue;
+    if (!matches(entry, message, key)) continue;
     send_message(target, kWmCommand, entry.command, make_long(0, 1));
     return true;
   }

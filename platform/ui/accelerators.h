@@ -13,9 +13,9 @@
 
 namespace platform::ui {
 
-// How an entry's key is read: a virtual key code (else a character code, matched against
-// the key of the same code), and the modifiers that must be held with it (those not named
-// must not be).
+// How an entry's key is read: a virtual key code, matched against key-downs with exactly the
+// modifiers named held; else a character code, matched against the characters typed (a
+// system character, typed with Alt, only with kFAlt).
 inline constexpr std::uint8_t kFVirtKey = 0x01;
 inline constexpr std::uint8_t kFShift = 0x04;
 inline constexpr std::uint8_t kFControl = 0x08;
@@ -36,9 +36,9 @@ void register_accelerator_table(std::string_view name, std::span<const Accelerat
 // The table of that name; none when no table has it.
 AcceleratorTable load_accelerators(std::string_view name);
 
-// A key-down or system key-down message matching an entry of the table sends the entry's
-// command to `target` and answers true; anything else (another message, no match, a target
-// that is no window) answers false and sends nothing.
+// A key-down, system key-down, character or system character message matching an entry of
+// the table sends the entry's command to `target` and answers true; anything else (another
+// message, no match, a target that is no window) answers false and sends nothing.
 bool translate_accelerator(Window target, AcceleratorTable table, Message message, WParam key);
 
 // Runs the message loop as run_message_loop does, with key-downs translated through the
@@ -49,8 +49,8 @@ int run_message_loop(Window target, AcceleratorTable table);
 
 namespace platform::ui::detail {
 
-// The driver asks this for each key-down before it routes the key to a window: true when
-// the running loop's table took it. The modifiers are those of the key being routed.
+// The driver asks this for each key-down and character before it routes them to a window:
+// true when the running loop's table took it. The modifiers are those of the key being routed.
 bool loop_accelerator_takes(Message message, WParam key);
 // Modal loops translate nothing while they run.
 class AcceleratorPause {

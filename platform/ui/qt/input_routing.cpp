@@ -111,7 +111,9 @@ bool route_key(Window window, const QKeyEvent* event) {
   }
   for (const char character : characters) {
     if (!is_window(window)) break;
-    Routing routing(window, alt ? kWmSysChar : kWmChar, event->modifiers());
+    const Message message = alt ? kWmSysChar : kWmChar;
+    Routing routing(window, message, event->modifiers());
+    if (detail::loop_accelerator_takes(message, static_cast<unsigned char>(character))) continue;
     routing.send(static_cast<unsigned char>(character), repeat);
   }
   return true;

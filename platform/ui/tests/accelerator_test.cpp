@@ -26,7 +26,8 @@ constexpr Accelerator kTable[] = {
     {kFVirtKey | kFControl, 'S', 7},         // Ctrl+S
     {kFVirtKey | kFAlt, 'X', 11},            // Alt+X
     {kFVirtKey | kFShift | kFControl, kVkF5, 13},
-    {0, 'q', 9},                             // the key of the character q
+    {0, 'q', 9},                             // the character q
+    {kFAlt, 'z', 15},                        // the character z typed with Alt
 };
 
 std::function<void()>& script() {
@@ -58,9 +59,12 @@ WindowProcedure g_edit_chain = nullptr;
 
 bool is_modifier(WParam key) { return key == kVkShift || key == kVkControl || key == kVkMenu; }
 
-// Records the keys other than the modifiers, which arrive as keys of their own first.
+// Records the keys other than the modifiers (which arrive as keys of their own first), and
+// the characters of the letters the character cases type.
 LResult edit_procedure(Window window, Message message, WParam word, LParam value) {
-  if ((message == kWmKeyDown || message == kWmSysKeyDown) && !is_modifier(word)) seen().push_back({"edit", message, word});
+  const bool key = message == kWmKeyDown || message == kWmSysKeyDown;
+  const bool character = (message == kWmChar || message == kWmSysChar) && (word == 'q' || word == 'z');
+  if ((key && !is_modifier(word)) || character) seen().push_back({"edit", message, word});
   return call_window_procedure(g_edit_chain, window, message, word, value);
 }
 
@@ -135,7 +139,11 @@ TEST_F(Accelerators, KeysOfTheTableBecomeCommandsAndOthersReachTheirWindow) {
       {"Shift+Ctrl+F5", Qt::Key_F5, Qt::ShiftModifier | Qt::ControlModifier,
        {{"frame command", kWmCommand, 13}, {"frame source", 0, 1}}},
       {"Ctrl+F5 lacks Shift", Qt::Key_F5, Qt::ControlModifier, {{"edit", kWmKeyDown, kVkF5}}},
-      {"the key of q", Qt::Key_Q, Qt::NoModifier, {{"frame command", kWmCommand, 9}, {"frame source", 0, 1}}},
+      {"the character q", Qt::Key_Q, Qt::NoModifier,
+       {{"edit", kWmKeyDown, 'Q'}, {"frame command", kWmCommand, 9}, {"frame source", 0, 1}}},
+      {"z with Alt", Qt::Key_Z, Qt::AltModifier,
+       {{"edit", kWmSysKeyDown, 'Z'}, {"frame command", kWmCommand, 15}, {"frame source", 0, 1}}},
+      {"z alone", Qt::Key_Z, Qt::NoModifier, {{"edit", kWmKeyDown, 'Z'}, {"edit", kWmChar, 'z'}}},
   };
   std::vector<std::vector<Seen>> got;
   EXPECT_EQ(RunLoopWith([&] {
@@ -150,13 +158,13 @@ TEST_F(Accelerators, KeysOfTheTableBecomeCommandsAndOthersReachTheirWindow) {
   for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(got[i], cases[i].expected) << cases[i].what;
 }
 
-TEST_F(Accelerators, ATranslatedKeyTypesNothing) {
+TEST_F(Accelerators, ATranslatedCharacterTypesNothingAndAnotherCaseIsAnotherCharacter) {
   std::string typed;
   RunLoopWith([&] {
-    testing::type_text(edit_, "qwq");
+    testing::type_text(edit_, "qwQq");
     typed = window_text(edit_);
   });
-  EXPECT_EQ(typed, "w");
+  EXPECT_EQ(typed, "wQ");
 }
 
 TEST_F(Accelerators, AModalDialogInsideTheLoopTranslatesNothing) {
@@ -180,11 +188,13 @@ TEST_F(Accelerators, OutsideALoopWithATableAndForAGoneWindowKeysStayKeys) {
   testing::press_key(edit_, Qt::Key_F3);
   EXPECT_EQ(seen(), (std::vector<Seen>{{"edit", kWmKeyDown, kVkF3}}));
   const AcceleratorTable table = load_accelerators("TESTACC");
-  EXPECT_TRUE(translate_accelerator(frame_, table, kWmKeyDown, 'Q'));
-  EXPECT_FALSE(translate_accelerator(frame_, table, kWmChar, 'Q'));
-  EXPECT_FALSE(translate_accelerator(frame_, AcceleratorTable::none, kWmKeyDown, 'Q'));
+  EXPECT_TRUE(translate_accelerator(frame_, table, kWmKeyDown, kVkF3));
+  EXPECT_TRUE(translate_accelerator(frame_, table, kWmChar, 'q'));
+  EXPECT_FALSE(translate_accelerator(frame_, table, kWmChar, kVkF3));
+  EXPECT_FALSE(translate_accelerator(frame_, table, kWmKeyUp, kVkF3));
+  EXPECT_FALSE(translate_accelerator(frame_, AcceleratorTable::none, kWmKeyDown, kVkF3));
   destroy_window(frame_);
-  EXPECT_FALSE(translate_accelerator(frame_, table, kWmKeyDown, 'Q'));
+  EXPECT_FALSE(translate_accelerator(frame_, table, kWmKeyDown, kVkF3));
 }
 
 }  // namespace
