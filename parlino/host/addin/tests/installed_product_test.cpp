@@ -82,6 +82,9 @@ class InstalledProduct : public ::testing::Test {
                                          installation() + "'");
     ASSERT_EQ(setup.status, 0) << setup.output;
     EXPECT_THAT(setup.output, HasSubstr("The installation was succesfully finished!"));
+    // The second disk is asked for once, and the first never again.
+    EXPECT_THAT(setup.output, HasSubstr("Please insert the diskette labelled PARLINO 2/2\n"));
+    EXPECT_THAT(setup.output, ::testing::Not(HasSubstr("PARLINO 1/2")));
   }
 
   parlino::testing::TempDir root_;
