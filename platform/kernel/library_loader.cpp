@@ -66,16 +66,27 @@ std::vector<std::string> needed_libraries(const std::string& host_path) {
   return names;
 }
 
-LoadedLibrary load_library(const std::string& host_path, std::string& error) {
-  LoadedLibrary library;
-  const std::string system = system_directory();
-  for (const std::string& name : needed_libraries(host_path)) {
+namespace {
+
+// Loads what the library at `path` needs from the system directory, each library's own
+// needs before it; the depth bounds a cycle of libraries needing each other.
+void load_needs_from(const std::string& path, const std::string& system, int depth, std::vector<void*>& loaded) {
+  constexpr int kDeepest = 8;
+  for (const std::string& name : needed_libraries(path)) {
     if (name.empty() || is_loaded(name)) continue;
     const std::string installed = system + "/" + name;
     if (!std::ifstream(installed).good()) continue;
+    if (depth < kDeepest) load_needs_from(installed, system, depth + 1, loaded);
     // Loaded by its path, the library answers to its name for what follows.
-    if (void* dependency = dlopen(installed.c_str(), RTLD_NOW | RTLD_LOCAL)) library.dependencies.push_back(dependency);
+    if (void* dependency = dlopen(installed.c_str(), RTLD_NOW | RTLD_LOCAL)) loaded.push_back(dependency);
   }
+}
+
+}  // namespace
+
+LoadedLibrary load_library(const std::string& host_path, std::string& error) {
+  LoadedLibrary library;
+  load_needs_from(host_path, system_directory(), 0, library.dependencies);
   library.handle = dlopen(host_path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library.handle == nullptr) {
     error = dlerror();

@@ -39,14 +39,6 @@ std::vector<LoopAccelerators>& loops() {
   return stack;
 }
 
-class LoopScope {
- public:
-  explicit LoopScope(LoopAccelerators accelerators) { loops().push_back(accelerators); }
-  ~LoopScope() { loops().pop_back(); }
-  LoopScope(const LoopScope&) = delete;
-  LoopScope& operator=(const LoopScope&) = delete;
-};
-
 bool modifiers_match(std::uint8_t flags) {
   return key_held(kVkShift) == ((flags & kFShift) != 0) && key_held(kVkControl) == ((flags & kFControl) != 0) &&
          key_held(kVkMenu) == ((flags & kFAlt) != 0);
@@ -91,7 +83,7 @@ bool translate_accelerator(Window target, AcceleratorTable table, Message messag
 }
 
 int run_message_loop(Window target, AcceleratorTable table) {
-  const LoopScope scope({target, table});
+  const detail::LoopAcceleratorScope scope(target, table);
   return run_message_loop();
 }
 
@@ -101,11 +93,12 @@ namespace platform::ui::detail {
 
 bool loop_accelerator_takes(Message message, WParam key) {
   if (loops().empty()) return false;
-  const auto& [target, table] = loops().back();
-  return translate_accelerator(target, table, message, key);
+  // A copy: the command may run a loop of its own, which changes the stack.
+  const LoopAccelerators current = loops().back();
+  return translate_accelerator(current.target, current.table, message, key);
 }
 
-AcceleratorPause::AcceleratorPause() { loops().push_back({}); }
-AcceleratorPause::~AcceleratorPause() { loops().pop_back(); }
+LoopAcceleratorScope::LoopAcceleratorScope(Window target, AcceleratorTable table) { loops().push_back({target, table}); }
+LoopAcceleratorScope::~LoopAcceleratorScope() { loops().pop_back(); }
 
 }  // namespace platform::ui::detail

@@ -52,13 +52,14 @@ namespace platform::ui::detail {
 // The driver asks this for each key-down and character before it routes them to a window:
 // true when the running loop's table took it. The modifiers are those of the key being routed.
 bool loop_accelerator_takes(Message message, WParam key);
-// Modal loops translate nothing while they run.
-class AcceleratorPause {
+// The accelerators of the loop about to run, until the scope ends: a message loop's table
+// for its window; a modal loop runs with none.
+class LoopAcceleratorScope {
  public:
-  AcceleratorPause();
-  ~AcceleratorPause();
-  AcceleratorPause(const AcceleratorPause&) = delete;
-  AcceleratorPause& operator=(const AcceleratorPause&) = delete;
+  LoopAcceleratorScope(Window target, AcceleratorTable table);
+  ~LoopAcceleratorScope();
+  LoopAcceleratorScope(const LoopAcceleratorScope&) = delete;
+  LoopAcceleratorScope& operator=(const LoopAcceleratorScope&) = delete;
 };
 
 }  // namespace platform::ui::detail
