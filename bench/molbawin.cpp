@@ -2,10 +2,11 @@
 // ascending order, random exact lookups, list fills (greater-or-equal and 12 next steps),
 // random insertions into the built index, and the size on disk. Like is paired with like:
 // MOLBAWIN opened shared (the header read on every call; cached nodes re-read only when it
-// changed or another program is changing the index) against SQLite with one implicit
-// transaction per statement and LMDB with a read transaction per statement, while another
-// process holds the files open, and again while it adds a key every millisecond; MOLBAWIN opened exclusively with a node cache that
-// holds the whole index against SQLite inside one transaction, LMDB, and Berkeley DB with a
+// changed or another program is changing the index), with the add-in's 12 node buffers and
+// with a cache holding the index, against SQLite with one implicit transaction per
+// statement and LMDB with a read transaction per statement, while another process holds the
+// files open, and again while it adds a key every millisecond; MOLBAWIN opened exclusively
+// with a node cache that holds the whole index against SQLite inside one transaction, LMDB, and Berkeley DB with a
 // 64 MB cache. Ratios are MOLBAWIN's speed over the peer's (above 1: MOLBAWIN is faster).
 //
 // usage: bench_molbawin [--keys N] [--key-type T] [--buffers B] [--quick]

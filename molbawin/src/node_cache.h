@@ -2,7 +2,8 @@
 // hash_buckets rings, and reused in least-recently-used order. A buffer holds
 // one node of one index (file number) or nothing (file number -1). Nodes are written
 // through at once, so a buffer is modified ('y') only between a change and its write; a
-// node of a file opened shared is read again on every lookup and dropped after a write.
+// node of a file opened shared is used as cached only in a call whose header read proved
+// it current (shared_cache.h), read again otherwise, and dropped after a write.
 //
 // The node image always starts kNodePrefixRoom bytes into the data area; a file with a
 // superid reads and writes its 18-byte node prefix in the bytes right before it. The
@@ -72,7 +73,7 @@ class SharedReadOnce {
 int node_bucket(std::uint32_t position);
 
 // Finds the node of the index at position in the cache. Mode 3 only probes (no counters,
-// no read); any other mode counts, re-reads a node of a shared file, and loads a missing
+// no read); any other mode counts, re-reads a node of a shared file not proved current, and loads a missing
 // node into a victim. None when the read fails. A modified buffer found is internal
 // error 208.
 NodeBuffer* node_lookup(int mode, std::uint32_t position, FileControlBlock& index);

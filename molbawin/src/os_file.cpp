@@ -3,6 +3,7 @@
 #include "errors.h"
 #include "instance.h"
 #include "platform/kernel/dos_error.h"
+#include "shared_cache.h"
 
 namespace molbawin {
 
@@ -100,6 +101,11 @@ int virtual_close() {
     if (file.handle == platform::kNoFile) continue;
     if (os_close(file) != 0) return 0;
     file.status = kSlotVirtual;
+    // A view would outlive the handle, and show the old file should the name be given
+    // to another before the reopen.
+    for (int i = 0; i <= file.header.nmembers; ++i) {
+      drop_header_view(*instance.slot(static_cast<std::int16_t>(file.file_number + i)));
+    }
     return 1;
   }
   return 0;
