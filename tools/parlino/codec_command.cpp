@@ -16,8 +16,8 @@ namespace parlino::cli {
 
 namespace {
 
-constexpr std::size_t kMaxInput = 65000;
-constexpr std::int32_t kWorkSize = 65500;
+constexpr auto kMaxInput = static_cast<std::size_t>(codec::kMaxBlockBytes);
+constexpr std::int32_t kWorkSize = codec::kWorkAreaSize;
 
 const char kUsage[] =
     "usage: parlino codec compress --type 1|2|3\n"

@@ -14,9 +14,11 @@ std::string EscapedForTerminal(std::string_view utf8) {
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     const auto byte = static_cast<unsigned char>(utf8[i]);
-    // C1 controls are U+0080..U+009F: 0xC2 followed by 0x80..0x9F.
-    const bool c1 = byte == 0xC2 && i + 1 < utf8.size() && (static_cast<unsigned char>(utf8[i + 1]) & 0xE0) == 0x80;
-    const unsigned code = c1 ? static_cast<unsigned char>(utf8[++i]) : byte;
+    // C1 controls are U+0080..U+009F, escaped as their code point.
+    const platform::Utf8Sequence sequence = platform::read_utf8(utf8, i);
+    const bool c1 = sequence.valid && sequence.code_point >= 0x80 && sequence.code_point <= 0x9F;
+    if (c1) ++i;
+    const unsigned code = c1 ? static_cast<unsigned>(sequence.code_point) : byte;
     if (c1 || code < 0x20 || code == 0x7F) {
       out += "\\x";
       out += kHex[code >> 4];

@@ -6,8 +6,8 @@
 #include "support/fixture.h"
 #include "support/temp_dir.h"
 #include "tools/dictbuild/build_error.h"
+#include "tools/dictbuild/check/data_set_reader.h"
 #include "tools/dictbuild/data_set_build.h"
-#include "tools/dictbuild/data_set_reader.h"
 #include "tools/dictbuild/index_writer.h"
 
 namespace parlino::dictbuild {

@@ -1,18 +1,16 @@
-#include "tools/dictbuild/data_set_reader.h"
+#include "tools/dictbuild/check/data_set_reader.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <span>
 
 #include "molbawin/include/molbawin.h"
 #include "parlino/codec/codec.h"
 #include "parlino/dataset/block_frame.h"
 #include "parlino/dataset/key_form.h"
+#include "parlino/dataset/keyword_index.h"
 #include "parlino/dataset/user_file_blocks.h"
 #include "tools/dictbuild/build_error.h"
-#include "tools/dictbuild/data_set_build.h"
-#include "tools/dictbuild/index_writer.h"
+#include "tools/dictbuild/check/whole_file.h"
 
 namespace parlino::dictbuild {
 namespace {
@@ -20,12 +18,6 @@ namespace {
 constexpr std::uint16_t kReadOnlyPermanent = MOLBA_READONLY | MOLBA_PERMANENT;
 constexpr std::uint16_t kReadOnlyVariable = MOLBA_READONLY | MOLBA_VARIABLE | MOLBA_PERMANENT;
 constexpr std::size_t kKeyBuffer = 1024;
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw BuildError("missing: " + path.string());
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // A found key: the library writes the key's bytes into a zeroed buffer.
 std::string Trimmed(const char* key, std::size_t capacity) {
@@ -38,15 +30,19 @@ std::string Trimmed(const char* key, std::size_t capacity) {
 
 DataSetReader::DataSetReader(const std::filesystem::path& directory, dataset::Direction direction) {
   const dataset::DataSetFileNames names = dataset::FileNamesOf(direction);
-  const std::filesystem::path indexPath = DataSetFile(directory, names.keywordIndex);
-  offsets_ = ReadAll(DataSetFile(directory, names.offsetFile));
-  text_ = ReadAll(DataSetFile(directory, names.entryTextFile));
-  if (!std::filesystem::is_regular_file(indexPath)) throw BuildError("missing: " + indexPath.string());
+  const std::filesystem::path indexPath = dataset::DataSetFile(directory, names.keywordIndex);
+  const std::filesystem::path offsetPath = dataset::DataSetFile(directory, names.offsetFile);
+  const std::filesystem::path textPath = dataset::DataSetFile(directory, names.entryTextFile);
+  for (const std::filesystem::path& path : {offsetPath, textPath, indexPath}) {
+    if (!std::filesystem::is_regular_file(path)) throw BuildError("missing: " + path.string());
+  }
+  offsets_ = ReadWholeFile<std::string>(offsetPath);
+  text_ = ReadWholeFile<std::string>(textPath);
   static int readersOpened = 0;
   instanceName_ = "DICTCHECK" + std::to_string(++readersOpened);
   if (const int error = REGMOLBA(instanceName_.c_str()))
     throw BuildError("REGMOLBA failed with error " + std::to_string(error));
-  if (const int error = LOCINTREEX(12, 3, kNodeSectors, 0, 0, 0, 0, 0, 0, 0, 0)) {
+  if (const int error = LOCINTREEX(12, 3, dataset::kKeywordNodeSectors, 0, 0, 0, 0, 0, 0, 0, 0)) {
     UNRMOLBA(instanceName_.c_str());
     throw BuildError("LOCINTREEX failed with error " + std::to_string(error));
   }
@@ -54,7 +50,7 @@ DataSetReader::DataSetReader(const std::filesystem::path& directory, dataset::Di
     UNRMOLBA(instanceName_.c_str());
     throw BuildError("the keyword index does not open (error " + std::to_string(error) + ")");
   }
-  userPath_ = DataSetFile(directory, names.userRecordFile);
+  userPath_ = dataset::DataSetFile(directory, names.userRecordFile);
   if (std::filesystem::is_regular_file(userPath_)) {
     userFileOpen_ = LOCOPNFIL(2, userPath_.c_str(), kReadOnlyVariable) == 0;
   }
@@ -174,7 +170,7 @@ dataset::ExpandedUserRecord DataSetReader::UserRecord(std::uint32_t position) {
 
 std::vector<std::uint32_t> DataSetReader::UserRecords() const {
   if (!userFileOpen_) return {};
-  return dataset::ActiveUserRecords(ReadAll(userPath_));
+  return dataset::ActiveUserRecords(ReadWholeFile<std::string>(userPath_));
 }
 
 }  // namespace parlino::dictbuild
