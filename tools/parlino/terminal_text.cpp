@@ -47,11 +47,11 @@ std::string EntryTextToUtf8(std::string_view cp1252) {
 std::optional<std::string> KeywordFromUtf8(std::string_view utf8) { return platform::utf8_to_cp1252(utf8); }
 
 std::optional<std::string> EntryTextFromUtf8(std::string_view utf8) {
-  const auto code_points = platform::decode_utf8(utf8);
-  if (!code_points) return std::nullopt;
+  const auto codePoints = platform::decode_utf8(utf8);
+  if (!codePoints) return std::nullopt;
   std::string out;
-  out.reserve(code_points->size());
-  for (const char32_t c : *code_points) {
+  out.reserve(codePoints->size());
+  for (const char32_t c : *codePoints) {
     if (const auto code = phonetic::CodeOfSymbol(c)) {
       out.push_back(static_cast<char>(*code));
     } else if (const auto byte = platform::cp1252_byte_of(c)) {

@@ -32,7 +32,7 @@ void TakeFileCheck(CheckResult& result, const std::string& file, int error, cons
   std::istringstream lines(report);
   for (std::string line; std::getline(lines, line);) {
     if (line.starts_with(kLeftoverPrefix)) {
-      result.leftovers.push_back(file + ": " + line);
+      result.leftovers.push_back((file + ": ").append(line));
     } else if (line != kNoProblems) {
       problems += (problems.empty() ? "" : "\n") + line;
     }

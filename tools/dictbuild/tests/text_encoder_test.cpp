@@ -59,7 +59,9 @@ TEST(TextEncoder, NoTextCharacterLandsOnAPhoneticCode) {
     Unencodable missing;
     const std::string encoded = EncodeCp1252(utf8, missing);
     EXPECT_EQ(0u, missing.count) << std::hex << code;
-    for (unsigned char byte : encoded) EXPECT_FALSE(phonetic::IsPhoneticCode(byte)) << std::hex << code;
+    for (const char byte : encoded) {
+      EXPECT_FALSE(phonetic::IsPhoneticCode(static_cast<std::uint8_t>(byte))) << std::hex << code;
+    }
   }
 }
 
