@@ -35,8 +35,8 @@ Pictures PicturesOf(int id) {
       const engine::VersionState& versions = state.engine().versions();
       const bool dictionaryShown = versions.shownVersion == EntryVersion::dictionary;
       const int normal = !versions.otherVersion ? 130 : dictionaryShown ? 129 : 128;
-      // Held down, the button names the user's version already when it switches to it; the
-      // pressed face follows what it switches to, so it stays while the button is held.
+      // The pressed face goes by the version the press switches to, which stays put while
+      // the button is held and repainted (the press itself sets shownVersion to it).
       const bool switchingToUser = versions.nextVersion == EntryVersion::user;
       return {normal, switchingToUser ? 136 : 135, 130};
     }
