@@ -43,6 +43,7 @@ class MolbawinEngine final : public Engine {
     if (LOCCREIDX(kIndex, path_.c_str(), static_cast<std::int16_t>(kKeyLength), static_cast<std::int16_t>(key_type_),
                   MOLBA_UNIQUE_KEYS, 0, kExtensionSize, 0) != 0)
       fail("LOCCREIDX", ERRMOLBA());
+    if (LOCHLDFIL(kIndex) != 0) fail("LOCHLDFIL", ERRMOLBA());
     for (std::size_t i = 0; i < keys.size(); ++i)
       if (LOCADDKEY(kIndex, keys[i].data(), static_cast<std::uint32_t>(i + 1), MOLBA_ADD_ASCENDING) != 0)
         fail("LOCADDKEY", ERRMOLBA());

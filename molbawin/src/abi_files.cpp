@@ -49,6 +49,10 @@ int16_t LOCFLSFIL(int16_t filno) {
   return guard_code([&] { return flush_file(filno); });
 }
 
+int16_t LOCHLDFIL(int16_t filno) {
+  return guard_code([&] { return hold_writes(filno); });
+}
+
 int16_t LOCENARES(int16_t filno) {
   return guard_code([&] { return enable_resources(filno); });
 }

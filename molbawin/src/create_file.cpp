@@ -182,9 +182,7 @@ std::int16_t create_index_file(std::int16_t file_number, const char* name, std::
   if (const std::int16_t error = allocate_key_buffers(file); error != MOLBA_OK) return abandon_create(file, error);
   if (const std::int16_t error = write_new_file(file); error != MOLBA_OK) return set_error(error);
   for (int i = 1; i <= members; ++i) instance.slot(static_cast<std::int16_t>(file_number + i))->status = kSlotMember;
-  const std::int16_t created = finish_create(file_number, mode);
-  file.write_back = created == MOLBA_OK;
-  return created;
+  return finish_create(file_number, mode);
 }
 
 }  // namespace molbawin

@@ -9,6 +9,17 @@
 
 namespace molbawin {
 
+std::int16_t hold_writes(std::int16_t file_number) {
+  clear_error();
+  FileControlBlock* file = resolve_file(file_number);
+  if (file == nullptr) return current().error_code;
+  FileControlBlock& host = file->physical();
+  if (!host.is_index() || host.uses_locks()) return set_error(MOLBA_ERR_WRONG_FILE_TYPE);
+  if (check_writable(host) != MOLBA_OK) return current().error_code;
+  host.write_back = true;
+  return MOLBA_OK;
+}
+
 std::int16_t write_back_file(FileControlBlock& file) {
   FileControlBlock& host = file.physical();
   if (!host.write_back) return MOLBA_OK;

@@ -1,8 +1,8 @@
-// A newly created index holds its node and header writes back until eviction, LOCFLSFIL
-// or close: the file it leaves is byte for byte the one that writing every change through
-// leaves (an index created, closed and opened again, which writes through), whatever the
-// cache size, the order of the keys and the deletions; LOCFLSFIL leaves a sound index on
-// disk mid-way and commits it; a write-back that fails is reported and can be done again.
+// An index that holds its writes back (LOCHLDFIL) writes nodes and header only at eviction,
+// LOCFLSFIL or close: the file it leaves is byte for byte the one that writing every change
+// through leaves, whatever the cache size, the order of the keys and the deletions;
+// LOCFLSFIL leaves a sound index on disk mid-way and commits it; a write-back that fails is
+// reported and can be done again; only an index open exclusively for writing holds writes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,6 +60,11 @@ class WriteBackTest : public file_layer_test::FileLayerTest {
   int create(const std::string& name) {
     return LOCCREIDX(0, path(name).c_str(), kKeyLength, MOLBA_KEY_PLAIN, MOLBA_UNIQUE_KEYS, 0, 3072, 0);
   }
+  // A new index that holds its writes back.
+  void create_holding(const std::string& name) {
+    ASSERT_EQ(0, create(name));
+    ASSERT_EQ(0, LOCHLDFIL(0));
+  }
   // An instance of its own with the build's cache; the fixture's comes back at the end.
   void with_cache(std::int16_t node_buffers, const std::function<void()>& body) {
     void* fixture = GETMOLBAGV();
@@ -72,8 +77,6 @@ class WriteBackTest : public file_layer_test::FileLayerTest {
   // The index as writing through leaves it.
   void build_written_through(const Build& build, const std::string& name) {
     ASSERT_EQ(0, create(name));
-    ASSERT_EQ(0, LOCCLSFIL(0, 0));
-    ASSERT_EQ(0, LOCOPNFIL(0, path(name).c_str(), MOLBA_EXCLUSIVE));
     ASSERT_EQ(0, add_and_delete(build));
     ASSERT_EQ(0, LOCCLSFIL(0, 0));
   }
@@ -84,7 +87,7 @@ TEST_F(WriteBackTest, AnIndexBuiltWithWritesHeldBackIsTheOneWritingThroughLeaves
     SCOPED_TRACE(build.name);
     with_cache(build.node_buffers, [&] {
       build_written_through(build, "through.idx");
-      ASSERT_EQ(0, create("held.idx"));
+      create_holding("held.idx");
       const int writes_before = faults_.calls.writes;
       ASSERT_EQ(0, add_and_delete(build));
       // With room for every node, far fewer writes than keys: nodes and header wait in memory.
@@ -102,7 +105,7 @@ TEST_F(WriteBackTest, AnIndexBuiltWithWritesHeldBackIsTheOneWritingThroughLeaves
 // After LOCFLSFIL a copy of the file is a sound index holding every key added so far, and
 // the file is committed; the build then goes on.
 TEST_F(WriteBackTest, AFlushLeavesASoundCommittedIndexMidWay) {
-  ASSERT_EQ(0, create("held.idx"));
+  create_holding("held.idx");
   for (int n = 1; n <= kKeys; ++n) ASSERT_EQ(0, LOCADDKEY(0, key_of(n).data(), n, MOLBA_ADD_ASCENDING));
   const int commits_before = faults_.calls.commits;
   ASSERT_EQ(0, LOCFLSFIL(0));
@@ -121,11 +124,16 @@ TEST_F(WriteBackTest, AFlushLeavesASoundCommittedIndexMidWay) {
   ASSERT_EQ(0, LOCCLSFIL(0, 0));
 }
 
-// LOCFLSFIL on a file that writes through commits it; a free slot is refused.
+// LOCFLSFIL on a file that writes through commits it; a free slot is refused. A shared
+// index and a data file do not hold their writes.
 TEST_F(WriteBackTest, AFlushCommitsEveryOpenFile) {
   ASSERT_EQ(0, create("shared.idx"));
   ASSERT_EQ(0, LOCCLSFIL(0, 0));
   ASSERT_EQ(0, LOCOPNFIL(0, path("shared.idx").c_str(), MOLBA_SHARED));
+  EXPECT_EQ(MOLBA_ERR_WRONG_FILE_TYPE, LOCHLDFIL(0));
+  ASSERT_EQ(0, LOCCREDAT(2, path("data.dat").c_str(), 30, 1024, MOLBA_PERMANENT | MOLBA_VARIABLE));
+  EXPECT_EQ(MOLBA_ERR_WRONG_FILE_TYPE, LOCHLDFIL(2));
+  ASSERT_EQ(0, LOCCLSFIL(2, 0));
   ASSERT_EQ(0, LOCADDKEY(0, key_of(1).data(), 1, MOLBA_ADD_HALVES));
   const int commits_before = faults_.calls.commits;
   EXPECT_EQ(0, LOCFLSFIL(0));
@@ -142,7 +150,7 @@ TEST_F(WriteBackTest, AFlushCommitsEveryOpenFile) {
 TEST_F(WriteBackTest, AFailedWriteBackIsReportedAndDoneAgain) {
   const Build build = kBuilds[2];
   build_written_through(build, "through.idx");
-  ASSERT_EQ(0, create("held.idx"));
+  create_holding("held.idx");
   ASSERT_EQ(0, add_and_delete(build));
   faults_.write_failure = {3, INT_MAX, platform::kDosDiskFull};
   EXPECT_EQ(MOLBA_ERR_WRITE, LOCCLSFIL(0, 0));
