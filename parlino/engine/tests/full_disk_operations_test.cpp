@@ -1,5 +1,6 @@
 // The user's operations on a disk that fills up: from every write the operations make, in
-// turn, the disk refuses that write (once, or that write and every later one); afterwards
+// turn, the disk refuses that write (once, or that write and every later one), or a commit
+// fails (once, at each commit in turn); afterwards
 // the data set's check and the ISAM library's check find no damage, every text saved before
 // reads back, each entry is in its old or its new state, and with room again a save works.
 #include <gtest/gtest.h>
@@ -60,15 +61,31 @@ TEST_F(FullDiskOperationsTest, AFullDiskAtAnyWriteLeavesNoDamage) {
   ASSERT_EQ(1, engine_->SaveEntry());
   engine_.reset();
 
+  struct Arming {
+    const char* name;
+    platform::Fault platform::FaultInjectingFileServices::* fault;
+    int times;
+    int error;
+    int platform::FileCallCounts::* calls;
+    int fewestRuns;  // the operations make at least this many of those calls
+  };
+  const Arming armings[] = {
+      {"write", &platform::FaultInjectingFileServices::write_failure, 1, platform::kDosDiskFull,
+       &platform::FileCallCounts::writes, 20},
+      {"writes from", &platform::FaultInjectingFileServices::write_failure, INT_MAX, platform::kDosDiskFull,
+       &platform::FileCallCounts::writes, 20},
+      {"commit", &platform::FaultInjectingFileServices::commit_failure, 1, platform::kDosWriteFault,
+       &platform::FileCallCounts::commits, 8},
+  };
   namespace fs = std::filesystem;
   const DataSetFileNames names = FileNamesOf(Direction::englishGerman);
-  for (const int times : {1, INT_MAX}) {
+  for (const Arming& arming : armings) {
     bool completed = false;
     int at = 0;
     for (; !completed && at < 2000; ++at) {
-      const std::string run = (times == 1 ? "once" : "on") + std::to_string(at);
+      const std::string run = std::string(arming.name) + " " + std::to_string(at);
       SCOPED_TRACE(run);
-      const std::string copy = data_.path() + "/" + run;
+      const std::string copy = data_.path() + "/run" + std::to_string(at);
       fs::create_directory(copy);
       for (const std::string_view name :
            {names.keywordIndex, names.offsetFile, names.entryTextFile, names.userRecordFile}) {
@@ -78,9 +95,9 @@ TEST_F(FullDiskOperationsTest, AFullDiskAtAnyWriteLeavesNoDamage) {
       {
         platform::FaultInjectingFileServices faults;
         platform::FileServices* previous = platform::install_file_services(&faults);
-        faults.write_failure = {at, times, platform::kDosDiskFull};
+        faults.*arming.fault = {at, arming.times, arming.error};
         Operations();
-        completed = faults.calls.writes <= at;
+        completed = faults.calls.*arming.calls <= at;
         platform::install_file_services(previous);
       }
       engine_.reset();
@@ -117,7 +134,7 @@ TEST_F(FullDiskOperationsTest, AFullDiskAtAnyWriteLeavesNoDamage) {
       fs::remove_all(copy);
     }
     EXPECT_TRUE(completed);
-    EXPECT_GT(at, 20) << "the operations write less than expected";
+    EXPECT_GT(at, arming.fewestRuns) << "the operations make fewer calls than expected";
   }
 }
 
