@@ -159,4 +159,23 @@ TEST_F(WriteBackTest, AFailedWriteBackIsReportedAndDoneAgain) {
   EXPECT_TRUE(file_layer_test::read_file(path("held.idx")) == file_layer_test::read_file(path("through.idx")));
 }
 
+// When handles run short, an index that holds its writes keeps its handle (which keeps other
+// programs out while the file is behind); an index that writes through gives its handle up.
+TEST_F(WriteBackTest, AnIndexHoldingItsWritesKeepsItsHandle) {
+  instance().virtual_limit = 1;
+  for (const bool holding : {true, false}) {
+    SCOPED_TRACE(holding ? "holding" : "writing through");
+    const std::string index = holding ? "held.idx" : "through.idx";
+    ASSERT_EQ(0, LOCCREIDX(1, path(index).c_str(), kKeyLength, MOLBA_KEY_PLAIN, MOLBA_UNIQUE_KEYS, 0, 3072, 0));
+    if (holding) {
+      ASSERT_EQ(0, LOCHLDFIL(1));
+    }
+    ASSERT_EQ(0, LOCADDKEY(1, key_of(1).data(), 1, MOLBA_ADD_HALVES));
+    ASSERT_EQ(0, LOCCREDAT(2, path(holding ? "a.dat" : "b.dat").c_str(), 30, 1024, 0));
+    EXPECT_EQ(holding ? 'y' : 'v', slot(1).status);
+    ASSERT_EQ(0, LOCCLSFIL(2, 0));
+    ASSERT_EQ(0, LOCCLSFIL(1, 0));
+  }
+}
+
 }  // namespace
