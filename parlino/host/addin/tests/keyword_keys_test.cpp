@@ -267,20 +267,25 @@ TEST_F(ListMenu, SynonymsWithoutASelectedKeywordAskForOne) {
 }
 
 TEST_F(ListMenu, SynonymsOfTheSelectedKeywordAsItStands) {
-  host_.TypeInField("house");
+  host_.TypeInField("English");
+  const Rows rows = Rows13();
+  const auto capital = std::find(rows.begin(), rows.end(), "English");
+  ASSERT_NE(capital, rows.end());
   for (bool byKey : {false, true}) {
-    send_message(List(), kLbSetCurSel, 0);
+    send_message(List(), kLbSetCurSel, static_cast<WParam>(capital - rows.begin()));
     std::string title;
     const testing::NextDialog results([&title](Window dialog) {
       title = window_text(dialog);
       send_message(dialog, kWmCommand, 2, 0);
     });
     if (byKey) {
-      PressInList(0, Qt::Key_F4);
+      set_focus(List());
+      platform::ui::testing::press_key(List(), Qt::Key_F4);
+      platform::ui::testing::pump();
     } else {
       RightClickAndChoose(kSynonyms);
     }
-    EXPECT_EQ(title, "Synonyms[house]") << byKey;
+    EXPECT_EQ(title, "Synonyms[English]") << byKey;  // the field's F4 would search "english"
   }
 }
 

@@ -173,6 +173,11 @@ TEST_F(ProofingWindow, F4ToF7OnHausAskTheGermanToolsInTheGermanWindow) {
     Report(c.typed, shown);
     ExpectAnswers(shown, c);
   }
+  std::vector<std::string> texts;
+  Press("Haus", Qt::Key_F4, [&texts](Window dialog) {
+    for (int id : {kRestart, kLookUp, kHelp, kClose}) texts.push_back(Utf8(window_text(dialog_item(dialog, id))));
+  });
+  EXPECT_EQ(texts, (std::vector<std::string>{"&Suchwort", "&Nachschlagen", "&Hilfe", "&Schlie\xC3\x9F" "en"}));
 }
 
 TEST_F(ProofingWindow, TheResultDialogsControlsAndMarks) {
