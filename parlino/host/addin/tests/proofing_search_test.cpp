@@ -176,6 +176,7 @@ TEST_F(ProofingWindow, F4ToF7OnHausAskTheGermanToolsInTheGermanWindow) {
   std::vector<std::string> texts;
   Press("Haus", Qt::Key_F4, [&texts](Window dialog) {
     for (int id : {kRestart, kLookUp, kHelp, kClose}) texts.push_back(Utf8(window_text(dialog_item(dialog, id))));
+    platform::ui::testing::save_shot(dialog, "synonyme_haus");
   });
   EXPECT_EQ(texts, (std::vector<std::string>{"&Suchwort", "&Nachschlagen", "&Hilfe", "&Schlie\xC3\x9F" "en"}));
 }
