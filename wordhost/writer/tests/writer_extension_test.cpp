@@ -5,12 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <com/sun/star/beans/NamedValue.hpp>
-#include <com/sun/star/configuration/theDefaultProvider.hpp>
 #include <com/sun/star/connection/Connector.hpp>
-#include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/frame/XController.hpp>
-#include <com/sun/star/lang/XMultiServiceFactory.hpp>
 
 #include <condition_variable>
 #include <cstdlib>
@@ -130,14 +126,8 @@ class ForwardingWriter {
   // names) reach the listener.
   void expect_commands_forwarded(std::unique_ptr<WriterSession> session) {
     ASSERT_TRUE(listener_.listening()) << listener_.error();
-    const uno::Reference<css::container::XNameAccess> menu =
-        configuration(*session, "/org.openoffice.Office.Addons/AddonUI/OfficeMenuBar/org.parlino.writer.menu/Submenu");
-    EXPECT_TRUE(menu->hasByName("m1"));
-    EXPECT_TRUE(menu->hasByName("m2"));
-    const uno::Reference<css::container::XNameAccess> first_item(configuration(
-        *session, "/org.openoffice.Office.Addons/AddonUI/OfficeMenuBar/org.parlino.writer.menu/Submenu/m1"));
-    EXPECT_EQ(from_uno(first_item->getByName("Title").get<rtl::OUString>()).toStdString(),
-              "Dictionary ~English/German");
+    EXPECT_THAT(testing::addon_menu_titles(*session),
+                ElementsAre("~Parlino", "Dictionary ~English/German", "Dictionary ~German/English"));
 
     WriterDocuments documents(std::move(session), true);
     documents.new_document();
@@ -153,24 +143,10 @@ class ForwardingWriter {
   }
 
  private:
-  static uno::Reference<css::container::XNameAccess> configuration(const WriterSession& session, const char* path);
   std::string pipe_name_;
   ReceivedCommands received_;
   CommandListener listener_;
 };
-
-uno::Reference<css::container::XNameAccess> ForwardingWriter::configuration(const WriterSession& session,
-                                                                            const char* path) {
-  css::beans::NamedValue node_path;
-  node_path.Name = "nodepath";
-  node_path.Value <<= rtl::OUString::createFromAscii(path);
-  uno::Sequence<uno::Any> arguments(1);
-  arguments.getArray()[0] <<= node_path;
-  return uno::Reference<css::container::XNameAccess>(
-      css::configuration::theDefaultProvider::get(session.bridge().context())
-          ->createInstanceWithArguments("com.sun.star.configuration.ConfigurationAccess", arguments),
-      uno::UNO_QUERY_THROW);
-}
 
 TEST(WriterExtension, MenuCommandInWriterReachesOurProcess) {
   testing::HeadlessWriter writer;
