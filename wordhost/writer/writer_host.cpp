@@ -64,7 +64,7 @@ WriterAddinUi writer_ui(const HostConfiguration& configuration) {
     const Toolbar& toolbar = configuration.toolbars.front();
     ui.toolbar_title = toolbar.name;
     for (const ToolbarButton& button : toolbar.buttons) {
-      ui.toolbar_buttons.push_back({button.command.toStdString(), button.text, button.position});
+      ui.toolbar_buttons.push_back({button.command.toStdString(), button.text, button.position, button.face});
     }
   }
   return ui;

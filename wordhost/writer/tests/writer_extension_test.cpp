@@ -36,7 +36,9 @@ WriterAddinUi parlino_ui() {
   ui.menu_items = {{"DictionaryGerman", QStringLiteral("Dictionary &German/English"), 2},
                    {"DictionaryEnglish", QStringLiteral("Dictionary &English/German"), 1}};
   ui.toolbar_title = QStringLiteral("Parlino");
-  ui.toolbar_buttons = {{"DictionaryEnglish", QStringLiteral("E"), 1},
+  QImage face(16, 15, QImage::Format_RGB32);
+  face.fill(Qt::red);
+  ui.toolbar_buttons = {{"DictionaryEnglish", QStringLiteral("E"), 1, face},
                         {"DictionaryGerman", QStringLiteral("D"), 2},
                         {"MorvenhalWerbung", QStringLiteral("R"), 3}};
   return ui;
@@ -66,6 +68,10 @@ TEST(WriterExtension, HoldsTheItemsAndTheForwardingBasic) {
   EXPECT_LT(addons.find("Dictionary ~English/German"), addons.find("Dictionary ~German/English"));
   EXPECT_THAT(addons, HasSubstr("vnd.sun.star.script:Parlino.Commands.MorvenhalWerbung?language=Basic&amp;"
                                 "location=application"));
+  // The first button's face as a Windows bitmap; the others show their text.
+  EXPECT_THAT(addons, HasSubstr("<node oor:name=\"org.parlino.writer.face1\""));
+  EXPECT_THAT(addons, HasSubstr("<prop oor:name=\"ImageSmall\" oor:type=\"xs:hexBinary\"><value>424D"));
+  EXPECT_EQ(addons.find("org.parlino.writer.face2"), std::string::npos);
   const std::string basic = python(
       "import sys, zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read(\"Parlino/Commands.xba\").decode())",
       oxt);

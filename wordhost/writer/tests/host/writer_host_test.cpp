@@ -158,6 +158,16 @@ TEST_F(WriterHostSession, TheAddinsItemsAreInWritersParlinoMenu) {
   ASSERT_TRUE(document.is());
   const auto items = testing::addon_menu_titles(host_->documents().session());
   EXPECT_EQ(items, (std::vector<std::string>{"~Parlino", "Dictionary ~English/German", "Dictionary ~German/English"}));
+  // The three buttons' faces, pasted by the add-in, are Writer's pictures of its toolbar buttons.
+  for (const char* face : {"face1", "face2", "face3"}) {
+    const auto images = testing::configuration_node(
+        host_->documents().session(),
+        std::string("/org.openoffice.Office.Addons/AddonUI/Images/org.parlino.writer.") + face + "/UserDefinedImages");
+    const auto bitmap = images->getByName("ImageSmall").get<uno::Sequence<sal_Int8>>();
+    ASSERT_GT(bitmap.getLength(), 54) << face;
+    EXPECT_EQ(bitmap[0], 'B') << face;
+    EXPECT_EQ(bitmap[1], 'M') << face;
+  }
 }
 
 }  // namespace
