@@ -160,14 +160,23 @@ bool WriterHost::run_command(const QString& command) {
 void WriterHost::on_writer_event(int event) {
   const auto happened = static_cast<CloseWatch::Event>(event);
   if (happened == CloseWatch::Event::writer_terminated) {
-    QMetaObject::invokeMethod(this, [this] {
-      if (gone_) return;
-      gone_ = true;
-      emit writer_gone(QStringLiteral("Writer was closed"), false);
-    }, Qt::QueuedConnection);
+    // Set at once: the bridge may end before the event loop gets here.
+    writer_quit_ = true;
+    QMetaObject::invokeMethod(this, [this] { report_gone(); }, Qt::QueuedConnection);
     return;
   }
   run_on_host_thread(this, [this] { close_lookup_window(); }, options_.close_patience);
+}
+
+void WriterHost::report_gone() {
+  if (gone_) return;
+  gone_ = true;
+  close_lookup_window();
+  if (writer_quit_) {
+    emit writer_gone(QStringLiteral("Writer was closed"), false);
+  } else {
+    emit writer_gone(QStringLiteral("Writer went away"), true);
+  }
 }
 
 // An add-in that shows a window over the documents subclasses the host window; its close
@@ -179,10 +188,7 @@ void WriterHost::close_lookup_window() {
 }
 
 void WriterHost::check_writer() {
-  if (gone_ || !documents_->writer_lost()) return;
-  gone_ = true;
-  close_lookup_window();
-  emit writer_gone(QStringLiteral("Writer went away"), true);
+  if (documents_->writer_lost()) report_gone();
 }
 
 }  // namespace wordhost::writer

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -63,6 +64,8 @@ class WriterHost : public QObject {
   void on_writer_event(int event);
   void close_lookup_window();
   void check_writer();
+  // Once: the lookup window closes and writer_gone is emitted.
+  void report_gone();
   WriterHostOptions options_;
   std::unique_ptr<WriterDocuments> documents_;
   std::unique_ptr<HostSession> session_;
@@ -70,6 +73,7 @@ class WriterHost : public QObject {
   std::unique_ptr<CommandListener> listener_;
   std::unique_ptr<CloseWatch> close_watch_;
   bool gone_ = false;
+  std::atomic<bool> writer_quit_{false};
 };
 
 }  // namespace wordhost::writer

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QWindow>
 #include <future>
 
 #include "parlino/settings/shared_settings.h"
@@ -124,6 +125,12 @@ TEST_F(WriterHostSession, TheMenuCommandLooksUpTheWordAtTheCursorAndClosingTheDo
   EXPECT_EQ(control_text(kKeywordField), "house");
   EXPECT_THAT(control_text(kEntryPane), HasSubstr("Haus"));
   platform::ui::testing::save_shot(lookup_window(), "writer_lookup");
+  // A top-level window of ours that stays above Writer's.
+  QWidget* shown = platform::ui::testing::widget(lookup_window());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->isWindow());
+  ASSERT_NE(shown->windowHandle(), nullptr);
+  EXPECT_TRUE(shown->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
 
   // Writer's own close of the document waits until the lookup window is gone, so it is gone
   // when the close returns.
