@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
 
 #include "platform/ui/messages.h"
@@ -145,6 +146,8 @@ std::vector<QString> WriterHost::load_addins() {
   const WriterAddinUi ui = writer_ui(HostConfiguration::load(options_.session.configuration_path));
   if (ui.menu_items.empty() && ui.toolbar_buttons.empty()) return failures;
   const std::string path = options_.extension_path.empty() ? default_extension_path() : options_.extension_path;
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
   std::string error;
   if (!write_extension(ui, path, error) || !install_extension(documents_->session(), path, error)) {
     failures.push_back(QString::fromStdString(error));
