@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   const int rounds = std::max(5, std::stoi(option(argc, argv, "--rounds", "40")));
   const char* home = std::getenv("HOME");
-  const std::string data = option(argc, argv, "--dir", std::string(home ? home : "/root") + "/.local/share/parlino/dict");
+  const std::string data =
+      option(argc, argv, "--dir", std::string(home ? home : "/root") + "/.local/share/parlino/dict");
   char pattern[] = "/tmp/parlino-bench-lookup-XXXXXX";
   if (::mkdtemp(pattern) == nullptr) return 1;
   const std::string dir = pattern;
@@ -144,8 +145,8 @@ int main(int argc, char** argv) {
           documents.active_model()->getCurrentController()->getFrame(), uno::UNO_QUERY_THROW);
       const uno::Reference<css::frame::XDispatchHelper> dispatcher =
           css::frame::DispatchHelper::create(documents.session().bridge().context());
-      const rtl::OUString command = rtl::OUString::createFromAscii(
-          wordhost::writer::command_url("DictionaryEnglish").c_str());
+      const rtl::OUString command =
+          rtl::OUString::createFromAscii(wordhost::writer::command_url("DictionaryEnglish").c_str());
 
       const Figures menu = measure(rounds, [&] { dispatcher->executeDispatch(frame, command, "", 0, {}); });
       const Figures own = measure(rounds, [&] { host->run_command(QStringLiteral("DictionaryEnglish")); });

@@ -17,9 +17,9 @@ namespace wordhost::writer {
 class CloseWatch {
  public:
   enum class Event {
-    document_closing,     // the watched document's frame or model is about to close
-    writer_terminating,   // Writer asks whether it may quit
-    writer_terminated,    // Writer quits now
+    document_closing,    // the watched document's frame or model is about to close
+    writer_terminating,  // Writer asks whether it may quit
+    writer_terminated,   // Writer quits now
   };
   // Called on one of the bridge's threads (or the caller's, when our own call closes the
   // document), while Writer waits for the answer.

@@ -93,7 +93,8 @@ class AboveWriter : public QObject {
 std::string default_extension_path() {
   const char* data = std::getenv("XDG_DATA_HOME");
   const char* home = std::getenv("HOME");
-  const std::string base = data != nullptr && *data != '\0' ? data : std::string(home ? home : "/tmp") + "/.local/share";
+  const std::string base =
+      data != nullptr && *data != '\0' ? data : std::string(home ? home : "/tmp") + "/.local/share";
   return base + "/parlino/parlino.oxt";
 }
 
@@ -106,8 +107,8 @@ std::unique_ptr<WriterHost> WriterHost::start(WriterHostOptions options, std::st
   host->documents_ = std::make_unique<WriterDocuments>(std::move(writer), host->options_.hidden_documents);
   host->options_.session.documents = host->documents_.get();
   host->session_ = std::make_unique<HostSession>(host->options_.session);
-  host->own_procedure_ = platform::ui::window_procedure(
-      static_cast<platform::ui::Window>(host->session_->window().main_window_handle()));
+  host->own_procedure_ =
+      platform::ui::window_procedure(static_cast<platform::ui::Window>(host->session_->window().main_window_handle()));
 
   const std::string pipe = command_pipe_name(host->options_.command_pipe);
   WriterHost* receiver = host.get();
@@ -117,8 +118,8 @@ std::unique_ptr<WriterHost> WriterHost::start(WriterHostOptions options, std::st
         Qt::QueuedConnection);
   });
   if (!host->listener_->listening()) {
-    error = "cannot take Writer's commands on the pipe " + pipe + " (does another wordhost serve Writer?): " +
-            host->listener_->error();
+    error = "cannot take Writer's commands on the pipe " + pipe +
+            " (does another wordhost serve Writer?): " + host->listener_->error();
     return nullptr;
   }
   // Only the user may send us commands, whatever mode the pipe was made with.
@@ -165,10 +166,12 @@ void WriterHost::on_writer_event(int event) {
   if (happened == CloseWatch::Event::writer_terminated) {
     // Set at once: the bridge may end before the event loop gets here.
     writer_quit_ = true;
-    QMetaObject::invokeMethod(this, [this] { report_gone(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { report_gone(); }, Qt::QueuedConnection);
     return;
   }
-  run_on_host_thread(this, [this] { close_lookup_window(); }, options_.close_patience);
+  run_on_host_thread(
+      this, [this] { close_lookup_window(); }, options_.close_patience);
 }
 
 void WriterHost::report_gone() {

@@ -124,8 +124,7 @@ TEST(WordhostWriterProgram, KilledWithTheLookupWindowOpenLeavesWriterAndTheChang
       return false;
     }
   })) << program_log();
-  testing::dispatch(*session, document->getCurrentController()->getFrame(),
-                    command_url("DictionaryEnglish").c_str());
+  testing::dispatch(*session, document->getCurrentController()->getFrame(), command_url("DictionaryEnglish").c_str());
   // The window has the word at the cursor selected by then.
   ASSERT_TRUE(wait_until([&] {
     return !uno::Reference<css::text::XTextViewCursorSupplier>(document->getCurrentController(), uno::UNO_QUERY_THROW)

@@ -81,8 +81,9 @@ class WriterHostSession : public ::testing::Test {
     std::string error;
     host_ = WriterHost::start(options, error);
     ASSERT_TRUE(host_) << error;
-    QObject::connect(host_.get(), &WriterHost::writer_gone,
-                     [this](const QString& reason, bool lost) { gone_ = {reason.toStdString(), lost}; });
+    QObject::connect(host_.get(), &WriterHost::writer_gone, [this](const QString& reason, bool lost) {
+      gone_ = {reason.toStdString(), lost};
+    });
     EXPECT_TRUE(host_->load_addins().empty());
   }
   void TearDown() override {
@@ -134,7 +135,8 @@ TEST_F(WriterHostSession, TheMenuCommandLooksUpTheWordAtTheCursorAndClosingTheDo
 
   // Writer's own close of the document waits until the lookup window is gone, so it is gone
   // when the close returns.
-  ASSERT_TRUE(from_writer_side([&] { uno::Reference<css::util::XCloseable>(document, uno::UNO_QUERY_THROW)->close(true); }));
+  ASSERT_TRUE(
+      from_writer_side([&] { uno::Reference<css::util::XCloseable>(document, uno::UNO_QUERY_THROW)->close(true); }));
   EXPECT_EQ(lookup_window(), Window::none);
   EXPECT_FALSE(testing::find_document(host_->documents().session(), writer_.dir().file("house.odt")).is());
   EXPECT_FALSE(gone_);

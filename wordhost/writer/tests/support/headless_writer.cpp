@@ -3,12 +3,12 @@
 #include <com/sun/star/beans/NamedValue.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/configuration/theDefaultProvider.hpp>
-#include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/frame/DispatchHelper.hpp>
 #include <com/sun/star/frame/XDispatchProvider.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 
@@ -145,7 +145,8 @@ uno::Reference<css::container::XNameAccess> configuration_node(const WriterSessi
 }
 
 std::vector<std::string> addon_menu_titles(const WriterSession& session) {
-  const std::string menu = "/org.openoffice.Office.Addons/AddonUI/OfficeMenuBar/" + std::string(kExtensionIdentifier) + ".menu";
+  const std::string menu =
+      "/org.openoffice.Office.Addons/AddonUI/OfficeMenuBar/" + std::string(kExtensionIdentifier) + ".menu";
   auto title = [](const uno::Reference<css::container::XNameAccess>& node) {
     return from_uno(node->getByName("Title").get<rtl::OUString>()).toStdString();
   };

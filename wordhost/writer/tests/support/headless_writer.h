@@ -47,7 +47,8 @@ void export_pdf(const css::uno::Reference<css::frame::XModel>& document, const s
 std::vector<std::string> pdf_fonts(const std::string& path);
 
 // A node of Writer's configuration, e.g. "/org.openoffice.Office.Addons/AddonUI".
-css::uno::Reference<css::container::XNameAccess> configuration_node(const WriterSession& session, const std::string& path);
+css::uno::Reference<css::container::XNameAccess> configuration_node(const WriterSession& session,
+                                                                    const std::string& path);
 // The title of the extension's menu in Writer's menu bar, then its items' titles in order.
 std::vector<std::string> addon_menu_titles(const WriterSession& session);
 
