@@ -27,7 +27,8 @@ PARLINO_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config
   python3-fonttools fonts-dejavu-core qt6-base-dev libhunspell-dev libmythes-dev hunspell-tools
   hunspell-de-de hunspell-en-us mythes-de mythes-en-us libreoffice-dev libzip-dev libcli11-dev libedit-dev)
 # Tests and benchmarks drive Writer headless: the GUI package serves as well as the headless one.
-PARLINO_TEST_PACKAGES=(clang libclang-rt-14-dev clang-format clang-tidy "libreoffice-writer-nogui|libreoffice-writer")
+PARLINO_TEST_PACKAGES=(clang libclang-rt-14-dev clang-format clang-tidy "libreoffice-writer-nogui|libreoffice-writer"
+  fontconfig)
 PARLINO_BENCH_PACKAGES=(libbenchmark-dev liblmdb-dev libdb-dev dictd dict hunspell
   "libreoffice-writer-nogui|libreoffice-writer")
 # `./run writer` shows Writer's windows.

@@ -33,7 +33,10 @@ void ShowEntryPane() {
   state.fillingPane = false;
   send_message(edit, kEmSetReadOnly, pane.editable ? 0 : 1);
   if (!pane.title.empty()) set_dialog_item_text(state.window, kEntryLabel, pane.title);
+  // The version switch's face names the text on display, which changes with the entry and
+  // the version even while the button stays enabled.
   enable_window(dialog_item(state.window, kVersionButton), pane.versionButtonEnabled);
+  invalidate_window(dialog_item(state.window, kVersionButton));
   enable_window(dialog_item(state.window, kSaveButton), state.engine().entryChanged());
   const std::string& caption = state.engine().caption();
   set_window_text(state.window, caption.empty() ? state.session.title : caption);

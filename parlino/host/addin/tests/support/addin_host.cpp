@@ -24,14 +24,23 @@ AddinHost::AddinHost(wordhost::HostLanguage language, const std::string& uiLangu
   settings::WriteDictionaryDirectory(PARLINO_ADDIN_DATA);
   settings::WriteSetting(settings::kSettingsSection, ui::kKeyTranslateFile, translationListPath());
   if (!uiLanguage.empty()) settings::WriteSetting(settings::kSettingsSection, settings::kKeyLanguage, uiLanguage);
+  Start(QStringLiteral(PARLINO_STARTUP_DIR), language);
+}
+
+AddinHost::AddinHost(const Installed& installation) {
+  setenv("PARLINO_WINDIR", installation.windowsDirectory.c_str(), 1);
+  Start(wordhost::configured_startup_directory(), wordhost::HostLanguage::english);
+}
+
+void AddinHost::Start(const QString& startupDirectory, wordhost::HostLanguage language) {
   wordhost::SessionOptions options;
   options.configuration_path = QString::fromStdString(directory_.file("wordhost.ini"));
-  options.startup_directory = QStringLiteral(PARLINO_STARTUP_DIR);
+  options.startup_directory = startupDirectory;
   options.proofing.forms_directory = WORDHOST_FORMS_DIR;
   options.language = language;
   session_ = std::make_unique<wordhost::HostSession>(options);
   session_->window().show();
-  session_->load_addins();
+  loadFailures_ = session_->load_addins();
   platform::ui::testing::pump();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "platform/ui/types.h"
@@ -20,9 +21,17 @@ class AddinHost {
   // language: the host's; uiLanguage: the "Language" setting ("" leaves it unset).
   explicit AddinHost(wordhost::HostLanguage language = wordhost::HostLanguage::english,
                      const std::string& uiLanguage = "");
+  // The host as it starts over an installation: the Windows directory's settings as setup
+  // left them, the add-ins of the start-up directory they name.
+  struct Installed {
+    std::string windowsDirectory;
+  };
+  explicit AddinHost(const Installed& installation);
   ~AddinHost();
 
   wordhost::HostSession& session() { return *session_; }
+  // The add-ins that did not load at start, "file: reason" each.
+  const std::vector<QString>& LoadFailures() const { return loadFailures_; }
   wordhost::MainWindow& window() { return session_->window(); }
   const parlino::testing::TempDir& directory() const { return directory_; }
   std::string translationListPath() const { return directory_.file("tralate.txt"); }
@@ -45,9 +54,11 @@ class AddinHost {
   void TypeInField(const std::string& utf8);
 
  private:
+  void Start(const QString& startupDirectory, wordhost::HostLanguage language);
   parlino::testing::TempDir directory_;
   std::unique_ptr<wordhost::HostSession> session_;
   wordhost::DocumentWindow* document_ = nullptr;
+  std::vector<QString> loadFailures_;
 };
 
 }  // namespace parlino::addin::testing
