@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <ostream>
+#include <utility>
 
 #include "platform/kernel/byte_order.h"
 #include "platform/ui/application.h"
@@ -44,7 +45,7 @@ Window newest_dialog() {
 }
 
 void when_dialog_runs(std::function<void(Window dialog)> script) {
-  QTimer::singleShot(0, [script] {
+  QTimer::singleShot(0, [script = std::move(script)] {
     const Window dialog = newest_dialog();
     if (dialog != Window::none) script(dialog);
     QTimer::singleShot(0, [dialog] {
