@@ -37,6 +37,9 @@ void reset_block(FileControlBlock& file) {
   ++file.node_generation;
   file.generation_confirmed = false;
   file.nodes_current_in_call = 0;
+  file.write_back = false;
+  file.held_prefix = HeldHeaderWrite{};
+  file.held_tail = HeldHeaderWrite{};
   file.change_depth = 0;
   file.node_written_since_header = false;
 }

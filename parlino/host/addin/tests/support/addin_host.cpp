@@ -19,6 +19,29 @@ namespace parlino::addin::testing {
 
 using namespace platform::ui;
 
+NextDialog::NextDialog(std::function<void(Window dialog)> script) : timer_(std::make_unique<QTimer>()) {
+  constexpr int kPollMs = 10;
+  const Window before = platform::ui::testing::newest_dialog();
+  QObject::connect(timer_.get(), &QTimer::timeout, [this, before, script] {
+    const Window dialog = platform::ui::testing::newest_dialog();
+    if (dialog == Window::none || dialog == before) return;
+    timer_->stop();
+    ran_ = true;
+    script(dialog);
+    if (is_window(dialog) && platform::ui::testing::newest_dialog() == dialog) end_dialog(dialog, -99);
+  });
+  timer_->start(kPollMs);
+}
+
+NextDialog::~NextDialog() = default;
+
+std::unique_ptr<NextDialog> ConfirmNextMessage(std::string& text) {
+  return std::make_unique<NextDialog>([&text](Window box) {
+    text = window_text(dialog_item(box, 1017));
+    send_message(box, kWmCommand, kIdOk, 0);
+  });
+}
+
 AddinHost::AddinHost(wordhost::HostLanguage language, const std::string& uiLanguage) {
   setenv("PARLINO_WINDIR", directory_.path().c_str(), 1);
   settings::WriteDictionaryDirectory(PARLINO_ADDIN_DATA);
@@ -81,7 +104,7 @@ Window AddinHost::Dialog() const {
   for (Window w = focus; w != Window::none; w = parent_window(w)) {
     if (class_name(w) == kDialogClass) return w;
   }
-  return Window::none;
+  return platform::ui::testing::newest_dialog();
 }
 
 Window AddinHost::Control(int id) const { return dialog_item(Dialog(), id); }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QString>
+#include <QTimer>
+#include <functional>
 #include <memory>
 #include <vector>
 #include <string>
@@ -15,6 +17,25 @@
 #include "wordhost/host_session.h"
 
 namespace parlino::addin::testing {
+
+// While it lives, runs `script` once on the next dialog that opens (polled, so that it is
+// found inside the loops of pop-up menus and other dialogs too); a dialog the script leaves
+// open is then ended with -99, so that no test can hang.
+class NextDialog {
+ public:
+  explicit NextDialog(std::function<void(platform::ui::Window dialog)> script);
+  ~NextDialog();
+  NextDialog(const NextDialog&) = delete;
+  NextDialog& operator=(const NextDialog&) = delete;
+  bool ran() const { return ran_; }
+
+ private:
+  std::unique_ptr<QTimer> timer_;
+  bool ran_ = false;
+};
+
+// A NextDialog for the add-in's notices and questions: the text into `text`, then OK (Yes).
+std::unique_ptr<NextDialog> ConfirmNextMessage(std::string& text);
 
 class AddinHost {
  public:
@@ -42,7 +63,8 @@ class AddinHost {
   // Triggers the Tools menu item with this text, as a click on it would.
   bool PickMenuItem(const QString& menu, const QString& item);
 
-  // The lookup window (none when it is not open) and its controls.
+  // The lookup window (the dialog holding the focus, else the newest dialog; none when
+  // there is none) and its controls.
   platform::ui::Window Dialog() const;
   platform::ui::Window Control(int id) const;
   std::string ControlText(int id) const;  // cp1252
