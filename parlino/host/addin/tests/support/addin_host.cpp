@@ -1,9 +1,12 @@
 #include "support/addin_host.h"
 
 #include <QAbstractButton>
+#include <QListWidget>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
+#include <filesystem>
 
 #include "parlino/engine/keyword_list.h"
 #include "parlino/settings/shared_settings.h"
@@ -19,10 +22,41 @@ namespace parlino::addin::testing {
 
 using namespace platform::ui;
 
-AddinHost::AddinHost(wordhost::HostLanguage language, const std::string& uiLanguage) {
+namespace {
+
+constexpr int kModalPolls = 1000;
+
+void EndWhatIsLeftOpen(Window modal) {
+  QTimer::singleShot(0, [modal] {
+    if (!is_window(modal) || platform::ui::testing::newest_dialog() != modal) return;
+    QTest::keyClick(platform::ui::testing::widget(modal), Qt::Key_Escape);
+    QTimer::singleShot(0, [modal] {
+      if (is_window(modal) && platform::ui::testing::newest_dialog() == modal) end_dialog(modal, -99);
+    });
+  });
+}
+
+// Polls until a dialog other than the lookup window runs; a lookup window that went away
+// without one ends the polling.
+void PollForModal(Window lookup, std::function<void(Window)> script, int pollsLeft) {
+  if (!is_window(lookup)) return;
+  const Window modal = platform::ui::testing::newest_dialog();
+  if (modal == Window::none || modal == lookup) {
+    if (pollsLeft > 0) QTimer::singleShot(0, [lookup, script, pollsLeft] { PollForModal(lookup, script, pollsLeft - 1); });
+    return;
+  }
+  script(modal);
+  EndWhatIsLeftOpen(modal);
+}
+
+}  // namespace
+
+AddinHost::AddinHost(wordhost::HostLanguage language, const std::string& uiLanguage, TranslationList list) {
   setenv("PARLINO_WINDIR", directory_.path().c_str(), 1);
   settings::WriteDictionaryDirectory(PARLINO_ADDIN_DATA);
-  settings::WriteSetting(settings::kSettingsSection, ui::kKeyTranslateFile, translationListPath());
+  if (list == TranslationList::configured) {
+    settings::WriteSetting(settings::kSettingsSection, ui::kKeyTranslateFile, translationListPath());
+  }
   if (!uiLanguage.empty()) settings::WriteSetting(settings::kSettingsSection, settings::kKeyLanguage, uiLanguage);
   wordhost::SessionOptions options;
   options.configuration_path = QString::fromStdString(directory_.file("wordhost.ini"));
@@ -39,6 +73,16 @@ AddinHost::~AddinHost() {
   session_.reset();
   platform::ui::testing::pump();
   unsetenv("PARLINO_WINDIR");
+}
+
+void AddinHost::UseOwnDataSet() {
+  namespace fs = std::filesystem;
+  const fs::path source = PARLINO_ADDIN_DATA;
+  const fs::path copy = directory_.file("data");
+  fs::create_directories(copy);
+  for (const char* written : {"engdeu.idx", "atxoffe.dat"}) fs::copy_file(source / written, copy / written);
+  fs::create_symlink(source / "engdeu.atx", copy / "engdeu.atx");
+  settings::WriteDictionaryDirectory(copy.string());
 }
 
 wordhost::DocumentWindow* AddinHost::OpenDocument(const QString& text, const QString& at) {
@@ -72,7 +116,9 @@ Window AddinHost::Dialog() const {
   for (Window w = focus; w != Window::none; w = parent_window(w)) {
     if (class_name(w) == kDialogClass) return w;
   }
-  return Window::none;
+  // The focus may still be on its way back from a dialog that just closed.
+  const Window newest = platform::ui::testing::newest_dialog();
+  return dialog_item(newest, 1009) != Window::none ? newest : Window::none;
 }
 
 Window AddinHost::Control(int id) const { return dialog_item(Dialog(), id); }
@@ -100,6 +146,26 @@ void AddinHost::Click(int id) {
   auto* button = qobject_cast<QAbstractButton*>(platform::ui::testing::widget(Control(id)));
   if (button != nullptr) QTest::mouseClick(button, Qt::LeftButton);
   platform::ui::testing::pump();
+}
+
+void AddinHost::ClickListRow(int row, Qt::KeyboardModifiers modifiers) {
+  auto* list = qobject_cast<QListWidget*>(platform::ui::testing::widget(Control(1009)));
+  if (list == nullptr || list->item(row) == nullptr) return;
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(list->item(row)).center());
+  platform::ui::testing::pump();
+}
+
+void AddinHost::TypeInPane(const std::string& utf8) {
+  const Window pane = Control(1019);
+  set_focus(pane);
+  platform::ui::testing::press_key(pane, Qt::Key_End, Qt::ControlModifier);
+  platform::ui::testing::type_text(pane, utf8);
+  platform::ui::testing::pump();
+}
+
+void AddinHost::WhenModalRuns(std::function<void(Window dialog)> script) {
+  const Window lookup = Dialog();
+  QTimer::singleShot(0, [lookup, script] { PollForModal(lookup, script, kModalPolls); });
 }
 
 void AddinHost::TypeInField(const std::string& utf8) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,15 +18,21 @@ namespace parlino::addin::testing {
 
 class AddinHost {
  public:
-  // language: the host's; uiLanguage: the "Language" setting ("" leaves it unset).
+  enum class TranslationList { configured, unset };
+  // language: the host's; uiLanguage: the "Language" setting ("" leaves it unset); the
+  // "TranslateFile" setting names translationListPath() or is left unset.
   explicit AddinHost(wordhost::HostLanguage language = wordhost::HostLanguage::english,
-                     const std::string& uiLanguage = "");
+                     const std::string& uiLanguage = "", TranslationList list = TranslationList::configured);
   ~AddinHost();
 
   wordhost::HostSession& session() { return *session_; }
   wordhost::MainWindow& window() { return session_->window(); }
   const parlino::testing::TempDir& directory() const { return directory_; }
   std::string translationListPath() const { return directory_.file("tralate.txt"); }
+
+  // Points the dictionary directory at a copy of the English/German data set of the test's
+  // own (the entry texts are shared, being only read), for tests that save or add entries.
+  void UseOwnDataSet();
 
   // A new document holding text (UTF-8) with the insertion point before `at`'s first match.
   wordhost::DocumentWindow* OpenDocument(const QString& text, const QString& at);
@@ -43,6 +50,14 @@ class AddinHost {
   int ListSelection() const;
   void Click(int id);
   void TypeInField(const std::string& utf8);
+  // Clicks a row of the keyword list with the mouse, modifiers held.
+  void ClickListRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  // Types at the end of the entry pane's text.
+  void TypeInPane(const std::string& utf8);
+  // Runs `script` on the next modal dialog over the lookup window (a notice, a question, the
+  // options) once its loop runs; a dialog still open afterwards gets Escape, then is ended
+  // with -99. Nothing happens when no such dialog comes within a few event rounds.
+  void WhenModalRuns(std::function<void(platform::ui::Window dialog)> script);
 
  private:
   parlino::testing::TempDir directory_;
