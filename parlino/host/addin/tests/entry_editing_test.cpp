@@ -150,5 +150,14 @@ TEST_F(EntryEditing, ARowChosenWithShiftIsSelectedButItsEntryIsNotShown) {
   EXPECT_THAT(Pane(), EndsWith(" x"));
 }
 
+TEST_F(EntryEditing, ARowClickedRightAfterTypingShowsItsEntry) {
+  host_.TypeInField("home");
+  ASSERT_EQ(host_.ListSelection(), -1) << "typing positions the list without choosing a row";
+  const std::string second = host_.ListRows().at(1);
+  host_.ClickListRow(1);
+  EXPECT_EQ(host_.ListSelection(), 1);
+  EXPECT_EQ(host_.ControlText(kLabel), "Dictionary entry [" + second + "]:");
+}
+
 }  // namespace
 }  // namespace parlino::addin

@@ -61,16 +61,37 @@ TEST(AddinSetUp, AnEnglishHostGetsTheEnglishItemsInToolsAndTheToolbarWithThreeFa
   }
 }
 
-TEST(AddinSetUp, AGermanHostGetsTheGermanItemsInExtras) {
+TEST(AddinSetUp, AGermanHostGetsTheGermanItemsInExtrasAndTheToolbar) {
   AddinHost host(HostLanguage::german);
   EXPECT_THAT(MenuTexts(host.window().menu_titled("Extras")),
               ::testing::IsSupersetOf(
                   {QStringLiteral("Wörterbuch &Englisch/Deutsch"), QStringLiteral("Wörterbuch &Deutsch/Englisch")}));
+  QToolBar* toolbar = host.window().toolbar_named("Parlino");
+  ASSERT_NE(toolbar, nullptr);
+  EXPECT_EQ(toolbar->actions().size(), 3);
 }
 
 TEST(AddinSetUp, TheLanguageSettingChoosesTheItemsWhateverTheHost) {
   AddinHost host(HostLanguage::english, "german");
   EXPECT_THAT(MenuTexts(host.window().menu_titled("Tools")), Contains(QStringLiteral("Wörterbuch &Englisch/Deutsch")));
+}
+
+TEST(AddinSetUp, TheNextStartFindsItsToolbarAndAddsNoSecondButtonsOrItems) {
+  AddinHost host;
+  host.Restart();
+  const QStringList items = MenuTexts(host.window().menu_titled("Tools"));
+  EXPECT_EQ(items.count(QStringLiteral("Dictionary &English/German")), 1);
+  EXPECT_EQ(items.count(QStringLiteral("Dictionary &German/English")), 1);
+  QToolBar* toolbar = host.window().toolbar_named("Parlino");
+  ASSERT_NE(toolbar, nullptr);
+  ASSERT_EQ(toolbar->actions().size(), 3);
+  for (QAction* button : toolbar->actions()) EXPECT_FALSE(button->icon().isNull()) << button->text().toStdString();
+  host.OpenDocument(QStringLiteral("I would like a big house."), QStringLiteral("ouse"));
+  toolbar->actions()[1]->trigger();
+  platform::ui::testing::pump();
+  ASSERT_NE(host.Dialog(), Window::none);
+  EXPECT_EQ(window_text(host.Dialog()), "Parlino V1.3 German/English");
+  host.Click(kClose);
 }
 
 class LookupSession : public ::testing::Test {
@@ -170,6 +191,32 @@ TEST_F(LookupSession, ClosingTheHostWhileTheWindowIsOpenClosesOnlyTheWindow) {
   EXPECT_FALSE(host_.window().close());
   EXPECT_EQ(host_.Dialog(), Window::none);
   EXPECT_TRUE(host_.window().isVisible());
+}
+
+TEST_F(LookupSession, EveryWayOfLeavingTheHostClosesOnlyTheWindowAndEachTimeAgain) {
+  struct Leaving {
+    const char* name;
+    Message message;
+    WParam word;
+    LResult answer;
+  };
+  const Leaving ways[] = {
+      {"close", kWmClose, 0, 0},
+      {"system command", kWmSysCommand, kScClose, 0},
+      {"end of session", kWmQueryEndSession, 0, 1},
+  };
+  const Window hostWindow = window_of_word(static_cast<std::uint16_t>(host_.window().main_window_handle()));
+  for (const Leaving& way : ways) {
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(std::string(way.name) + " round " + std::to_string(round));
+      if (host_.Dialog() == Window::none) ASSERT_TRUE(host_.PickMenuItem("Tools", "Dictionary &English/German"));
+      ASSERT_NE(host_.Dialog(), Window::none);
+      EXPECT_EQ(send_message(hostWindow, way.message, way.word, 0), way.answer);
+      platform::ui::testing::pump();
+      EXPECT_EQ(host_.Dialog(), Window::none);
+      EXPECT_TRUE(host_.window().isVisible());
+    }
+  }
 }
 
 TEST_F(LookupSession, TheSecondCommandOnlyFocusesTheOpenWindow) {

@@ -58,15 +58,25 @@ AddinHost::AddinHost(wordhost::HostLanguage language, const std::string& uiLangu
     settings::WriteSetting(settings::kSettingsSection, ui::kKeyTranslateFile, translationListPath());
   }
   if (!uiLanguage.empty()) settings::WriteSetting(settings::kSettingsSection, settings::kKeyLanguage, uiLanguage);
-  wordhost::SessionOptions options;
-  options.configuration_path = QString::fromStdString(directory_.file("wordhost.ini"));
-  options.startup_directory = QStringLiteral(PARLINO_STARTUP_DIR);
-  options.proofing.forms_directory = WORDHOST_FORMS_DIR;
-  options.language = language;
-  session_ = std::make_unique<wordhost::HostSession>(options);
+  options_.configuration_path = QString::fromStdString(directory_.file("wordhost.ini"));
+  options_.startup_directory = QStringLiteral(PARLINO_STARTUP_DIR);
+  options_.proofing.forms_directory = WORDHOST_FORMS_DIR;
+  options_.language = language;
+  StartSession();
+}
+
+void AddinHost::StartSession() {
+  session_ = std::make_unique<wordhost::HostSession>(options_);
   session_->window().show();
   session_->load_addins();
   platform::ui::testing::pump();
+}
+
+void AddinHost::Restart() {
+  document_ = nullptr;
+  session_.reset();
+  platform::ui::testing::pump();
+  StartSession();
 }
 
 AddinHost::~AddinHost() {
@@ -142,9 +152,9 @@ std::vector<std::string> AddinHost::ListRows() const {
 
 int AddinHost::ListSelection() const { return static_cast<int>(send_message(Control(1009), kLbGetCurSel)); }
 
-void AddinHost::Click(int id) {
+void AddinHost::Click(int id, Qt::KeyboardModifiers modifiers) {
   auto* button = qobject_cast<QAbstractButton*>(platform::ui::testing::widget(Control(id)));
-  if (button != nullptr) QTest::mouseClick(button, Qt::LeftButton);
+  if (button != nullptr) QTest::mouseClick(button, Qt::LeftButton, modifiers);
   platform::ui::testing::pump();
 }
 

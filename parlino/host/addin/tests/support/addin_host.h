@@ -24,6 +24,9 @@ class AddinHost {
   explicit AddinHost(wordhost::HostLanguage language = wordhost::HostLanguage::english,
                      const std::string& uiLanguage = "", TranslationList list = TranslationList::configured);
   ~AddinHost();
+  // Ends the host session and starts the next one over the same configuration and settings,
+  // as a person quits the word processor and starts it again.
+  void Restart();
 
   wordhost::HostSession& session() { return *session_; }
   wordhost::MainWindow& window() { return session_->window(); }
@@ -48,7 +51,7 @@ class AddinHost {
   // The list's rows as the list holds them (the text of each row's item data).
   std::vector<std::string> ListRows() const;
   int ListSelection() const;
-  void Click(int id);
+  void Click(int id, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   void TypeInField(const std::string& utf8);
   // Clicks a row of the keyword list with the mouse, modifiers held.
   void ClickListRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -60,7 +63,10 @@ class AddinHost {
   void WhenModalRuns(std::function<void(platform::ui::Window dialog)> script);
 
  private:
+  void StartSession();
+
   parlino::testing::TempDir directory_;
+  wordhost::SessionOptions options_;
   std::unique_ptr<wordhost::HostSession> session_;
   wordhost::DocumentWindow* document_ = nullptr;
 };
