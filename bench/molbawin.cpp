@@ -4,8 +4,9 @@
 // MOLBAWIN opened shared (the header read on every call; cached nodes re-read only when it
 // changed or another program is changing the index) against SQLite with one
 // implicit transaction per statement; MOLBAWIN opened exclusively with a node cache that
-// holds the whole index against SQLite inside one transaction, LMDB, and Berkeley DB with a
-// 64 MB cache. Ratios are MOLBAWIN's speed over the peer's (above 1: MOLBAWIN is faster).
+// holds the whole index against SQLite inside one transaction with a page cache of the same
+// size, LMDB, and Berkeley DB with a 64 MB cache. Shared insertions are measured with and
+// without MOLBAWIN making each durable (LOCFLSFIL), against SQLite's synced statements. Ratios are MOLBAWIN's speed over the peer's (above 1: MOLBAWIN is faster).
 //
 // usage: bench_molbawin [--keys N] [--key-type T] [--buffers B] [--quick]
 #include <sys/stat.h>
@@ -184,7 +185,7 @@ void run(const Options& options) {
               set.source.c_str(), options.key_type);
 
   auto molbawin = make_molbawin(dir, false, options.cache_buffers, options.key_type);
-  auto sqlite = make_sqlite(dir, Batching::one_transaction);
+  auto sqlite = make_sqlite(dir, Batching::one_transaction, static_cast<std::size_t>(options.cache_buffers) * kNodeBytes);
   auto lmdb = make_lmdb(dir);
   auto bdb = make_berkeley_db(dir);
   std::vector<Engine*> cached{molbawin.get(), sqlite.get(), lmdb.get(), bdb.get()};
@@ -225,10 +226,19 @@ void run(const Options& options) {
 
   {
     auto shared = make_molbawin(dir, true, kAddInBuffers, options.key_type);
+    auto synced = make_molbawin(dir, true, kAddInBuffers, options.key_type, Durability::synced);
     auto statement = make_sqlite(dir, Batching::per_statement);
     const auto first = static_cast<std::uint32_t>(next_record + work.cached_inserts.size());
-    report("Shared: random insertions into the built index",
-           {run_inserts(*shared, work.shared_inserts, first), run_inserts(*statement, work.shared_inserts, first)});
+    const std::size_t half = work.shared_inserts.size() / 2;
+    const std::vector<std::string> unsynced_keys(work.shared_inserts.begin(), work.shared_inserts.begin() + half);
+    const std::vector<std::string> synced_keys(work.shared_inserts.begin() + half, work.shared_inserts.end());
+    // Each MOLBAWIN run adds its own half of the keys; SQLite adds them all, each statement
+    // synced as its default (synchronous FULL) does.
+    const Figure ours_synced = run_inserts(*synced, synced_keys, first + static_cast<std::uint32_t>(half));
+    const Figure ours_unsynced = run_inserts(*shared, unsynced_keys, first);
+    const Figure theirs = run_inserts(*statement, work.shared_inserts, first);
+    report("Shared: random insertions into the built index, each made durable", {ours_synced, theirs});
+    report("Shared: random insertions into the built index, MOLBAWIN without sync", {ours_unsynced, theirs});
   }
   lmdb.reset();
   bdb.reset();

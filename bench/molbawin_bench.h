@@ -50,8 +50,16 @@ class Engine {
 // How a peer runs its statements.
 enum class Batching { per_statement, one_transaction };
 
-std::unique_ptr<Engine> make_molbawin(const std::string& directory, bool shared, int node_buffers, int key_type);
-std::unique_ptr<Engine> make_sqlite(const std::string& directory, Batching batching);
+// MOLBAWIN's nodes: 1536 bytes, as the dictionary's index.
+inline constexpr std::size_t kNodeBytes = 1536;
+// Whether MOLBAWIN makes each insertion durable (LOCFLSFIL) before the next, as SQLite's
+// default does for a statement outside a transaction.
+enum class Durability { unsynced, synced };
+
+std::unique_ptr<Engine> make_molbawin(const std::string& directory, bool shared, int node_buffers, int key_type,
+                                      Durability durability = Durability::unsynced);
+// cache_bytes: the page cache SQLite gets (PRAGMA cache_size); 0 keeps SQLite's default.
+std::unique_ptr<Engine> make_sqlite(const std::string& directory, Batching batching, std::size_t cache_bytes = 0);
 std::unique_ptr<Engine> make_lmdb(const std::string& directory);
 std::unique_ptr<Engine> make_berkeley_db(const std::string& directory);
 

@@ -11,15 +11,15 @@ namespace bench {
 namespace {
 
 constexpr std::int16_t kIndex = 0;
-constexpr std::int16_t kNodeSectors = 12;  // 1536-byte nodes, as the dictionary's index
-constexpr std::uint16_t kExtensionSize = 32 * 1536;
+constexpr auto kNodeSectors = static_cast<std::int16_t>(kNodeBytes / 128);
+constexpr auto kExtensionSize = static_cast<std::uint16_t>(32 * kNodeBytes);
 // Shared and permanent, as the add-in opens its index.
 constexpr std::uint16_t kSharedMode = MOLBA_SHARED | MOLBA_PERMANENT;
 
 class MolbawinEngine final : public Engine {
  public:
-  MolbawinEngine(const std::string& directory, bool shared, int node_buffers, int key_type)
-      : path_(directory + "/bench.idx"), shared_(shared), key_type_(key_type) {
+  MolbawinEngine(const std::string& directory, bool shared, int node_buffers, int key_type, Durability durability)
+      : path_(directory + "/bench.idx"), shared_(shared), key_type_(key_type), durability_(durability) {
     static int instances = 0;
     const std::string instance = "BENCH" + std::to_string(++instances);
     if (REGMOLBA(instance.c_str()) != 0) fail("REGMOLBA");
@@ -27,7 +27,7 @@ class MolbawinEngine final : public Engine {
     if (LOCINTREEX(static_cast<std::int16_t>(node_buffers), 1, kNodeSectors, 0, 33, 0, 0, 0, 0, 0, 0) != 0)
       fail("LOCINTREEX", ERRMOLBA());
     name_ = "MOLBAWIN " + std::string(shared ? "shared" : "exclusive") + " (" + std::to_string(node_buffers) +
-            " node buffers)";
+            " node buffers" + (durability == Durability::synced ? ", LOCFLSFIL each)" : ")");
     instance_name_ = instance;
   }
   ~MolbawinEngine() override {
@@ -43,6 +43,7 @@ class MolbawinEngine final : public Engine {
     if (LOCCREIDX(kIndex, path_.c_str(), static_cast<std::int16_t>(kKeyLength), static_cast<std::int16_t>(key_type_),
                   MOLBA_UNIQUE_KEYS, 0, kExtensionSize, 0) != 0)
       fail("LOCCREIDX", ERRMOLBA());
+    if (LOCHLDFIL(kIndex) != 0) fail("LOCHLDFIL", ERRMOLBA());
     for (std::size_t i = 0; i < keys.size(); ++i)
       if (LOCADDKEY(kIndex, keys[i].data(), static_cast<std::uint32_t>(i + 1), MOLBA_ADD_ASCENDING) != 0)
         fail("LOCADDKEY", ERRMOLBA());
@@ -71,6 +72,7 @@ class MolbawinEngine final : public Engine {
   void insert(const std::string& key, std::uint32_t record) override {
     ensure_open();
     if (LOCADDKEY(kIndex, key.data(), record, MOLBA_ADD_HALVES) != 0) fail("LOCADDKEY", ERRMOLBA());
+    if (durability_ == Durability::synced && LOCFLSFIL(kIndex) != 0) fail("LOCFLSFIL", ERRMOLBA());
   }
 
   std::uint64_t file_size() override { return size_of_path(path_); }
@@ -89,6 +91,7 @@ class MolbawinEngine final : public Engine {
   std::string path_;
   bool shared_;
   int key_type_;
+  Durability durability_;
   void* instance_ = nullptr;
   std::string instance_name_;
   std::string name_;
@@ -98,8 +101,9 @@ class MolbawinEngine final : public Engine {
 
 }  // namespace
 
-std::unique_ptr<Engine> make_molbawin(const std::string& directory, bool shared, int node_buffers, int key_type) {
-  return std::make_unique<MolbawinEngine>(directory, shared, node_buffers, key_type);
+std::unique_ptr<Engine> make_molbawin(const std::string& directory, bool shared, int node_buffers, int key_type,
+                                      Durability durability) {
+  return std::make_unique<MolbawinEngine>(directory, shared, node_buffers, key_type, durability);
 }
 
 }  // namespace bench

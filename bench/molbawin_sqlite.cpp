@@ -2,6 +2,8 @@
 // either one implicit transaction per statement or all statements inside one transaction.
 #include <sqlite3.h>
 
+#include <string>
+
 #include "bench/molbawin_bench.h"
 
 namespace bench {
@@ -9,9 +11,11 @@ namespace {
 
 class SqliteEngine final : public Engine {
  public:
-  SqliteEngine(const std::string& directory, Batching batching)
+  SqliteEngine(const std::string& directory, Batching batching, std::size_t cache_bytes)
       : path_(directory + "/bench.sqlite"), batching_(batching) {
     if (sqlite3_open(path_.c_str(), &db_) != SQLITE_OK) fail("sqlite3_open " + path_);
+    // A negative cache_size counts KiB.
+    if (cache_bytes != 0) exec(("PRAGMA cache_size = -" + std::to_string(cache_bytes / 1024)).c_str());
     exec("CREATE TABLE IF NOT EXISTS words(key BLOB PRIMARY KEY, rec INTEGER) WITHOUT ROWID");
     select_ = prepare("SELECT rec FROM words WHERE key = ?1");
     range_ = prepare("SELECT rec FROM words WHERE key >= ?1 ORDER BY key LIMIT 13");
@@ -96,8 +100,8 @@ class SqliteEngine final : public Engine {
 
 }  // namespace
 
-std::unique_ptr<Engine> make_sqlite(const std::string& directory, Batching batching) {
-  return std::make_unique<SqliteEngine>(directory, batching);
+std::unique_ptr<Engine> make_sqlite(const std::string& directory, Batching batching, std::size_t cache_bytes) {
+  return std::make_unique<SqliteEngine>(directory, batching, cache_bytes);
 }
 
 }  // namespace bench

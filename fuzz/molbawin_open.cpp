@@ -61,12 +61,15 @@ void write_subject(const std::string& name, const std::uint8_t* data, std::size_
   std::fclose(file);
 }
 
-// Touches what an opened file offers: locks, a record-lock round, a few node loads.
+// Touches what an opened file offers: locks, a record-lock round, held writes and a flush, a
+// few node loads.
 void use(std::int16_t number) {
   LOCLOKREC(number, MOLBA_LOCK_WRITE, 1);
   LOCLOKREC(number, MOLBA_LOCK_WRITE, 0xFFFFFFF0u);
   LOCLOKREC(number, MOLBA_LOCK_FREE_ALL, 0);
   LOCENARES(number);
+  LOCHLDFIL(number);
+  LOCFLSFIL(number);
   molbawin::guard_code([number] {
     molbawin::FileControlBlock* file = molbawin::resolve_file(number);
     if (file == nullptr || file->is_fixed()) return MOLBA_OK;

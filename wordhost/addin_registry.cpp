@@ -28,14 +28,15 @@ std::vector<QString> AddinRegistry::load_directory(const QString& directory) {
 }
 
 bool AddinRegistry::load(const QString& path, QString& reason) {
-  void* library = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    reason = QString::fromLocal8Bit(dlerror());
+  std::string error;
+  platform::LoadedLibrary library = platform::load_library(path.toLocal8Bit().toStdString(), error);
+  if (library.handle == nullptr) {
+    reason = QString::fromLocal8Bit(error.c_str());
     return false;
   }
-  auto auto_open = bind<platform::AddinAutoOpen>(library, "WDAUTOOPEN");
+  auto auto_open = bind<platform::AddinAutoOpen>(library.handle, "WDAUTOOPEN");
   if (auto_open == nullptr) {
-    dlclose(library);
+    platform::free_library(library);
     reason = QStringLiteral("no WDAUTOOPEN");
     return false;
   }
@@ -48,11 +49,11 @@ bool AddinRegistry::load(const QString& path, QString& reason) {
 void AddinRegistry::unload_all() {
   while (!addins_.empty()) {
     Addin addin = addins_.back();
-    if (auto auto_remove = bind<platform::AddinAutoRemove>(addin.library, "WDAUTOREMOVE")) auto_remove();
-    if (auto exit = bind<platform::AddinExit>(addin.library, "WEP")) exit(0);
+    if (auto auto_remove = bind<platform::AddinAutoRemove>(addin.library.handle, "WDAUTOREMOVE")) auto_remove();
+    if (auto exit = bind<platform::AddinExit>(addin.library.handle, "WEP")) exit(0);
     std::erase_if(commands_, [&addin](const auto& command) { return command.second.addin_id == addin.id; });
     addins_.pop_back();
-    dlclose(addin.library);
+    platform::free_library(addin.library);
   }
 }
 
@@ -60,7 +61,7 @@ HostError AddinRegistry::register_command(std::int16_t addin_id, const std::stri
   auto addin = std::find_if(addins_.begin(), addins_.end(), [addin_id](const Addin& a) { return a.id == addin_id; });
   if (addin == addins_.end()) return kUnknownAddin;
   QString export_name = QString::fromLatin1(name.c_str()).toUpper();
-  auto command = bind<platform::AddinCommand>(addin->library, export_name.toLatin1().constData());
+  auto command = bind<platform::AddinCommand>(addin->library.handle, export_name.toLatin1().constData());
   if (command == nullptr) return kNoSuchExport;
   commands_[export_name] = {addin_id, command};
   return kHostOk;

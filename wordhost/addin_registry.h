@@ -1,6 +1,7 @@
 // The add-ins the host has loaded and the commands they registered. Loading binds an add-in's
 // WDAUTOOPEN and calls it with an id of the host's own; unloading calls WDAUTOREMOVE, then
-// WEP, then closes the library, the last loaded first.
+// WEP, then closes the library, the last loaded first. The libraries an add-in needs come from
+// the system directory when no loaded library provides them (platform::load_library).
 #pragma once
 
 #include <QString>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/kernel/host_call_abi.h"
+#include "platform/kernel/library_loader.h"
 #include "wordhost/host_error.h"
 
 namespace wordhost {
@@ -39,7 +41,7 @@ class AddinRegistry {
  private:
   struct Addin {
     std::int16_t id;
-    void* library;
+    platform::LoadedLibrary library;
     QString path;
   };
   std::vector<Addin> addins_;

@@ -200,6 +200,15 @@ MOLBAWIN_API int16_t LOCCREIDXX(int16_t keyno, const char* name, int16_t keylen,
                                 int16_t r4, int16_t r5, int16_t r6);
 MOLBAWIN_API int16_t LOCCLSFIL(int16_t filno, int16_t mode);
 MOLBAWIN_API int16_t LOCDELFIL(int16_t filno);
+/* Makes every write made to the file so far durable (written and committed by the platform)
+ * before it returns 0; an index that holds its writes back writes them first. An error of
+ * the write, or 49 (commit failed) with SIOMOLBA. */
+MOLBAWIN_API int16_t LOCFLSFIL(int16_t filno);
+/* For a bulk build: the index, open exclusively for writing, holds its node and header writes
+ * back until the cache evicts a node, LOCFLSFIL or LOCCLSFIL, which leave the file as writing
+ * each change through would; a writer killed meanwhile leaves an incomplete file. 48 for a
+ * data file or a file open shared or read-only. */
+MOLBAWIN_API int16_t LOCHLDFIL(int16_t filno);
 MOLBAWIN_API int16_t LOCENARES(int16_t filno);
 MOLBAWIN_API int16_t LOCLOKREC(int16_t filno, int16_t mode, uint32_t recbyt);
 /* Exported as _VTCLOSE: gives back the handle of the least recently opened non-permanent

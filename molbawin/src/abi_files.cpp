@@ -4,6 +4,7 @@
 #include "molbawin.h"
 #include "os_file.h"
 #include "record_locks.h"
+#include "write_back.h"
 
 using namespace molbawin;
 
@@ -42,6 +43,14 @@ int16_t LOCCLSFIL(int16_t filno, int16_t) {
 
 int16_t LOCDELFIL(int16_t filno) {
   return guard_code([&] { return delete_file(filno); });
+}
+
+int16_t LOCFLSFIL(int16_t filno) {
+  return guard_code([&] { return flush_file(filno); });
+}
+
+int16_t LOCHLDFIL(int16_t filno) {
+  return guard_code([&] { return hold_writes(filno); });
 }
 
 int16_t LOCENARES(int16_t filno) {

@@ -11,6 +11,7 @@
 #include "node_cache.h"
 #include "os_file.h"
 #include "pools.h"
+#include "write_back.h"
 
 namespace molbawin {
 
@@ -58,6 +59,7 @@ std::int16_t close_file(std::int16_t file_number) {
   if (file.status == kSlotVirtual) {
     if (const std::int16_t error = reopen_virtual(file); error != MOLBA_OK) return set_error(error);
   }
+  if (const std::int16_t error = end_write_back(file); error != MOLBA_OK) return set_error(error);
   if (!file.is_fixed()) {
     const bool write_modified = file.header.openmark != 0 || (file.header.filmod & MOLBA_TRANSACTION1) != 0;
     const auto last = static_cast<std::int16_t>(file_number + file.header.nmembers);

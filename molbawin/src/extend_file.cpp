@@ -83,7 +83,10 @@ std::uint32_t extend_file(FileControlBlock& member_or_file, std::uint32_t bytes,
       filled != MOLBA_OK) {
     return give_back(filled);
   }
-  if ((header.filmod & MOLBA_TRANSACTION2) == 0 && commit_file(file) != MOLBA_OK) return give_back(MOLBA_ERR_COMMIT);
+  // A write-back file is committed once, when its write-back ends (write_back.h).
+  if ((header.filmod & MOLBA_TRANSACTION2) == 0 && !file.write_back && commit_file(file) != MOLBA_OK) {
+    return give_back(MOLBA_ERR_COMMIT);
+  }
   return start;
 }
 

@@ -16,6 +16,15 @@ namespace molbawin {
 
 inline constexpr std::size_t kMaxFileName = 255;
 
+// Header bytes of a write-back file (write_back.h) written to the image but not yet to the
+// file: what the write would have put at position.
+struct HeldHeaderWrite {
+  bool held = false;
+  std::uint32_t position = 0;
+  std::int32_t length = 0;
+  HeaderImage bytes{};
+};
+
 enum SlotStatus : char {
   kSlotFree = 'n',
   kSlotOpen = 'y',
@@ -58,6 +67,11 @@ struct FileControlBlock {
   // written since the header last was (shared_cache.h).
   int change_depth = 0;
   bool node_written_since_header = false;
+  // Of a file that holds its writes back (write_back.h): whether it does, and the header
+  // writes it holds (the 12-byte prefix and the rest).
+  bool write_back = false;
+  HeldHeaderWrite held_prefix;
+  HeldHeaderWrite held_tail;
   char status = kSlotFree;
   char name[kMaxFileName + 1] = {};
 

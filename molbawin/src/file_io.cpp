@@ -1,5 +1,7 @@
 #include "file_io.h"
 
+#include <algorithm>
+
 #include "errors.h"
 #include "os_file.h"
 #include "shared_cache.h"
@@ -43,6 +45,28 @@ std::int16_t transfer(FileControlBlock* file, std::uint32_t position, void* buff
   return MOLBA_OK;
 }
 
+// A write-back file keeps the header bytes until write_held_header; the call succeeds as the
+// write would have.
+std::int16_t write_header_bytes(FileControlBlock& file, HeldHeaderWrite& held, std::uint32_t position,
+                                const std::uint8_t* bytes, std::int32_t length) {
+  if (!file.physical().write_back) return write_at(&file, position, bytes, length);
+  held.held = true;
+  held.position = position;
+  held.length = length;
+  std::copy(bytes, bytes + length, held.bytes.begin());
+  set_sysiocod(0);
+  return clear_error();
+}
+
+std::int16_t write_held(FileControlBlock& file, HeldHeaderWrite& held) {
+  if (!held.held) return MOLBA_OK;
+  if (const std::int16_t error = write_at(&file, held.position, held.bytes.data(), held.length); error != MOLBA_OK) {
+    return error;
+  }
+  held.held = false;
+  return MOLBA_OK;
+}
+
 bool is_open(const FileControlBlock& file) {
   return file.status == kSlotOpen || file.status == kSlotVirtual || file.status == kSlotTreatedOpen;
 }
@@ -61,6 +85,8 @@ std::int16_t read_header(FileControlBlock& file) {
   const std::uint32_t hdrpos = file.header.hdrpos;
   const std::uint16_t filmod = file.header.filmod;
   const std::uint8_t openmark = file.header.openmark;
+  // What the file holds back is what a read must find.
+  if (const std::int16_t error = write_held_header(file); error != MOLBA_OK) return error;
   HeaderImage image;  // filled by the read, which every shared call makes
   if (const std::int16_t error = read_at(&file, hdrpos, image.data(), kHeaderSize); error != MOLBA_OK) return error;
   if (file.is_shared() && file.has_split_header()) note_shared_header(file, image);
@@ -76,7 +102,7 @@ std::int16_t read_header(FileControlBlock& file) {
 
 std::int16_t write_header_prefix(FileControlBlock& file) {
   const HeaderImage image = encode_header(file.header);
-  return write_at(&file, file.header.hdrpos, image.data(), kHeaderPrefixSize);
+  return write_header_bytes(file, file.held_prefix, file.header.hdrpos, image.data(), kHeaderPrefixSize);
 }
 
 std::int16_t write_header(FileControlBlock& file) {
@@ -84,9 +110,15 @@ std::int16_t write_header(FileControlBlock& file) {
   file.node_written_since_header = false;
   const HeaderImage image = encode_header(file.header);
   if (file.physical().has_split_header()) {
-    return write_at(&file, file.hdrwritepos, image.data() + kHeaderPrefixSize, kHeaderSize - kHeaderPrefixSize);
+    return write_header_bytes(file, file.held_tail, file.hdrwritepos, image.data() + kHeaderPrefixSize,
+                              kHeaderSize - kHeaderPrefixSize);
   }
-  return write_at(&file, file.header.hdrpos, image.data(), kHeaderSize);
+  return write_header_bytes(file, file.held_tail, file.header.hdrpos, image.data(), kHeaderSize);
+}
+
+std::int16_t write_held_header(FileControlBlock& file) {
+  if (const std::int16_t error = write_held(file, file.held_prefix); error != MOLBA_OK) return error;
+  return write_held(file, file.held_tail);
 }
 
 }  // namespace molbawin

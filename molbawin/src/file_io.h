@@ -16,6 +16,9 @@ namespace molbawin {
 std::int16_t read_at(FileControlBlock* file, std::uint32_t position, void* buffer, std::int32_t length);
 std::int16_t write_at(FileControlBlock* file, std::uint32_t position, const void* data, std::int32_t length);
 
+// Header writes of a write-back file (write_back.h) are held in the block until
+// write_held_header (which a read of the header makes first) writes them.
+//
 // Reads the 128 bytes at hdrpos into the header image. The block keeps its hdrpos (where
 // the header was read) and, for a member, its open mode.
 std::int16_t read_header(FileControlBlock& file);
@@ -24,5 +27,7 @@ std::int16_t write_header_prefix(FileControlBlock& file);
 // Counts updcount up, then writes the tail from offset 12 at hdrwritepos (index and
 // variable-length files) or all 128 bytes at hdrpos (fixed-length data files).
 std::int16_t write_header(FileControlBlock& file);
+// Writes the header bytes the block holds back, the prefix first.
+std::int16_t write_held_header(FileControlBlock& file);
 
 }  // namespace molbawin

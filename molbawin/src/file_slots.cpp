@@ -34,6 +34,9 @@ void reset_block(FileControlBlock& file) {
   file.cache_header = HeaderImage{};
   ++file.node_generation;
   file.nodes_current_in_call = 0;
+  file.write_back = false;
+  file.held_prefix = HeldHeaderWrite{};
+  file.held_tail = HeldHeaderWrite{};
   file.change_depth = 0;
   file.node_written_since_header = false;
 }

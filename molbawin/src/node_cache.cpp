@@ -57,7 +57,7 @@ NodeBuffer* node_lookup(int mode, std::uint32_t position, FileControlBlock& inde
     if (buffer.position != position || buffer.file_number != index.file_number) continue;
     if (mode == kLookupProbe) return &buffer;
     ++instance.node_hits;
-    if (buffer.status == kBufferModified) internal_error(208);
+    if (buffer.status == kBufferModified && !index.physical().write_back) internal_error(208);
     // The image, the view and the LRU neighbours are fetched from memory side by side, not
     // in turn.
     __builtin_prefetch(buffer.image());
@@ -194,6 +194,29 @@ std::int16_t node_flush(NodeBuffer& buffer) {
   if (error != MOLBA_OK) return error;
   buffer.status = kBufferClean;
   if (index.is_shared()) node_release(buffer);
+  return MOLBA_OK;
+}
+
+std::int16_t node_hold_written(FileControlBlock& index, std::uint32_t position, const std::uint8_t* memory,
+                               std::size_t length) {
+  NodeBuffer* buffer = node_lookup(kLookupProbe, position, index);
+  if (buffer == nullptr) {
+    buffer = node_victim();
+    if (buffer == nullptr) return current().error_code;
+    claim(*buffer, position, index);
+  }
+  std::memcpy(buffer->data, memory, length);
+  buffer->status = kBufferModified;
+  buffer->viewed = false;
+  ring_insert_before(current().node_lru, buffer->lru);
+  return clear_error();
+}
+
+std::int16_t write_file_nodes(std::int16_t first, std::int16_t last) {
+  for (NodeBuffer* buffer = current().buffer_list; buffer != nullptr; buffer = buffer->next) {
+    if (buffer->file_number < first || buffer->file_number > last || buffer->status != kBufferModified) continue;
+    if (const std::int16_t error = node_flush(*buffer); error != MOLBA_OK) return error;
+  }
   return MOLBA_OK;
 }
 

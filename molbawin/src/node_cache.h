@@ -1,7 +1,8 @@
 // The node cache: buffer_count NodeBuffers, found by hashing a node's position into
 // hash_buckets rings, and reused in least-recently-used order. A buffer holds
 // one node of one index (file number) or nothing (file number -1). Nodes are written
-// through at once, so a buffer is modified ('y') only between a change and its write; a
+// through at once, so a buffer is modified ('y') only between a change and its write, except
+// in a write-back file, whose buffers stay modified until they are evicted or flushed; a
 // node of a file opened shared is read again on every lookup and dropped after a write.
 //
 // The node image always starts kNodePrefixRoom bytes into the data area; a file with a
@@ -84,6 +85,14 @@ std::int16_t node_load(NodeBuffer& buffer, std::uint32_t position, FileControlBl
 // Writes the buffer's image (which must already hold the node header) and marks it clean;
 // a buffer of a shared file is released. A used node of another member is internal error 230.
 std::int16_t node_flush(NodeBuffer& buffer);
+// A write-back file's node write (write_back.h): the node's memory (length bytes: prefix room and image)
+// goes into its buffer, taken from the least recently used one when it has none, and stays
+// there modified until eviction or write_file_nodes writes it. The error of writing the
+// evicted buffer, if that fails.
+std::int16_t node_hold_written(FileControlBlock& index, std::uint32_t position, const std::uint8_t* memory,
+                               std::size_t length);
+// Writes every modified buffer of file numbers first .. last; they stay cached.
+std::int16_t write_file_nodes(std::int16_t first, std::int16_t last);
 // Empties the buffer and makes it the next to be reused.
 void node_release(NodeBuffer& buffer);
 

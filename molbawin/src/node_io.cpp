@@ -215,6 +215,12 @@ std::int16_t write_node(HeldNode& node, int entry_count, bool release_lock) {
   if (!node.header.is_free() && node.header.member_no != node.geometry->member) internal_error(230);
   encode_node_header(node.header, node.image);
   FileControlBlock& index = *node.index;
+  if (index.physical().write_back) {
+    const std::int16_t held =
+        node_hold_written(index, node.position, node.memory(), kNodePrefixRoom + node.geometry->node_size);
+    if (held != MOLBA_OK) return held;
+    return release_lock ? unlock_node(node.position, index) : MOLBA_OK;
+  }
   const std::size_t prefix = node_prefix(index);
   const std::size_t length = prefix + node.geometry->node_size;
   const std::int16_t written = write_at(&index, node.position - static_cast<std::uint32_t>(prefix), node.image - prefix,

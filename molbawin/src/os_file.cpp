@@ -94,8 +94,9 @@ int virtual_close() {
   while (link != &instance.open_files) {
     FileControlBlock& file = *ring_owner<FileControlBlock>(link);
     link = link->next;
-    // File number 0 holds the instance's locks, which its handle would take along.
-    if (file.file_number == 0) continue;
+    // File number 0 holds the instance's locks, which its handle would take along; a file
+    // that holds its writes back (write_back.h) keeps the handle that keeps others out.
+    if (file.file_number == 0 || file.write_back) continue;
     ring_unlink(file.ring);
     if (file.handle == platform::kNoFile) continue;
     if (os_close(file) != 0) return 0;

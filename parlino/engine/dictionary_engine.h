@@ -86,6 +86,7 @@ class DictionaryEngine {
   // The entry view.
   int ShowEntry(int countLookup) { return view_.ShowEntry(countLookup); }
   int ShowVersion(char version) { return view_.ShowVersion(version); }
+  void PressVersionButton() { view_.PressVersionButton(); }
   void LoadUserText(std::uint32_t position) { view_.LoadUserText(position); }
   void ForgetCachedBlock() { cache_.Forget(); }
   const EntryPane& pane() const { return view_.pane(); }

@@ -59,6 +59,9 @@ class EntryView {
   // The OffsetRecord as a save left it.
   void SetCurrentOffsetRecord(const OffsetRecord& record) { offsetRecord_ = record; }
   void SetOtherVersion(bool present) { versions_.otherVersion = present; }
+  // The version button held down: it already names the version its command will show, so
+  // that its face is right when it is released. Repeated while held, it changes nothing more.
+  void PressVersionButton() { versions_.shownVersion = versions_.nextVersion; }
 
   const EntryPane& pane() const { return pane_; }
   const VersionState& versions() const { return versions_; }

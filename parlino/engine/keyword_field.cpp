@@ -35,6 +35,12 @@ std::string SearchTextFromField(std::string_view fieldText) {
   return TrimWord(keepCase ? std::string(text) : dataset::LowerLeading(text, dataset::kMaxCapitalCount));
 }
 
+std::string ProofingTextFromField(std::string_view fieldText, bool trim) {
+  const std::string text =
+      dataset::LowerLeading(fieldText.substr(0, std::min(fieldText.size(), kKeywordFieldLength)), dataset::kMaxCapitalCount);
+  return trim ? TrimWord(text) : text;
+}
+
 std::string KeywordFromField(std::string_view fieldText) {
   return TrimWord(fieldText.substr(0, std::min(fieldText.size(), kKeywordFieldLength)));
 }

@@ -18,6 +18,10 @@ std::string TrimWord(std::string_view text);
 // What the keyword field hands to the list: at most 49 characters, the first five
 // lower-cased unless the first is Ä, Ö or Ü, then TrimWord.
 std::string SearchTextFromField(std::string_view fieldText);
+// What the field hands to the proofing tools: at most 49 characters, the first five
+// lower-cased, then TrimWord when trim (a synonym search; the other searches take their
+// patterns as typed).
+std::string ProofingTextFromField(std::string_view fieldText, bool trim);
 // What the field hands to AddKeyword: at most 49 characters, TrimWord.
 std::string KeywordFromField(std::string_view fieldText);
 

@@ -24,6 +24,16 @@ bool NamesUserRecord(const OffsetRecord& record) {
   return dataset::IsUserEntry(record.state) && record.userRecord != 0;
 }
 
+// A change is reported done only once it is on disk, and each file a change touches is made
+// durable before the next file is written, in the order that lets a crash leave at most a
+// text or a record that nothing names: a user record before the OffsetRecord that names it,
+// an OffsetRecord before the keyword that leads to it, a keyword's removal before its text
+// is released.
+bool OffsetFileDurable(platform::FileHandle offsetFile) { return platform::files().commit(offsetFile) == 0; }
+
+// The ISAM file's writes made durable (the session's instance current).
+bool IsamFileDurable(std::int16_t file) { return LOCFLSFIL(file) == 0; }
+
 }  // namespace
 
 // Creates the user record file at the first save. False after a reported failure.
@@ -50,7 +60,7 @@ bool UserEntries::EnsureUserRecordFile() {
 
 void UserEntries::ReleaseUserRecord(std::uint32_t position) const {
   session_.SwitchToInstance();
-  if (LOCRETVREC(kUserRecordFile, position) != 0) session_.ShowIsamErrorInDebug();
+  if (LOCRETVREC(kUserRecordFile, position) != 0 || !IsamFileDurable(kUserRecordFile)) session_.ShowIsamErrorInDebug();
 }
 
 // Stores a non-empty text as the entry's new user record (the user record file open).
@@ -70,7 +80,8 @@ int UserEntries::WriteUserRecord(std::string_view text, const OffsetRecord& befo
   const auto size = static_cast<std::uint32_t>(record->size());
   session_.SwitchToInstance();
   const std::uint32_t position = LOCNEWVREC(kUserRecordFile, size);
-  if (position == 0 || LOCWRTVREC(kUserRecordFile, position, session_.recordBuffer(), size) != 0) {
+  if (position == 0 || LOCWRTVREC(kUserRecordFile, position, session_.recordBuffer(), size) != 0 ||
+      !IsamFileDurable(kUserRecordFile)) {
     session_.ShowIsamErrorInDebug();
     if (position != 0) ReleaseUserRecord(position);
     session_.Notice(MessageId::entryNotSaved);
@@ -86,6 +97,11 @@ int UserEntries::WriteUserRecord(std::string_view text, const OffsetRecord& befo
     return 0;
   }
   view_.SetCurrentOffsetRecord(after);
+  if (!OffsetFileDurable(session_.offsetFile())) {
+    // The offset file may name the new record already: it stays, and so does the old one.
+    session_.Notice(MessageId::offsetWriteFailed);
+    return 0;
+  }
   if (NamesUserRecord(before)) ReleaseUserRecord(before.userRecord);
   return 1;
 }
@@ -136,7 +152,12 @@ int UserEntries::SaveEntry() {
       result = 0;
     } else {
       view_.SetCurrentOffsetRecord(after);
-      if (NamesUserRecord(before)) ReleaseUserRecord(before.userRecord);
+      if (!OffsetFileDurable(session_.offsetFile())) {
+        session_.Notice(MessageId::offsetWriteFailedOnEmpty);
+        result = 0;
+      } else if (NamesUserRecord(before)) {
+        ReleaseUserRecord(before.userRecord);
+      }
     }
   }
   session_.SwitchToInstance();
@@ -186,7 +207,8 @@ AddOutcome UserEntries::AddKeyword(std::string_view text) {
     added.capitalCount = form.capitalCount;
     // The record is written before its key: a key never names a record that is not there,
     // and an interrupted add leaves at most a record without a keyword.
-    if (recordNumber == 0 || WriteOffsetRecord(session_.offsetFile(), recordNumber, added) != OffsetIo::ok) {
+    if (recordNumber == 0 || WriteOffsetRecord(session_.offsetFile(), recordNumber, added) != OffsetIo::ok ||
+        !OffsetFileDurable(session_.offsetFile())) {
       session_.Notice(MessageId::offsetWriteFailed);
       return AddOutcome::failed;
     }
@@ -196,6 +218,10 @@ AddOutcome UserEntries::AddKeyword(std::string_view text) {
       session_.ShowIsamErrorInDebug();
       if (error == MOLBA_ERR_KEY_EXISTS) session_.Notice(MessageId::keywordAddedMeanwhile);
       return error == MOLBA_ERR_KEY_EXISTS ? AddOutcome::alreadyPresent : AddOutcome::failed;
+    }
+    if (!IsamFileDurable(kKeywordIndexFile)) {
+      session_.ShowIsamErrorInDebug();
+      return AddOutcome::failed;
     }
   }
   list_.FillListForward(form.key, FillMode::atOrAfter);
@@ -225,7 +251,7 @@ DeleteOutcome UserEntries::DeleteKeyword(std::size_t rowIndex) {
     return DeleteOutcome::failed;
   }
   session_.SwitchToInstance();
-  if (LOCDELCHK(kKeywordIndexFile, key.data(), r) != 0) {
+  if (LOCDELCHK(kKeywordIndexFile, key.data(), r) != 0 || !IsamFileDurable(kKeywordIndexFile)) {
     session_.ShowIsamErrorInDebug();
     return DeleteOutcome::failed;
   }
@@ -241,7 +267,10 @@ DeleteOutcome UserEntries::DeleteKeyword(std::size_t rowIndex) {
       // naming released room.
       const std::uint32_t text = record.userRecord;
       record.userRecord = 0;
-      if (WriteOffsetRecord(session_.offsetFile(), r, record) == OffsetIo::ok) ReleaseUserRecord(text);
+      if (WriteOffsetRecord(session_.offsetFile(), r, record) == OffsetIo::ok &&
+          OffsetFileDurable(session_.offsetFile())) {
+        ReleaseUserRecord(text);
+      }
       session_.SwitchToInstance();
       LOCCLSFIL(kUserRecordFile, 0);
     } else {

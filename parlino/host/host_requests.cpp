@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "parlino/host/array_shape.h"
 #include "parlino/host/host_call_block.h"
 
 namespace parlino {
@@ -159,6 +160,34 @@ HostAnswer InsertionPoint() {
   HostCallBlock block;
   BeginHostCall(block, platform::kHostShort);
   return ShortCall(block, kCmdInsertionPoint);
+}
+
+ProofingAnswer AskProofingTool(ProofingTool tool, std::span<std::uint8_t, kProofingAreaSize> area,
+                               const std::string& word, const std::string& language) {
+  ProofingAnswer answer;
+  platform::MovableHandle handle;
+  const std::int16_t* shape = NewArrayShape(handle, {static_cast<std::int16_t>(kProofingSlots)});
+  if (shape == nullptr) {
+    answer.noMemory = true;
+    return answer;
+  }
+  const platform::FarSegment segment(area.data(), area.size(), platform::FarAccess::read_write);
+  std::array<platform::FarPointer, kProofingSlots> table{};
+  for (std::size_t i = 0; i < table.size(); ++i) table[i] = segment.at(i * kProofingSlotSize + 1);
+  HostCallBlock block;
+  BeginHostCall(block, platform::kHostShort);
+  AddStringArrayArg(block, shape, table.data(), static_cast<std::uint16_t>(kProofingAnswerSize));
+  AddStringArg(block, word.c_str());
+  AddStringArg(block, language.c_str());
+  if (tool == ProofingTool::thesaurus) {
+    answer.host = ShortCall(block, kCmdThesaurus);
+  } else {
+    AddStringArg(block, "");
+    AddShortArg(block, static_cast<std::int16_t>(tool));
+    answer.host = ShortCall(block, kCmdSpeller);
+  }
+  ReleaseArrayShape(handle);
+  return answer;
 }
 
 void ShowFileInHost(const std::string& path, std::string_view fontName) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,8 @@ enum HostCommand : std::uint16_t {
   kCmdFontSize = 127,
   kCmdLineWrap = 199,
   kCmdFontName = 32892,
+  kCmdSpeller = 32912,
+  kCmdThesaurus = 32913,
 };
 
 // The host's answer: its result (0 = success) and the 16-bit value it left, if any.
@@ -69,6 +72,21 @@ void SelectWord();
 // The selected text into at most 40 bytes; the host's result (5025: it does not fit).
 std::int16_t SelectedText(std::string& text);
 HostAnswer InsertionPoint();
+
+// The proofing tools' searches over an area of 100 slots of 41 bytes: byte 0 of a slot is
+// the caller's, bytes 1 to 40 take one answer (NUL-ended when shorter than 40).
+inline constexpr std::size_t kProofingSlots = 100;
+inline constexpr std::size_t kProofingAnswerSize = 40;
+inline constexpr std::size_t kProofingSlotSize = kProofingAnswerSize + 1;
+inline constexpr std::size_t kProofingAreaSize = kProofingSlots * kProofingSlotSize;
+// The speller's modes of command 32912.
+enum class ProofingTool : std::int16_t { suggestions = 0, wildcards = 1, anagrams = 2, thesaurus = -1 };
+struct ProofingAnswer {
+  bool noMemory = false;  // the array shape could not be made; nothing was asked
+  HostAnswer host;        // value: the number of answers written
+};
+ProofingAnswer AskProofingTool(ProofingTool tool, std::span<std::uint8_t, kProofingAreaSize> area,
+                               const std::string& word, const std::string& language);
 
 // The steps showing the translation list in the host with the phonetic font.
 void ShowFileInHost(const std::string& path, std::string_view fontName);

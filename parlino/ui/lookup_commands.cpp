@@ -7,7 +7,6 @@
 #include "parlino/ui/lookup_state.h"
 #include "parlino/ui/message_dialogs.h"
 #include "parlino/ui/translation_list.h"
-#include "platform/kernel/cp1252.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/services.h"
@@ -20,13 +19,6 @@ using namespace platform::ui;
 
 constexpr std::size_t kMaxTranslateSelection = 100;
 constexpr std::size_t kClipboardLimit = 1024;
-
-// Texts are written in UTF-8 and shown in cp1252.
-void Notice(std::string_view german, std::string_view english) {
-  LookupState& state = Lookup();
-  const std::string text = platform::utf8_to_cp1252(ByLanguage(german, english)).value_or(std::string());
-  ShowNotice(state.session.language, state.window, text, kNoHelp);
-}
 
 struct Selection {
   int start = 0;
@@ -62,12 +54,12 @@ void Copy() {
   if (PaneSelection().empty()) {
     send_dialog_item_message(Lookup().window, kEntryPane, kEmSetSel, 0, make_long(0, 0xFFFF));
     CopyPaneSelection();
-    Notice("Der gesamte Eintrag wurde auf die Zwischenablage kopiert.",
+    LookupNotice("Der gesamte Eintrag wurde auf die Zwischenablage kopiert.",
            "The entire entry has been copied to the clipboard.");
     return;
   }
   CopyPaneSelection();
-  Notice("Der markierte Text wurde auf die Zwischenablage kopiert.",
+  LookupNotice("Der markierte Text wurde auf die Zwischenablage kopiert.",
          "The selected text has been copied to the clipboard!");
 }
 
@@ -75,11 +67,11 @@ void Translate() {
   LookupState& state = Lookup();
   const Selection selection = PaneSelection();
   if (selection.size() > kMaxTranslateSelection) {
-    Notice("Markierter Bereich ist zu gro\xC3\x9F!", "The selected area may not contain more than 100 characters!");
+    LookupNotice("Markierter Bereich ist zu gro\xC3\x9F!", "The selected area may not contain more than 100 characters!");
     return;
   }
   if (selection.empty()) {
-    Notice("Sie m\xC3\xBCssen erst im W\xC3\xB6rterbuch ein Wort selektieren!", "Please first select an area!");
+    LookupNotice("Sie m\xC3\xBCssen erst im W\xC3\xB6rterbuch ein Wort selektieren!", "Please first select an area!");
     return;
   }
   CopyPaneSelection();
@@ -93,7 +85,7 @@ void Translate() {
 void LookUpDocumentWord() {
   std::string word;
   if (ReadDocumentWord(word, kNoMove) == kSelectionTooLong) {
-    Notice("Selektierter Bereich darf maximal 40 Zeichen umfassen!",
+    LookupNotice("Selektierter Bereich darf maximal 40 Zeichen umfassen!",
            "The selected area may not contain more than 40 characters!");
     return;
   }
@@ -135,7 +127,7 @@ void AddTypedKeyword() {
   const std::string text =
       engine::KeywordFromField(dialog_item_text(state.window, kKeywordField, engine::kKeywordFieldLength + 1));
   if (text.empty()) {
-    Notice("Geben Sie bitte erst im Stichwort-Eingabefeld das neue Wort ein!",
+    LookupNotice("Geben Sie bitte erst im Stichwort-Eingabefeld das neue Wort ein!",
            "You must first enter the new word in the keyword input field!");
   } else {
     state.engine().AddKeyword(text);
@@ -237,6 +229,12 @@ LResult LookupCommand(int id, std::uint16_t notification) {
   }
 }
 
+void DeleteListKeyword(std::size_t row) {
+  Lookup().engine().DeleteKeyword(row);
+  ShowListRows();
+  ShowEntryPane();
+}
+
 LResult LookupListKey(WParam key, int caretRow) {
   LookupState& state = Lookup();
   constexpr int kLastRow = static_cast<int>(engine::kListRows) - 1;
@@ -258,9 +256,7 @@ LResult LookupListKey(WParam key, int caretRow) {
       set_focus(dialog_item(state.window, kEntryPane));
       return -2;
     case kVkDelete:
-      state.engine().DeleteKeyword(static_cast<std::size_t>(caretRow));
-      ShowListRows();
-      ShowEntryPane();
+      DeleteListKeyword(static_cast<std::size_t>(caretRow));
       return -2;
     case kVkF7:
       set_focus(dialog_item(state.window, kKeywordField));

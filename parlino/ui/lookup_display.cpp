@@ -2,6 +2,8 @@
 #include "parlino/engine/keyword_field.h"
 #include "parlino/ui/lookup_ids.h"
 #include "parlino/ui/lookup_state.h"
+#include "parlino/ui/message_dialogs.h"
+#include "platform/kernel/cp1252.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/scroll_bar.h"
@@ -33,10 +35,19 @@ void ShowEntryPane() {
   state.fillingPane = false;
   send_message(edit, kEmSetReadOnly, pane.editable ? 0 : 1);
   if (!pane.title.empty()) set_dialog_item_text(state.window, kEntryLabel, pane.title);
+  // The version switch's face names the text on display, which changes with the entry and
+  // the version even while the button stays enabled.
   enable_window(dialog_item(state.window, kVersionButton), pane.versionButtonEnabled);
+  invalidate_window(dialog_item(state.window, kVersionButton));
   enable_window(dialog_item(state.window, kSaveButton), state.engine().entryChanged());
   const std::string& caption = state.engine().caption();
   set_window_text(state.window, caption.empty() ? state.session.title : caption);
+}
+
+void LookupNotice(std::string_view german, std::string_view english, Window owner) {
+  LookupState& state = Lookup();
+  const std::string text = platform::utf8_to_cp1252(ByLanguage(german, english)).value_or(std::string());
+  ShowNotice(state.session.language, owner == Window::none ? state.window : owner, text, kNoHelp);
 }
 
 void ShowSelectedEntry(int countLookup) {

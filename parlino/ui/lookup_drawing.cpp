@@ -35,7 +35,10 @@ Pictures PicturesOf(int id) {
       const engine::VersionState& versions = state.engine().versions();
       const bool dictionaryShown = versions.shownVersion == EntryVersion::dictionary;
       const int normal = !versions.otherVersion ? 130 : dictionaryShown ? 129 : 128;
-      return {normal, dictionaryShown ? 136 : 135, 130};
+      // The pressed face goes by the version the press switches to, which stays put while
+      // the button is held and repainted (the press itself sets shownVersion to it).
+      const bool switchingToUser = versions.nextVersion == EntryVersion::user;
+      return {normal, switchingToUser ? 136 : 135, 130};
     }
     case kSaveButton:
       return {state.engine().entryChanged() ? 131 : 134, 133, 134};
@@ -51,7 +54,10 @@ Pictures PicturesOf(int id) {
 LResult DrawButton(const DrawItemRequest& request) {
   const Pictures pictures = PicturesOf(static_cast<int>(request.control_id));
   int picture = pictures.normal;
-  if ((request.item_state & kOdsSelected) != 0) picture = pictures.pressed;
+  if ((request.item_state & kOdsSelected) != 0) {
+    picture = pictures.pressed;
+    if (request.control_id == kVersionButton) Lookup().engine().PressVersionButton();
+  }
   if ((request.item_state & kOdsDisabled) != 0) picture = pictures.disabled;
   if (picture == kNothing) return 1;
   const Bitmap bitmap = load_bitmap(picture);
@@ -95,18 +101,23 @@ LResult DrawRow(const DrawItemRequest& request) {
   if (row.state != engine::EntryState::shipped && !dataset::IsUserEntry(row.state)) return 1;
   const Colour colour = RowColour(row.state);
   const Colour window = system_colour(SystemColour::window);
+  const Colour black = rgb(0, 0, 0);
   const bool entire = (request.item_action & kOdaDrawEntire) != 0;
+  const bool selected = (request.item_state & kOdsSelected) != 0;
   if (entire || (request.item_action & kOdaSelect) != 0) {
-    if ((request.item_state & kOdsSelected) != 0) {
+    if (selected) {
       PaintRow(request, row, rgb(255, 255, 255), colour);
-      frame_rect(request.device_context, request.item_rect, rgb(0, 0, 0));
+      frame_rect(request.device_context, request.item_rect, black);
     } else {
       PaintRow(request, row, colour, window);
       frame_rect(request.device_context, request.item_rect, window);
     }
   }
-  if ((entire || (request.item_action & kOdaFocus) != 0) && (request.item_state & kOdsFocus) != 0) {
-    frame_rect(request.device_context, request.item_rect, rgb(0x80, 0x80, 0x80));
+  // Without the focus the frame is the one the selection gives, so that a full draw keeps
+  // a selected row's black frame.
+  if (entire || (request.item_action & kOdaFocus) != 0) {
+    const bool focused = (request.item_state & kOdsFocus) != 0;
+    frame_rect(request.device_context, request.item_rect, focused ? rgb(0x80, 0x80, 0x80) : selected ? black : window);
   }
   return 1;
 }
@@ -126,6 +137,7 @@ constexpr Sizing kSizing[] = {
 void SizePictureButtons(Window window) {
   for (const Sizing& sizing : kSizing) {
     const Bitmap bitmap = load_bitmap(sizing.bitmap);
+    if (bitmap == Bitmap::none) continue;
     const Size size = bitmap_size(bitmap);
     delete_bitmap(bitmap);
     const Window control = dialog_item(window, sizing.id);

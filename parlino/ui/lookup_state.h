@@ -34,6 +34,11 @@ inline std::string_view ByLanguage(std::string_view german, std::string_view eng
   return Lookup().english() ? english : german;
 }
 
+// A notice with help disabled over the owner (none: the lookup window); texts in UTF-8,
+// shown in cp1252.
+void LookupNotice(std::string_view german, std::string_view english,
+                  platform::ui::Window owner = platform::ui::Window::none);
+
 // The engine's state onto the controls: the list's rows and scroll position, the entry
 // pane with its label and buttons, the caption.
 void ShowListRows();
@@ -44,6 +49,14 @@ void LookUpWord(const std::string& word);
 // ShowEntry with the wait cursor, then the pane.
 void ShowSelectedEntry(int countLookup);
 void OfferSave();
+
+// The colour chooser for the list's rows of new or changed entries: OK keeps the colour (in
+// the settings too) and redraws the rows with the selection kept; Cancel changes nothing.
+enum class ListColour { newEntries, changedEntries };
+void ChooseListColour(ListColour which);
+// DeleteKeyword of a list row (one beyond the rows deletes nothing), then the list and the
+// pane shown again.
+void DeleteListKeyword(std::size_t row);
 
 // Draw-item and commands.
 platform::ui::LResult DrawLookupItem(const platform::ui::DrawItemRequest& request);

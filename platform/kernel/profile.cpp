@@ -206,6 +206,24 @@ std::string read_profile_string(std::string_view section, std::string_view key, 
   return std::string(text.substr(0, std::min(text.size(), limit - 1)));
 }
 
+std::vector<std::pair<std::string, std::string>> read_profile_section(std::string_view section,
+                                                                      std::string_view file) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  if (!is_storable_name(section)) return entries;
+  const FileContents contents = read_whole_file(profile_path(file));
+  CSimpleIniA ini;
+  configure(ini);
+  if (!contents.readable || ini.LoadData(contents.bytes) < 0) return entries;
+  const std::string section_name(section);
+  CSimpleIniA::TNamesDepend keys;
+  ini.GetAllKeys(section_name.c_str(), keys);
+  keys.sort(CSimpleIniA::Entry::LoadOrder());
+  for (const CSimpleIniA::Entry& key : keys) {
+    entries.emplace_back(key.pItem, ini.GetValue(section_name.c_str(), key.pItem, ""));
+  }
+  return entries;
+}
+
 int read_profile_int(std::string_view section, std::string_view key, int default_value, std::string_view file) {
   const std::optional<std::string> value = find_value(section, key, file);
   if (!value || value->empty()) return default_value;

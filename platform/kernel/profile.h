@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -25,6 +27,11 @@ std::size_t read_profile_string(std::string_view section, std::string_view key, 
 // The same, as a string (of at most limit - 1 bytes).
 std::string read_profile_string(std::string_view section, std::string_view key, std::string_view default_value,
                                 std::size_t limit, std::string_view file);
+
+// Every key of a section with its value, in the file's order (each key's first
+// occurrence); empty when the file or section is missing.
+std::vector<std::pair<std::string, std::string>> read_profile_section(std::string_view section,
+                                                                      std::string_view file);
 
 // The key's value as a decimal number: optional blanks, an optional sign and the digits up
 // to the first other character (0 when there are none). default_value when the key is

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/accelerators.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/text_conversion.h"
@@ -82,6 +83,7 @@ LResult dialog_box(const DialogTemplate& dialog, Window owner, DialogProcedure p
   const WindowRecord* record = find_window(window);
   if (record != nullptr && !record->dialog_ended) {
     show_window(window, true);
+    const detail::LoopAcceleratorScope no_accelerators(Window::none, AcceleratorTable::none);
     driver::run_modal_loop(window);
   }
   record = find_window(window);

@@ -54,6 +54,10 @@ void delete_font(Font font);
 // Makes the fonts of a TrueType file available to this program at once (fonts that setup
 // registered reach every program through fontconfig at its start).
 bool load_font_file(std::string_view host_path);
+// Loads every TrueType font the Windows settings file registers ("<face> (TrueType)" = a
+// scalable font resource in section "fonts"), as the system does at its start;
+// start_window_system calls it once. The number of fonts loaded.
+int load_registered_fonts();
 
 // Bitmaps from the program's resources (resources.h), and their size.
 Bitmap load_bitmap(int resource_id);

@@ -41,6 +41,7 @@ std::string text(Window window);
 void set_text(Window window, std::string_view text);
 void set_enabled(Window window, bool enabled);
 bool enabled(Window window);
+void invalidate(Window window);
 void set_visible(Window window, bool visible);
 bool visible(Window window);
 Rect window_rect(Window window);

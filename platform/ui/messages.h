@@ -215,6 +215,7 @@ inline constexpr WParam kVkDown = 0x28;
 inline constexpr WParam kVkInsert = 0x2D;
 inline constexpr WParam kVkDelete = 0x2E;
 inline constexpr WParam kVkF1 = 0x70;
+inline constexpr WParam kVkF3 = 0x72;
 inline constexpr WParam kVkF4 = 0x73;
 inline constexpr WParam kVkF5 = 0x74;
 inline constexpr WParam kVkF6 = 0x75;

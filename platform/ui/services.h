@@ -19,12 +19,14 @@ namespace platform::ui {
 int message_box(Window owner, std::string_view text, std::string_view caption, std::uint32_t style);
 
 // The colour chooser, modal over its owner, with the current colour and the 16 custom
-// colours handed in (Qt's chooser always shows its custom colours; there is no closed
-// part to keep closed). The chosen colour on OK (the custom colours as the user left
-// them), nullopt on Cancel.
+// colours handed in. With the full part prevented, the part that defines new custom
+// colours (spectrum, value fields, their buttons) is not shown: the user picks among the
+// basic and the custom colours. The chosen colour on OK (the custom colours as the user
+// left them), nullopt on Cancel.
 struct ColourChoice {
   Colour current = 0;
   std::array<Colour, 16> custom{};
+  bool full_open_prevented = false;
 };
 std::optional<Colour> choose_colour(Window owner, ColourChoice& choice);
 

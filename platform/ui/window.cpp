@@ -174,6 +174,10 @@ bool enable_window(Window window, bool enable) {
 
 bool is_window_enabled(Window window) { return find_window(window) != nullptr && driver::enabled(window); }
 
+void invalidate_window(Window window) {
+  if (find_window(window) != nullptr) driver::invalidate(window);
+}
+
 bool show_window(Window window, bool show) {
   WindowRecord* record = find_window(window);
   if (record == nullptr) return false;

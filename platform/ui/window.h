@@ -50,6 +50,9 @@ void set_window_text(Window window, std::string_view text);  // through kWmSetTe
 // Both return the previous state (enable_window: whether it was disabled, as the system does).
 bool enable_window(Window window, bool enable);
 bool is_window_enabled(Window window);
+// The window paints itself again once the messages being handled are done, as after a
+// change of what it shows that no other call makes it draw.
+void invalidate_window(Window window);
 bool show_window(Window window, bool show);
 bool is_window_visible(Window window);
 

@@ -1,5 +1,6 @@
 #include "setup/dialogs/window_shell.h"
 
+#include "platform/ui/accelerators.h"
 #include "platform/ui/application.h"
 #include "platform/ui/ctl3d.h"
 #include "platform/ui/dialog.h"
@@ -56,9 +57,11 @@ int run_setup_with_windows(const std::string& program_directory) {
   ui::auto_subclass_3d(true);
   register_setup_templates();
   register_setup_icons();
+  register_setup_accelerators();
   if (ui::registered_class_procedure(kMainWindowClass) == nullptr) {
     ui::register_window_class(kMainWindowClass, MAINWNDPROC);
   }
+  const ui::AcceleratorTable accelerators = ui::load_accelerators(kSetupAccelerators);
   const ui::Size screen = ui::screen_size();
   const Window main_window = ui::create_window(kMainWindowClass, kMainWindowCaption, ui::kWsPopup,
                                                {0, 0, screen.width, screen.height}, Window::none, 0);
@@ -70,7 +73,7 @@ int run_setup_with_windows(const std::string& program_directory) {
   run_setup(shell, state, program_directory);
   // A quit only reaches a running loop: the main window closes, and so is destroyed, in it.
   ui::post_message(main_window, ui::kWmClose);
-  const int exit_code = ui::run_message_loop();
+  const int exit_code = ui::run_message_loop(main_window, accelerators);
   ui::unregister_3d_look();
   return exit_code;
 }

@@ -1,23 +1,19 @@
 // The setup program itself, run unattended from a distribution folder it was copied into.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "platform/kernel/profile.h"
 #include "setup/distribution/distribution_folder.h"
+#include "testing/shell_command.h"
 #include "testing/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-  int status = -1;
-  std::string output;
-};
+using parlino::testing::CommandRun;
 
 class UnattendedSetupTest : public ::testing::Test {
  protected:
@@ -44,24 +40,17 @@ class UnattendedSetupTest : public ::testing::Test {
   }
 
   // Runs the distribution's own copy of setup, started in `cwd`.
-  ProgramRun run(const std::string& cwd, const std::string& arguments) const {
-    const std::string command = "cd '" + cwd + "' && PARLINO_WINDIR='" + dir.file("windows") + "' XDG_DATA_HOME='" +
-                                dir.file("data") + "' '" + dir.file("dist/disk1/setup") + "' " + arguments + " 2>&1";
-    ProgramRun result;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+  CommandRun run(const std::string& cwd, const std::string& arguments) const {
+    return parlino::testing::run_shell_command("cd '" + cwd + "' && PARLINO_WINDIR='" + dir.file("windows") +
+                                               "' XDG_DATA_HOME='" + dir.file("data") + "' '" +
+                                               dir.file("dist/disk1/setup") + "' " + arguments);
   }
 
   parlino::testing::TempDir dir;
 };
 
 TEST_F(UnattendedSetupTest, InstallsEverythingFromBothDisksInEnglish) {
-  const ProgramRun result = run(dir.path(), "--unattended --lang en --dir " + dir.file("product"));
+  const CommandRun result = run(dir.path(), "--unattended --lang en --dir " + dir.file("product"));
   EXPECT_EQ(result.status, 0) << result.output;
   EXPECT_EQ(result.output,
             "In welcher Sprache möchten Sie die Dialoge?\n\nWhich language would you like to use for the dialogs?\n"
@@ -76,7 +65,7 @@ TEST_F(UnattendedSetupTest, InstallsEverythingFromBothDisksInEnglish) {
 }
 
 TEST_F(UnattendedSetupTest, ARelativeDirectoryIsTakenFromWhereSetupWasStarted) {
-  const ProgramRun result = run(dir.path(), "--unattended --lang de --dir product");
+  const CommandRun result = run(dir.path(), "--unattended --lang de --dir product");
   EXPECT_EQ(result.status, 0) << result.output;
   EXPECT_EQ(dir.read("product/engdeu.atx"), std::string(300000, 'e') + "end");
   EXPECT_EQ(setting("PARLINO-ED"), dir.file("product"));
@@ -85,7 +74,7 @@ TEST_F(UnattendedSetupTest, ARelativeDirectoryIsTakenFromWhereSetupWasStarted) {
 
 TEST_F(UnattendedSetupTest, WithoutTheSecondDiskTheInstallationIsCancelled) {
   fs::remove_all(dir.file("dist/disk2"));
-  const ProgramRun result = run(dir.file("dist/disk1"), "--unattended --lang de --dir " + dir.file("product"));
+  const CommandRun result = run(dir.file("dist/disk1"), "--unattended --lang de --dir " + dir.file("product"));
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.output.find("Bitte legen Sie die Diskette mit folgender Beschriftung ein: PARLINO 2/2\n"
                                "Die Installation wurde abgebrochen!\n"),
@@ -97,7 +86,7 @@ TEST_F(UnattendedSetupTest, WithoutTheSecondDiskTheInstallationIsCancelled) {
 
 TEST_F(UnattendedSetupTest, RefusesUnknownUse) {
   for (const char* arguments : {"--lang en", "--unattended --lang fr", "--unattended --bogus", "--unattended --dir"}) {
-    const ProgramRun result = run(dir.path(), arguments);
+    const CommandRun result = run(dir.path(), arguments);
     EXPECT_EQ(result.status, 2) << arguments << "\n" << result.output;
     EXPECT_NE(result.output.find("usage: setup"), std::string::npos);
   }

@@ -42,6 +42,12 @@ void WriteIndex(std::string_view name, const std::string& path, std::int16_t key
           LOCCREIDX(0, path.c_str(), keyLength, keyType, MOLBA_UNIQUE_KEYS, 0, kExtensionSize, MOLBA_EXCLUSIVE)) {
     Fail(name, "LOCCREIDX", error);
   }
+  // The build runs in a directory of its own that an interrupted build leaves unused: the
+  // index need not be written after every key.
+  if (const int error = LOCHLDFIL(0)) {
+    LOCCLSFIL(0, 0);
+    Fail(name, "LOCHLDFIL", error);
+  }
   for (const auto& [value, record] : keys) {
     const std::string key = dataset::PadKey(value, static_cast<std::size_t>(keyLength));
     if (const int error = LOCADDKEY(0, key.data(), record, kAscendingSplitRule)) {

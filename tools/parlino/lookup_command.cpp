@@ -1,5 +1,5 @@
-// `parlino lookup WORD`: the entry of the exact keyword when the dictionary has it, else
-// the rows around the place where WORD would stand.
+// `parlino lookup WORD`: the entry of the exact keyword when the dictionary has it, else of
+// the keyword its stem is, else the rows around the place where WORD would stand.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,6 +8,7 @@
 #include "dictionary_commands.h"
 #include "lookup_session.h"
 #include "terminal_text.h"
+#include "word_stems.h"
 
 namespace parlino::cli {
 namespace {
@@ -17,7 +18,10 @@ constexpr std::string_view kUsage = "usage: parlino lookup [OPTIONS] WORD\n";
 void PrintHelp() {
   std::printf(
       "%.*s\nShows the entry of WORD (title, then text). When the dictionary has no such keyword,\n"
-      "prints the keyword list where WORD would stand and exits with 4.\n\noptions:\n%.*s\n%.*s",
+      "shows the entry of the first of WORD's stems (by hunspell in the source language) that is\n"
+      "one, saying which; failing that, prints the keyword list where WORD would stand and exits\n"
+      "with 4.\n\noptions:\n%.*s"
+      "  --exact                   no stems: only WORD as typed and as the keyword field takes it\n\n%.*s",
       static_cast<int>(kUsage.size()), kUsage.data(), static_cast<int>(kCommonOptionsHelp.size()),
       kCommonOptionsHelp.data(), static_cast<int>(kExitCodeHelp.size()), kExitCodeHelp.data());
 }
@@ -32,6 +36,14 @@ void PrintNote(engine::UiLanguage language, std::string_view word, std::string_v
                german ? "parlino: \"%s\" ist kein Stichwort; gezeigt wird \"%s\"\n"
                       : "parlino: \"%s\" is not a keyword; showing \"%s\"\n",
                Shown(word, raw).c_str(), Shown(taken, raw).c_str());
+}
+
+void PrintStemNote(engine::UiLanguage language, std::string_view word, std::string_view stem, bool raw) {
+  const bool german = language == engine::UiLanguage::german;
+  std::fprintf(stderr,
+               german ? "parlino: \"%s\" ist kein Stichwort; gezeigt wird sein Wortstamm: %s \u2192 %s\n"
+                      : "parlino: \"%s\" is not a keyword; showing its stem: %s \u2192 %s\n",
+               Shown(word, raw).c_str(), Shown(word, raw).c_str(), Shown(stem, raw).c_str());
 }
 
 void PrintNotFound(engine::UiLanguage language, std::string_view word, bool raw) {
@@ -72,6 +84,13 @@ int LookUp(LookupSession& session, std::string_view word, const LookupOptions& o
     PrintNote(session.engine().language(), word, trimmed, options.raw);
     return ShowSelected(session, out);
   }
+  if (!options.exact) {
+    for (const std::string& stem : WordStems(options.direction).StemsOf(word)) {
+      if (!session.SelectKeyword(stem)) continue;
+      PrintStemNote(session.engine().language(), word, session.engine().rows()[0].text, options.raw);
+      return ShowSelected(session, out);
+    }
+  }
   PrintNotFound(session.engine().language(), word, options.raw);
   session.engine().FillListForward(engine::SearchTextFromField(word), engine::FillMode::typed);
   session.PrintRows(out);
@@ -79,7 +98,7 @@ int LookUp(LookupSession& session, std::string_view word, const LookupOptions& o
 }
 
 int RunLookupCommand(std::span<char* const> args) {
-  static constexpr std::string_view kAllowed[] = {"dir", "direction", "lang", "raw"};
+  static constexpr std::string_view kAllowed[] = {"dir", "direction", "lang", "raw", "exact"};
   int exitCode = kExitOk;
   const auto options = ParseLookupOptions(args, kAllowed, kUsage, PrintHelp, exitCode);
   if (!options) return exitCode;

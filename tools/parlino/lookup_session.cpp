@@ -86,6 +86,7 @@ std::optional<LookupOptions> ParseLookupOptions(std::span<char* const> args, std
   if (offered("tsv")) app.add_flag("--tsv", options.tsv)->disable_flag_override();
   if (offered("yes")) app.add_flag("--yes", options.yes)->disable_flag_override();
   if (offered("no-count")) app.add_flag("--no-count", options.noCount)->disable_flag_override();
+  if (offered("exact")) app.add_flag("--exact", options.exact)->disable_flag_override();
   static constexpr std::pair<const char*, ListMove::Kind> kMoves[] = {{"--down", ListMove::lineDown},
                                                                       {"--up", ListMove::lineUp},
                                                                       {"--page-down", ListMove::pageDown},

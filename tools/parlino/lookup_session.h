@@ -40,6 +40,7 @@ struct LookupOptions {
   bool tsv = false;
   bool yes = false;
   bool noCount = false;
+  bool exact = false;  // no stems for a word that is no keyword
   std::optional<std::string> text;  // --text
   std::optional<std::string> file;  // --file
   std::optional<std::string> out;   // --out
@@ -120,8 +121,9 @@ class LookupSession {
 };
 
 // Shows the entry of word (cp1252) as typed; else of each keyword that folds like it; else of
-// the keyword the keyword field's trimming makes of it, saying so. Otherwise reports that
-// it is no keyword and prints the rows where it would stand. Entries and rows go to out.
+// the keyword the keyword field's trimming makes of it, saying so; else (without --exact) of
+// the first of its stems that is a keyword, saying which. Otherwise reports that it is no
+// keyword and prints the rows where it would stand. Entries and rows go to out.
 // Exit code (kExitNoKeyword then).
 int LookUp(LookupSession& session, std::string_view word, const LookupOptions& options, std::FILE* out);
 

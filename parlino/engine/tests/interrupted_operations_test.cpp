@@ -12,14 +12,12 @@
 
 #include "molbawin/include/molbawin.h"
 #include "platform/kernel/testing/forwarding_file_services.h"
-#include "support/engine_fixture.h"
+#include "support/copied_data_set_fixture.h"
 #include "testing/child_process.h"
 #include "tools/dictbuild/data_set_check.h"
 
 namespace parlino::engine {
 namespace {
-
-using testing::EngineTest;
 
 // Forwards to the real services and kills the process before its n-th write.
 class KillBeforeWrite final : public platform::InstalledForwardingFileServices {
@@ -35,27 +33,8 @@ class KillBeforeWrite final : public platform::InstalledForwardingFileServices {
   int remaining_;
 };
 
-class InterruptedOperationsTest : public EngineTest {
+class InterruptedOperationsTest : public testing::CopiedDataSetTest {
  protected:
-  void OpenAt(const std::string& directory) {
-    engine_ = std::make_unique<DictionaryEngine>(user_, UiLanguage::english);
-    ASSERT_TRUE(engine_->AcquireEngine());
-    engine_->SetDirectoryOverride(directory);
-    ASSERT_EQ(kOpenOk, engine_->OpenDictionarySet(Direction::englishGerman));
-  }
-  int Save(const std::string& keyword, const std::string& text) {
-    if (!Select(keyword)) return -1;
-    engine_->ShowEntry(0);
-    engine_->EditPane(text);
-    return engine_->SaveEntry();
-  }
-  // The entry's state and shown text; state 0 when the keyword is not in the index.
-  std::pair<EntryState, std::string> Entry(const std::string& keyword) {
-    if (!Select(keyword)) return {EntryState{}, ""};
-    const EntryState state = engine_->rows()[*engine_->selectedRow()].state;
-    engine_->ShowEntry(0);
-    return {state, engine_->pane().text};
-  }
   void ForEachKillPoint(const std::function<void(const std::string&, int, bool)>& check);
   // LOCCHKFIL on one file of the data set: no damage; the kinds of leftover it names (the
   // words before the colon of each report line) are added to kinds.

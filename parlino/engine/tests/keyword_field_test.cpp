@@ -48,6 +48,24 @@ TEST(KeyForm, KeywordFieldLowersTheFirstFiveUnlessAnUmlautLeads) {
   EXPECT_EQ("House", KeywordFromField(" House."));
 }
 
+TEST(KeyForm, ProofingSearchesLowerTheFirstFiveAndOnlyTheSynonymSearchTrims) {
+  struct Case {
+    std::string field;
+    std::string synonyms;
+    std::string others;
+  } cases[] = {
+      {"Haus", "haus", "haus"},
+      {" H?us* ", "h?us*", " h?us* "},
+      {"\xC4PFEL", "\xE4pfel", "\xE4pfel"},  // an umlaut is lowered like any letter
+      {"HOUSEHOLD.", "houseHOLD", "houseHOLD."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.synonyms, ProofingTextFromField(c.field, true)) << c.field;
+    EXPECT_EQ(c.others, ProofingTextFromField(c.field, false)) << c.field;
+  }
+  EXPECT_EQ(std::string(49, 'a'), ProofingTextFromField(std::string(60, 'a'), false));
+}
+
 TEST(KeyForm, FoundKeysAreCutAtFiftyAndLoseTheirPadding) {
   EXPECT_EQ("house", TrimFoundKey(MakeKeyBuffer("house")));
   const std::string longKey(70, 'x');

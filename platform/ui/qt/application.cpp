@@ -1,11 +1,13 @@
 // Starting the window system over Qt: the application object (unless the host made one),
-// the input routing and the platform's message boxes behind the kernel's message-box service.
+// the input routing, the platform's message boxes behind the kernel's message-box service,
+// and the fonts the Windows settings file registers.
 #include "platform/ui/application.h"
 
 #include <QApplication>
 #include <QSessionManager>
 
 #include "platform/kernel/message_box.h"
+#include "platform/ui/drawing.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/qt/input_routing.h"
 #include "platform/ui/qt/message_box_backend.h"
@@ -38,6 +40,7 @@ void start_window_system() {
     if (!query_end_session()) manager.cancel();
   });
   install_message_box_backend(&qt::platform_message_box());
+  load_registered_fonts();
   started() = true;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/kernel/cp1252.h"
+#include "platform/ui/accelerators.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/qt/control_signals.h"
@@ -104,13 +105,18 @@ bool route_key(Window window, const QKeyEvent* event) {
   const bool alt = event->modifiers().testFlag(Qt::AltModifier);
   const LParam repeat = make_long(1, 0);
   if (key != 0) {
-    Routing routing(window, alt ? kWmSysKeyDown : kWmKeyDown, event->modifiers());
+    const Message message = alt ? kWmSysKeyDown : kWmKeyDown;
+    Routing routing(window, message, event->modifiers());
+    // Before any window sees the key, the running loop's accelerators may take it.
+    if (detail::loop_accelerator_takes(message, key)) return true;
     routing.send(key, repeat);
     if (routing.characters_consumed()) return true;
   }
   for (const char character : characters) {
     if (!is_window(window)) break;
-    Routing routing(window, alt ? kWmSysChar : kWmChar, event->modifiers());
+    const Message message = alt ? kWmSysChar : kWmChar;
+    Routing routing(window, message, event->modifiers());
+    if (detail::loop_accelerator_takes(message, static_cast<unsigned char>(character))) continue;
     routing.send(static_cast<unsigned char>(character), repeat);
   }
   return true;

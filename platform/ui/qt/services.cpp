@@ -3,9 +3,11 @@
 #include <QColorDialog>
 #include <QCursor>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <map>
@@ -117,12 +119,31 @@ Cursor set_cursor(Cursor cursor) {
   return previous;
 }
 
+namespace {
+
+// Qt's chooser has no closed part: the widgets that define custom colours are hidden
+// instead (found by class, as Qt keeps them private), and so are its buttons outside the
+// OK/Cancel box (add to custom colours, pick from the screen).
+void hide_custom_colour_definition(QColorDialog& dialog) {
+  for (QWidget* child : dialog.findChildren<QWidget*>()) {
+    const QByteArray name = child->metaObject()->className();
+    const bool defines = name.endsWith("QColorPicker") || name.endsWith("QColorLuminancePicker") ||
+                         name.endsWith("QColorShower");
+    const bool extra_button =
+        qobject_cast<QPushButton*>(child) != nullptr && qobject_cast<QDialogButtonBox*>(child->parentWidget()) == nullptr;
+    if (defines || extra_button) child->hide();
+  }
+}
+
+}  // namespace
+
 std::optional<Colour> choose_colour(Window owner, ColourChoice& choice) {
   for (int i = 0; i < 16; ++i)
     QColorDialog::setCustomColor(i, qt::to_qcolor(choice.custom[static_cast<std::size_t>(i)]));
   QColorDialog dialog(qt::to_qcolor(choice.current), qt::widget_of(owner));
   dialog.setOption(QColorDialog::DontUseNativeDialog);
   dialog.setObjectName(QStringLiteral("colour_chooser"));
+  if (choice.full_open_prevented) hide_custom_colour_definition(dialog);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   for (int i = 0; i < 16; ++i) {
     const QColor custom = QColorDialog::customColor(i);

@@ -62,7 +62,8 @@ void OwnerDrawButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   std::uint32_t state = 0;
   if (isDown()) state |= kOdsSelected;
-  if (!isEnabled()) state |= kOdsDisabled;
+  // The button's own state: a modal dialog disabling the window leaves its buttons' faces.
+  if (!isEnabledTo(parentWidget())) state |= kOdsDisabled;
   if (hasFocus()) state |= kOdsFocus;
   send_draw_item(window, painter, kOdtButton, 0, state, rect(), 0);
 }

@@ -205,6 +205,10 @@ void set_enabled(Window window, bool enabled) {
   if (QWidget* widget = widget_of(window)) widget->setEnabled(enabled);
 }
 
+void invalidate(Window window) {
+  if (QWidget* widget = widget_of(window)) widget->update();
+}
+
 bool enabled(Window window) {
   QWidget* widget = widget_of(window);
   return widget != nullptr && widget->isEnabled();

@@ -242,5 +242,20 @@ TEST_F(Dialogs, AnOwnerDrawnButtonAsksItsParentToDrawWithTheSystemsRequest) {
   destroy_window(dialog);
 }
 
+TEST_F(Dialogs, AnInvalidatedOwnerDrawnButtonDrawsAgainOnceTheMessagesAreDone) {
+  const Window dialog = create_dialog(kDialog, Window::none, recording_procedure);
+  show_window(dialog, true);
+  testing::pump();
+  const Window button = dialog_item(dialog, 1020);
+  const int before = g_draw_requests;
+  testing::pump();
+  ASSERT_EQ(g_draw_requests, before) << "nothing else asks for a drawing";
+  invalidate_window(button);
+  EXPECT_EQ(g_draw_requests, before) << "not while the caller runs";
+  testing::pump();
+  EXPECT_GT(g_draw_requests, before);
+  destroy_window(dialog);
+}
+
 }  // namespace
 }  // namespace platform::ui

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QMenu>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -117,6 +118,31 @@ TEST_F(Services, TheColourChooserStartsFromTheColoursHandedIn) {
     if (auto* chooser = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) chooser->reject();
   });
   EXPECT_EQ(choose_colour(dialog_, choice), std::nullopt);
+}
+
+TEST_F(Services, TheColourChoosersFullPartShowsUnlessPrevented) {
+  for (bool prevented : {false, true}) {
+    ColourChoice choice;
+    choice.full_open_prevented = prevented;
+    std::vector<QString> visible;
+    QTimer::singleShot(0, [&visible] {
+      auto* chooser = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+      if (chooser == nullptr) return;
+      for (QWidget* child : chooser->findChildren<QWidget*>()) {
+        const QString name = QString::fromLatin1(child->metaObject()->className());
+        auto* button = qobject_cast<QPushButton*>(child);
+        if (child->isVisible() && (name.endsWith("QColorPicker") || button != nullptr))
+          visible.push_back(button != nullptr ? button->text() : name);
+      }
+      chooser->accept();
+    });
+    EXPECT_TRUE(choose_colour(dialog_, choice).has_value());
+    const bool picker = std::find_if(visible.begin(), visible.end(), [](const QString& shown) {
+                          return shown.endsWith("QColorPicker");
+                        }) != visible.end();
+    EXPECT_EQ(picker, !prevented);
+    EXPECT_EQ(visible.size(), prevented ? 2u : 5u) << prevented;  // OK, Cancel (+ picker, add, pick screen)
+  }
 }
 
 TEST_F(Services, MessageBoxesAnswerTheButtonPressed) {

@@ -5,11 +5,13 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "dialog_script.h"
 #include "platform/kernel/cp1252.h"
 #include "platform/kernel/file_services.h"
+#include "platform/ui/accelerators.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/edit_case.h"
@@ -212,6 +214,47 @@ TEST_F(SetupDialogs, CancelAtTheDiskPromptEndsWithItsMessageAndNoSettings) {
   EXPECT_EQ(messages, std::vector<std::string>{"The Installation was cancelled!"});
   EXPECT_EQ(settings("Morvenhal", "PARLINO-ED"), "<missing>");
   EXPECT_TRUE(fs::exists(platform::resolve_path(ui::apply_edit_case(ui::kEsUppercase, install_dir())) + "/engdeu.atx"));
+}
+
+// The main window's procedure behind a recorder of its commands; a posted message runs the
+// test's keys inside the loop.
+constexpr ui::Message kRunKeys = ui::kWmUser + 1;
+ui::WindowProcedure g_main_procedure = nullptr;
+std::vector<std::pair<ui::WParam, std::uint32_t>> g_main_commands;
+std::function<void()> g_keys;
+
+ui::LResult recording_main_window(ui::Window window, ui::Message message, ui::WParam word, ui::LParam value) {
+  if (message == ui::kWmCommand) g_main_commands.emplace_back(word, ui::high_word(value));
+  if (message == kRunKeys) g_keys();
+  return ui::call_window_procedure(g_main_procedure, window, message, word, value);
+}
+
+TEST_F(SetupDialogs, F3InTheLoopWithSetupAccIsCommandThreeWhichNothingHandles) {
+  register_setup_accelerators();
+  ASSERT_TRUE(ui::register_window_class(kMainWindowClass, MAINWNDPROC) ||
+              ui::registered_class_procedure(kMainWindowClass) != nullptr);
+  const ui::Window main_window =
+      ui::create_window(kMainWindowClass, kMainWindowCaption, ui::kWsPopup, {0, 0, 100, 100}, ui::Window::none, 0);
+  g_main_procedure = ui::set_window_procedure(main_window, recording_main_window);
+  g_main_commands.clear();
+  // A modeless message dialog to type into: a modal one's own loop would translate nothing.
+  MessageRequest request{"F3", kNoHelp};
+  const ui::Window typed_into = ui::create_dialog(template_name(SetupDialog::message, SetupLanguage::german),
+                                                  ui::Window::none, MSGHILFEBOX, reinterpret_cast<ui::LParam>(&request));
+  ASSERT_NE(typed_into, ui::Window::none);
+  ui::show_window(typed_into, true);
+  bool alive_after_f3 = false;
+  g_keys = [&] {
+    ui::testing::press_key(ui::dialog_item(typed_into, kIdOk), Qt::Key_F3);
+    alive_after_f3 = ui::is_window(main_window) && ui::is_window(typed_into);
+    ui::destroy_window(typed_into);
+    ui::post_message(main_window, ui::kWmClose);
+  };
+  ui::post_message(main_window, kRunKeys);
+  EXPECT_EQ(ui::run_message_loop(main_window, ui::load_accelerators("SetupAcc")), 0);
+  EXPECT_TRUE(alive_after_f3);
+  EXPECT_EQ(g_main_commands, (std::vector<std::pair<ui::WParam, std::uint32_t>>{{kF3Command, 1}}));
+  EXPECT_FALSE(ui::is_window(main_window));
 }
 
 TEST_F(SetupDialogs, TheMainWindowEndsTheLoopWhenDestroyed) {

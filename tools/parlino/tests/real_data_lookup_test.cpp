@@ -1,6 +1,6 @@
 // `parlino lookup` on the real FreeDict data: the headwords that once were unreachable or
 // answered with another keyword's entry, looked up as a user types them and as FreeDict's
-// index writes them. The data set is built from the index lines of these words only, and of
+// index writes them, and inflected words found by their stems. The data set is built from the index lines of these words only, and of
 // the keywords that trimming once made of them ("pass" of "passé", "MP" of "MP3").
 #include <gtest/gtest.h>
 
@@ -20,7 +20,9 @@ const fs::path kDictd = "/usr/share/dictd";
 struct Case {
   const char* typed;
   int exitCode;
-  const char* title;  // the first line printed, or the start of the not-found note
+  const char* title;            // the first line printed, or the start of the not-found note
+  const char* note = nullptr;   // all that standard error says beside an entry, when checked
+  const char* options = "";
 };
 
 class RealDataLookup : public ::testing::Test {
@@ -48,12 +50,19 @@ class RealDataLookup : public ::testing::Test {
     return RunShell("PARLINO_WINDIR='" + (root_ / "windows").string() + "' '" + PARLINO_CLI + "' " + args, root_);
   }
 
+  Outcome LookUp(const std::string& typed, const std::string& options = "") {
+    return Run("lookup --lang en --direction " + direction_ + " --dir '" + (root_ / "data").string() + "' " + options +
+               " -- '" + typed + "'");
+  }
+
   void Expect(const Case& c) {
-    const Outcome outcome = Run("lookup --lang en --direction " + direction_ + " --dir '" + (root_ / "data").string() +
-                                "' -- '" + c.typed + "'");
+    const Outcome outcome = LookUp(c.typed, c.options);
     EXPECT_EQ(c.exitCode, outcome.exitCode) << c.typed << "\n" << outcome.out << outcome.err;
     const std::string& shown = c.exitCode == 4 ? outcome.err : outcome.out;
     EXPECT_EQ(0u, shown.find(c.title)) << c.typed << "\n" << outcome.out << outcome.err;
+    if (c.note != nullptr && c.exitCode == 0) {
+      EXPECT_EQ(c.note, outcome.err) << c.typed;
+    }
   }
 
   parlino::testing::TempDir temp_;
@@ -100,6 +109,39 @@ TEST_F(RealDataLookup, GermanHeadwordsAreFoundWhateverTheirCase) {
       {"usw.", 0, "Dictionary entry [usw.]:\nusw. /"},
       {"1001 Nacht", 0, "Dictionary entry [1001 Nacht]:\n1001 Nacht /"},
       {"1001 nacht", 0, "Dictionary entry [1001 Nacht]:\n"},
+  };
+  for (const Case& c : cases) Expect(c);
+}
+
+TEST_F(RealDataLookup, AGermanWordThatIsNoKeywordShowsTheEntryOfItsStemSayingWhich) {
+  if (!Build("freedict-deu-eng", "de-en", {"haus", "kind", "häuser", "kinder"})) {
+    GTEST_SKIP() << "FreeDict packages not installed";
+  }
+  const Case cases[] = {
+      {"Häusern", 0, "Dictionary entry [Haus]:\nHaus /",
+       "parlino: \"Häusern\" is not a keyword; showing its stem: Häusern \u2192 Haus\n"},
+      {"Kindern", 0, "Dictionary entry [Kind]:\nKind /",
+       "parlino: \"Kindern\" is not a keyword; showing its stem: Kindern \u2192 Kind\n"},
+      // Keywords themselves, though hunspell knows stems of them.
+      {"Häuser", 0, "Dictionary entry [Häuser]:\nHäuser /", ""},
+      {"Kinder", 0, "Dictionary entry [Kinder]:\nKinder /", ""},
+      {"Häusern", 4, "parlino: \"Häusern\" is not a keyword; the keywords where it would stand:\n", nullptr,
+       "--exact"},
+      // A word hunspell does not know stays no keyword.
+      {"Hausxyz", 4, "parlino: \"Hausxyz\" is not a keyword"},
+  };
+  for (const Case& c : cases) Expect(c);
+}
+
+TEST_F(RealDataLookup, AnEnglishWordIsStemmedInEnglish) {
+  if (!Build("freedict-eng-deu", "en-de", {"look", "house"})) GTEST_SKIP() << "FreeDict packages not installed";
+  const Case cases[] = {
+      {"looked", 0, "Dictionary entry [look]:\nlook /",
+       "parlino: \"looked\" is not a keyword; showing its stem: looked \u2192 look\n"},
+      {"houses", 0, "Dictionary entry [house]:\nhouse /",
+       "parlino: \"houses\" is not a keyword; showing its stem: houses \u2192 house\n"},
+      // German stems are not asked for in this direction.
+      {"Häusern", 4, "parlino: \"Häusern\" is not a keyword"},
   };
   for (const Case& c : cases) Expect(c);
 }

@@ -35,7 +35,7 @@ class EntryEditing : public ::testing::Test {
   }
   void TearDown() override {
     if (host_.Dialog() == Window::none) return;
-    host_.WhenModalRuns([](Window question) { send_message(question, kWmCommand, kNo, 0); });
+    const testing::NextDialog discard([](Window question) { send_message(question, kWmCommand, kNo, 0); });
     host_.Click(kClose);
   }
   bool Enabled(int id) { return is_window_enabled(host_.Control(id)); }
@@ -43,9 +43,9 @@ class EntryEditing : public ::testing::Test {
   // Does what a person does and answers the question it asks; the question's text.
   std::string Answering(int answer, const std::function<void()>& action) {
     std::string asked;
-    host_.WhenModalRuns([&asked, answer](Window question) {
-      asked = window_text(dialog_item(question, 1017));
-      send_message(question, kWmCommand, static_cast<WParam>(answer), 0);
+    const testing::NextDialog question([&asked, answer](Window shown) {
+      asked = window_text(dialog_item(shown, 1017));
+      send_message(shown, kWmCommand, static_cast<WParam>(answer), 0);
     });
     action();
     return asked;

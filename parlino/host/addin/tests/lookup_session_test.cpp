@@ -251,10 +251,7 @@ TEST_F(LookupSession, TranslateTakesAHundredCharactersAndRefusesMoreOrNone) {
     SCOPED_TRACE(selection.length);
     send_message(host_.Control(kPane), kEmSetSel, 0, make_long(0, selection.length));
     std::string notice;
-    host_.WhenModalRuns([&notice](Window shown) {
-      notice = window_text(dialog_item(shown, 1017));
-      send_message(shown, kWmCommand, kIdOk, 0);
-    });
+    const auto confirm = testing::ConfirmNextMessage(notice);
     host_.Click(kTranslate);
     EXPECT_EQ(notice, selection.notice);
     EXPECT_EQ(std::filesystem::exists(host_.translationListPath()), *selection.notice == '\0');
@@ -275,10 +272,7 @@ TEST(LookupEdges, ADocumentSelectionOverFortyCharactersIsRefusedByLookUp) {
   cursor.setPosition(45, QTextCursor::KeepAnchor);
   document->setTextCursor(cursor);
   std::string notice;
-  host.WhenModalRuns([&notice](Window shown) {
-    notice = window_text(dialog_item(shown, 1017));
-    send_message(shown, kWmCommand, kIdOk, 0);
-  });
+  const auto confirm = testing::ConfirmNextMessage(notice);
   host.Click(kLookUp);
   EXPECT_EQ(notice, "The selected area may not contain more than 40 characters!");
   EXPECT_EQ(host.ControlText(kField), "house");

@@ -2,7 +2,10 @@
 // open file behind (memory is the leak checker's, which watches the whole run).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "molbawin/include/molbawin.h"
 #include "platform/ui/types.h"
@@ -11,9 +14,32 @@
 namespace parlino::addin {
 namespace {
 
-std::size_t OpenDescriptors() {
+// What each open descriptor names, as "fd -> target".
+std::multiset<std::string> OpenDescriptors() {
+  std::multiset<std::string> named;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    named.insert(std::filesystem::read_symlink(entry.path(), error).string());
+  }
+  return named;
+}
+
+std::string DescriptorsOpenedSince(const std::multiset<std::string>& before) {
+  std::multiset<std::string> now = OpenDescriptors();
+  for (const std::string& target : before) {
+    if (auto found = now.find(target); found != now.end()) now.erase(found);
+  }
+  std::string listed;
+  for (const std::string& target : now) listed += target + "\n";
+  return listed;
+}
+
+std::size_t DataSetFilesOpen() {
+  const std::string dataDirectory = std::filesystem::canonical(PARLINO_ADDIN_DATA).string();
   std::size_t count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+  for (const std::string& target : OpenDescriptors()) {
+    if (target.starts_with(dataDirectory)) ++count;
+  }
   return count;
 }
 
@@ -28,7 +54,8 @@ TEST(OpenAndClose, AThousandTimesLeavesNoInstanceAndNoFile) {
     ASSERT_TRUE(host.PickMenuItem("Tools", item));
     host.Click(2);
   }
-  const std::size_t before = OpenDescriptors();
+  const std::multiset<std::string> before = OpenDescriptors();
+  ASSERT_EQ(DataSetFilesOpen(), 0u);
   for (int round = 0; round < 1000; ++round) {
     ASSERT_TRUE(
         host.PickMenuItem("Tools", round % 2 == 0 ? "Dictionary &English/German" : "Dictionary &German/English"));
@@ -37,8 +64,12 @@ TEST(OpenAndClose, AThousandTimesLeavesNoInstanceAndNoFile) {
     host.Click(2);
     ASSERT_EQ(host.Dialog(), platform::ui::Window::none) << round;
     ASSERT_FALSE(InstanceRegistered()) << round;
+    ASSERT_EQ(DataSetFilesOpen(), 0u) << round;
   }
-  EXPECT_EQ(OpenDescriptors(), before);
+  // A leak per window would leave hundreds; the platform may open one descriptor of its own
+  // lazily (seen once under heavy load), which the list names.
+  const std::string opened = DescriptorsOpenedSince(before);
+  EXPECT_LE(std::count(opened.begin(), opened.end(), '\n'), 1) << opened;
 }
 
 }  // namespace

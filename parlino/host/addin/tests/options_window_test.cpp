@@ -73,7 +73,7 @@ TEST_P(OptionsWindow, ProposesTheDefaultsOkWritesWhatWasTypedAndCloseWritesNothi
     ASSERT_NE(lookup, Window::none);
 
     std::string caption, english, german, path;
-    host.WhenModalRuns([&](Window options) {
+    const testing::NextDialog okay([&](Window options) {
       caption = window_text(options);
       english = window_text(dialog_item(options, kEnglishName));
       german = window_text(dialog_item(options, kGermanName));
@@ -94,7 +94,7 @@ TEST_P(OptionsWindow, ProposesTheDefaultsOkWritesWhatWasTypedAndCloseWritesNothi
     EXPECT_EQ(Setting(ui::kKeyTranslateFile), host.translationListPath());
 
     // Closed without OK, the dialog writes nothing.
-    host.WhenModalRuns([&](Window options) {
+    const testing::NextDialog close([&](Window options) {
       german = window_text(dialog_item(options, kGermanName));
       Retype(options, kGermanName, "Alemannisch");
       Retype(options, kEnglishName, "English (UK)");

@@ -119,8 +119,10 @@ TEST(WholeSession, ALetterWrittenWithTheDictionary) {
 
   // A keyword of the user's own, added, written and saved.
   host.TypeInField("parlinoword");
-  host.WhenModalRuns([](Window question) { send_message(question, kWmCommand, kIdOk, 0); });
+  std::string addQuestion;
+  const auto confirmAdd = testing::ConfirmNextMessage(addQuestion);
   host.Click(kAdd);
+  EXPECT_EQ(addQuestion, "Do you want to add the keyword <parlinoword>?");
   EXPECT_EQ(host.ListRows().at(0), "parlinoword");
   host.TypeInPane(" - Wort aus Parlino");
   host.Click(kSave);
@@ -130,7 +132,7 @@ TEST(WholeSession, ALetterWrittenWithTheDictionary) {
   host.TypeInPane(" x");
   const std::string next = host.ListRows().at(1);
   std::string asked;
-  host.WhenModalRuns([&asked](Window question) {
+  const testing::NextDialog discard([&asked](Window question) {
     asked = window_text(dialog_item(question, 1017));
     send_message(question, kWmCommand, kIdCancel, 0);
   });
@@ -139,8 +141,10 @@ TEST(WholeSession, ALetterWrittenWithTheDictionary) {
   EXPECT_EQ(host.ControlText(kLabel), "Dictionary entry [" + next + "]:");
 
   // Copy takes the whole entry and closes the window.
-  host.WhenModalRuns([](Window notice) { send_message(notice, kWmCommand, kIdOk, 0); });
+  std::string copied;
+  const auto confirmCopy = testing::ConfirmNextMessage(copied);
   host.Click(kCopy);
+  EXPECT_EQ(copied, "The entire entry has been copied to the clipboard.");
   EXPECT_EQ(host.Dialog(), Window::none);
   EXPECT_THAT(clipboard_text().value_or(""), HasSubstr(next));
 

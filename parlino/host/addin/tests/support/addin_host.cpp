@@ -22,34 +22,28 @@ namespace parlino::addin::testing {
 
 using namespace platform::ui;
 
-namespace {
+NextDialog::NextDialog(std::function<void(Window dialog)> script) : timer_(std::make_unique<QTimer>()) {
+  constexpr int kPollMs = 10;
+  const Window before = platform::ui::testing::newest_dialog();
+  QObject::connect(timer_.get(), &QTimer::timeout, [this, before, script] {
+    const Window dialog = platform::ui::testing::newest_dialog();
+    if (dialog == Window::none || dialog == before) return;
+    timer_->stop();
+    ran_ = true;
+    script(dialog);
+    if (is_window(dialog) && platform::ui::testing::newest_dialog() == dialog) end_dialog(dialog, -99);
+  });
+  timer_->start(kPollMs);
+}
 
-constexpr int kModalPolls = 1000;
+NextDialog::~NextDialog() = default;
 
-void EndWhatIsLeftOpen(Window modal) {
-  QTimer::singleShot(0, [modal] {
-    if (!is_window(modal) || platform::ui::testing::newest_dialog() != modal) return;
-    QTest::keyClick(platform::ui::testing::widget(modal), Qt::Key_Escape);
-    QTimer::singleShot(0, [modal] {
-      if (is_window(modal) && platform::ui::testing::newest_dialog() == modal) end_dialog(modal, -99);
-    });
+std::unique_ptr<NextDialog> ConfirmNextMessage(std::string& text) {
+  return std::make_unique<NextDialog>([&text](Window box) {
+    text = window_text(dialog_item(box, 1017));
+    send_message(box, kWmCommand, kIdOk, 0);
   });
 }
-
-// Polls until a dialog other than the lookup window runs; a lookup window that went away
-// without one ends the polling.
-void PollForModal(Window lookup, std::function<void(Window)> script, int pollsLeft) {
-  if (!is_window(lookup)) return;
-  const Window modal = platform::ui::testing::newest_dialog();
-  if (modal == Window::none || modal == lookup) {
-    if (pollsLeft > 0) QTimer::singleShot(0, [lookup, script, pollsLeft] { PollForModal(lookup, script, pollsLeft - 1); });
-    return;
-  }
-  script(modal);
-  EndWhatIsLeftOpen(modal);
-}
-
-}  // namespace
 
 AddinHost::AddinHost(wordhost::HostLanguage language, const std::string& uiLanguage, TranslationList list) {
   setenv("PARLINO_WINDIR", directory_.path().c_str(), 1);
@@ -58,17 +52,26 @@ AddinHost::AddinHost(wordhost::HostLanguage language, const std::string& uiLangu
     settings::WriteSetting(settings::kSettingsSection, ui::kKeyTranslateFile, translationListPath());
   }
   if (!uiLanguage.empty()) settings::WriteSetting(settings::kSettingsSection, settings::kKeyLanguage, uiLanguage);
-  options_.configuration_path = QString::fromStdString(directory_.file("wordhost.ini"));
-  options_.startup_directory = QStringLiteral(PARLINO_STARTUP_DIR);
-  options_.proofing.forms_directory = WORDHOST_FORMS_DIR;
-  options_.language = language;
-  StartSession();
+  Start(QStringLiteral(PARLINO_STARTUP_DIR), language);
 }
 
-void AddinHost::StartSession() {
+AddinHost::AddinHost(const Installed& installation) {
+  setenv("PARLINO_WINDIR", installation.windowsDirectory.c_str(), 1);
+  Start(wordhost::configured_startup_directory(), wordhost::HostLanguage::english);
+}
+
+void AddinHost::Start(const QString& startupDirectory, wordhost::HostLanguage language) {
+  options_.configuration_path = QString::fromStdString(directory_.file("wordhost.ini"));
+  options_.startup_directory = startupDirectory;
+  options_.proofing.forms_directory = WORDHOST_FORMS_DIR;
+  options_.language = language;
+  Launch();
+}
+
+void AddinHost::Launch() {
   session_ = std::make_unique<wordhost::HostSession>(options_);
   session_->window().show();
-  session_->load_addins();
+  loadFailures_ = session_->load_addins();
   platform::ui::testing::pump();
 }
 
@@ -76,7 +79,7 @@ void AddinHost::Restart() {
   document_ = nullptr;
   session_.reset();
   platform::ui::testing::pump();
-  StartSession();
+  Launch();
 }
 
 AddinHost::~AddinHost() {
@@ -126,9 +129,7 @@ Window AddinHost::Dialog() const {
   for (Window w = focus; w != Window::none; w = parent_window(w)) {
     if (class_name(w) == kDialogClass) return w;
   }
-  // The focus may still be on its way back from a dialog that just closed.
-  const Window newest = platform::ui::testing::newest_dialog();
-  return dialog_item(newest, 1009) != Window::none ? newest : Window::none;
+  return platform::ui::testing::newest_dialog();
 }
 
 Window AddinHost::Control(int id) const { return dialog_item(Dialog(), id); }
@@ -171,11 +172,6 @@ void AddinHost::TypeInPane(const std::string& utf8) {
   platform::ui::testing::press_key(pane, Qt::Key_End, Qt::ControlModifier);
   platform::ui::testing::type_text(pane, utf8);
   platform::ui::testing::pump();
-}
-
-void AddinHost::WhenModalRuns(std::function<void(Window dialog)> script) {
-  const Window lookup = Dialog();
-  QTimer::singleShot(0, [lookup, script] { PollForModal(lookup, script, kModalPolls); });
 }
 
 void AddinHost::TypeInField(const std::string& utf8) {

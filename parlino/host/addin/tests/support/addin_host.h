@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "platform/ui/types.h"
@@ -16,6 +18,25 @@
 
 namespace parlino::addin::testing {
 
+// While it lives, runs `script` once on the next dialog that opens (polled, so that it is
+// found inside the loops of pop-up menus and other dialogs too); a dialog the script leaves
+// open is then ended with -99, so that no test can hang.
+class NextDialog {
+ public:
+  explicit NextDialog(std::function<void(platform::ui::Window dialog)> script);
+  ~NextDialog();
+  NextDialog(const NextDialog&) = delete;
+  NextDialog& operator=(const NextDialog&) = delete;
+  bool ran() const { return ran_; }
+
+ private:
+  std::unique_ptr<QTimer> timer_;
+  bool ran_ = false;
+};
+
+// A NextDialog for the add-in's notices and questions: the text into `text`, then OK (Yes).
+std::unique_ptr<NextDialog> ConfirmNextMessage(std::string& text);
+
 class AddinHost {
  public:
   enum class TranslationList { configured, unset };
@@ -23,12 +44,20 @@ class AddinHost {
   // "TranslateFile" setting names translationListPath() or is left unset.
   explicit AddinHost(wordhost::HostLanguage language = wordhost::HostLanguage::english,
                      const std::string& uiLanguage = "", TranslationList list = TranslationList::configured);
+  // The host as it starts over an installation: the Windows directory's settings as setup
+  // left them, the add-ins of the start-up directory they name.
+  struct Installed {
+    std::string windowsDirectory;
+  };
+  explicit AddinHost(const Installed& installation);
   ~AddinHost();
   // Ends the host session and starts the next one over the same configuration and settings,
   // as a person quits the word processor and starts it again.
   void Restart();
 
   wordhost::HostSession& session() { return *session_; }
+  // The add-ins that did not load at start, "file: reason" each.
+  const std::vector<QString>& LoadFailures() const { return loadFailures_; }
   wordhost::MainWindow& window() { return session_->window(); }
   const parlino::testing::TempDir& directory() const { return directory_; }
   std::string translationListPath() const { return directory_.file("tralate.txt"); }
@@ -43,7 +72,8 @@ class AddinHost {
   // Triggers the Tools menu item with this text, as a click on it would.
   bool PickMenuItem(const QString& menu, const QString& item);
 
-  // The lookup window (none when it is not open) and its controls.
+  // The lookup window (the dialog holding the focus, else the newest dialog; none when
+  // there is none) and its controls.
   platform::ui::Window Dialog() const;
   platform::ui::Window Control(int id) const;
   std::string ControlText(int id) const;  // cp1252
@@ -57,18 +87,16 @@ class AddinHost {
   void ClickListRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   // Types at the end of the entry pane's text.
   void TypeInPane(const std::string& utf8);
-  // Runs `script` on the next modal dialog over the lookup window (a notice, a question, the
-  // options) once its loop runs; a dialog still open afterwards gets Escape, then is ended
-  // with -99. Nothing happens when no such dialog comes within a few event rounds.
-  void WhenModalRuns(std::function<void(platform::ui::Window dialog)> script);
 
  private:
-  void StartSession();
+  void Start(const QString& startupDirectory, wordhost::HostLanguage language);
+  void Launch();
 
   parlino::testing::TempDir directory_;
   wordhost::SessionOptions options_;
   std::unique_ptr<wordhost::HostSession> session_;
   wordhost::DocumentWindow* document_ = nullptr;
+  std::vector<QString> loadFailures_;
 };
 
 }  // namespace parlino::addin::testing

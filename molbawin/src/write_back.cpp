@@ -1,0 +1,53 @@
+#include "write_back.h"
+
+#include "errors.h"
+#include "file_io.h"
+#include "file_number.h"
+#include "instance.h"
+#include "node_cache.h"
+#include "os_file.h"
+
+namespace molbawin {
+
+std::int16_t hold_writes(std::int16_t file_number) {
+  clear_error();
+  FileControlBlock* file = resolve_file(file_number);
+  if (file == nullptr) return current().error_code;
+  FileControlBlock& host = file->physical();
+  if (!host.is_index() || host.uses_locks()) return set_error(MOLBA_ERR_WRONG_FILE_TYPE);
+  if (check_writable(host) != MOLBA_OK) return current().error_code;
+  host.write_back = true;
+  return MOLBA_OK;
+}
+
+std::int16_t write_back_file(FileControlBlock& file) {
+  FileControlBlock& host = file.physical();
+  if (!host.write_back) return MOLBA_OK;
+  // Nodes before the headers that lead to them.
+  const auto last = static_cast<std::int16_t>(host.file_number + host.header.nmembers);
+  if (const std::int16_t error = write_file_nodes(host.file_number, last); error != MOLBA_OK) return error;
+  IsamInstance& instance = current();
+  for (std::int16_t number = host.file_number; number <= last; ++number) {
+    if (const std::int16_t error = write_held_header(*instance.slot(number)); error != MOLBA_OK) return error;
+  }
+  return MOLBA_OK;
+}
+
+std::int16_t end_write_back(FileControlBlock& file) {
+  if (!file.write_back) return MOLBA_OK;
+  if (const std::int16_t error = write_back_file(file); error != MOLBA_OK) return error;
+  if (const std::int16_t error = commit_file(file); error != MOLBA_OK) return set_error(error);
+  file.write_back = false;
+  return MOLBA_OK;
+}
+
+std::int16_t flush_file(std::int16_t file_number) {
+  clear_error();
+  FileControlBlock* file = resolve_file(file_number);
+  if (file == nullptr) return current().error_code;
+  FileControlBlock& host = file->physical();
+  if (const std::int16_t error = write_back_file(host); error != MOLBA_OK) return set_error(error);
+  return set_error(commit_file(host));
+}
+
+}  // namespace molbawin

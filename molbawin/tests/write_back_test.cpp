@@ -1,0 +1,181 @@
+// An index that holds its writes back (LOCHLDFIL) writes nodes and header only at eviction,
+// LOCFLSFIL or close: the file it leaves is byte for byte the one that writing every change
+// through leaves, whatever the cache size, the order of the keys and the deletions;
+// LOCFLSFIL leaves a sound index on disk mid-way and commits it; a write-back that fails is
+// reported and can be done again; only an index open exclusively for writing holds writes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "molbawin.h"
+#include "support/file_layer_support.h"
+
+namespace {
+
+constexpr int kKeyLength = 20;
+constexpr int kKeys = 1500;
+
+std::string key_of(int n) { return file_layer_test::numbered_key("wb", n, 5, kKeyLength); }
+
+struct Build {
+  const char* name;
+  std::int16_t node_buffers;
+  bool shuffled;
+  std::uint16_t split_rule;
+};
+
+const Build kBuilds[] = {
+    {"ascending, 12 buffers", 12, false, MOLBA_ADD_ASCENDING},
+    {"ascending, 400 buffers", 400, false, MOLBA_ADD_ASCENDING},
+    {"shuffled, 12 buffers", 12, true, MOLBA_ADD_HALVES},
+    {"shuffled, 400 buffers", 400, true, MOLBA_ADD_HALVES},
+};
+
+std::vector<int> key_order(bool shuffled) {
+  std::vector<int> order(kKeys);
+  for (int i = 0; i < kKeys; ++i) order[static_cast<std::size_t>(i)] = i + 1;
+  if (shuffled) std::shuffle(order.begin(), order.end(), std::mt19937(17));
+  return order;
+}
+
+// The keys, then every seventh deleted again; 0 or the first error.
+int add_and_delete(const Build& build) {
+  for (int n : key_order(build.shuffled)) {
+    if (const int error = LOCADDKEY(0, key_of(n).data(), static_cast<std::uint32_t>(n), build.split_rule)) return error;
+  }
+  for (int n = 7; n <= kKeys; n += 7) {
+    if (const int error = LOCDELCHK(0, key_of(n).data(), static_cast<std::uint32_t>(n))) return error;
+  }
+  return 0;
+}
+
+class WriteBackTest : public file_layer_test::FileLayerTest {
+ protected:
+  int create(const std::string& name) {
+    return LOCCREIDX(0, path(name).c_str(), kKeyLength, MOLBA_KEY_PLAIN, MOLBA_UNIQUE_KEYS, 0, 3072, 0);
+  }
+  // A new index that holds its writes back.
+  void create_holding(const std::string& name) {
+    ASSERT_EQ(0, create(name));
+    ASSERT_EQ(0, LOCHLDFIL(0));
+  }
+  // An instance of its own with the build's cache; the fixture's comes back at the end.
+  void with_cache(std::int16_t node_buffers, const std::function<void()>& body) {
+    void* fixture = GETMOLBAGV();
+    ASSERT_EQ(0, REGMOLBA("WRITEBACK"));
+    ASSERT_EQ(0, LOCINTREEX(node_buffers, 5, 12, 8, 64, 0, 0, 0, 0, 0, 0));
+    body();
+    UNRMOLBA("WRITEBACK");
+    SETMOLBAGV(fixture);
+  }
+  // The index as writing through leaves it.
+  void build_written_through(const Build& build, const std::string& name) {
+    ASSERT_EQ(0, create(name));
+    ASSERT_EQ(0, add_and_delete(build));
+    ASSERT_EQ(0, LOCCLSFIL(0, 0));
+  }
+};
+
+TEST_F(WriteBackTest, AnIndexBuiltWithWritesHeldBackIsTheOneWritingThroughLeaves) {
+  for (const Build& build : kBuilds) {
+    SCOPED_TRACE(build.name);
+    with_cache(build.node_buffers, [&] {
+      build_written_through(build, "through.idx");
+      create_holding("held.idx");
+      const int writes_before = faults_.calls.writes;
+      ASSERT_EQ(0, add_and_delete(build));
+      // With room for every node, far fewer writes than keys: nodes and header wait in memory.
+      if (build.node_buffers > 100) {
+        EXPECT_LT(faults_.calls.writes - writes_before, kKeys / 2);
+      }
+      ASSERT_EQ(0, LOCCLSFIL(0, 0));
+      EXPECT_TRUE(file_layer_test::read_file(path("held.idx")) == file_layer_test::read_file(path("through.idx")));
+    });
+    std::filesystem::remove(path("through.idx"));
+    std::filesystem::remove(path("held.idx"));
+  }
+}
+
+// After LOCFLSFIL a copy of the file is a sound index holding every key added so far, and
+// the file is committed; the build then goes on.
+TEST_F(WriteBackTest, AFlushLeavesASoundCommittedIndexMidWay) {
+  create_holding("held.idx");
+  for (int n = 1; n <= kKeys; ++n) ASSERT_EQ(0, LOCADDKEY(0, key_of(n).data(), n, MOLBA_ADD_ASCENDING));
+  const int commits_before = faults_.calls.commits;
+  ASSERT_EQ(0, LOCFLSFIL(0));
+  EXPECT_EQ(commits_before + 1, faults_.calls.commits);
+  file_layer_test::write_file(path("copy.idx"), file_layer_test::read_file(path("held.idx")));
+  ASSERT_EQ(0, LOCOPNFIL(1, path("copy.idx").c_str(), MOLBA_READONLY));
+  char report[1024] = {};
+  EXPECT_EQ(0, LOCCHKFIL(1, report, sizeof report)) << report;
+  EXPECT_STREQ("no problems found\n", report);
+  for (int n = 1; n <= kKeys; ++n) ASSERT_EQ(static_cast<std::uint32_t>(n), LOCEQLKEY(1, key_of(n).data())) << n;
+  ASSERT_EQ(0, LOCCLSFIL(1, 0));
+  ASSERT_EQ(0, LOCADDKEY(0, key_of(kKeys + 1).data(), kKeys + 1, MOLBA_ADD_ASCENDING));
+  ASSERT_EQ(0, LOCCLSFIL(0, 0));
+  ASSERT_EQ(0, LOCOPNFIL(0, path("held.idx").c_str(), MOLBA_READONLY));
+  EXPECT_EQ(static_cast<std::uint32_t>(kKeys + 1), LOCEQLKEY(0, key_of(kKeys + 1).data()));
+  ASSERT_EQ(0, LOCCLSFIL(0, 0));
+}
+
+// LOCFLSFIL on a file that writes through commits it; a free slot is refused. A shared
+// index and a data file do not hold their writes.
+TEST_F(WriteBackTest, AFlushCommitsEveryOpenFile) {
+  ASSERT_EQ(0, create("shared.idx"));
+  ASSERT_EQ(0, LOCCLSFIL(0, 0));
+  ASSERT_EQ(0, LOCOPNFIL(0, path("shared.idx").c_str(), MOLBA_SHARED));
+  EXPECT_EQ(MOLBA_ERR_WRONG_FILE_TYPE, LOCHLDFIL(0));
+  ASSERT_EQ(0, LOCCREDAT(2, path("data.dat").c_str(), 30, 1024, MOLBA_PERMANENT | MOLBA_VARIABLE));
+  EXPECT_EQ(MOLBA_ERR_WRONG_FILE_TYPE, LOCHLDFIL(2));
+  ASSERT_EQ(0, LOCCLSFIL(2, 0));
+  ASSERT_EQ(0, LOCADDKEY(0, key_of(1).data(), 1, MOLBA_ADD_HALVES));
+  const int commits_before = faults_.calls.commits;
+  EXPECT_EQ(0, LOCFLSFIL(0));
+  EXPECT_EQ(commits_before + 1, faults_.calls.commits);
+  faults_.commit_failure = {0, 1, platform::kDosWriteFault};
+  EXPECT_EQ(MOLBA_ERR_COMMIT, LOCFLSFIL(0));
+  EXPECT_EQ(platform::kDosWriteFault, SIOMOLBA());
+  ASSERT_EQ(0, LOCCLSFIL(0, 0));
+  EXPECT_EQ(MOLBA_ERR_NOT_ACTIVE, LOCFLSFIL(0));
+}
+
+// A close whose write-back fails reports the error and keeps the file open with what it
+// holds; the next close writes it all.
+TEST_F(WriteBackTest, AFailedWriteBackIsReportedAndDoneAgain) {
+  const Build build = kBuilds[2];
+  build_written_through(build, "through.idx");
+  create_holding("held.idx");
+  ASSERT_EQ(0, add_and_delete(build));
+  faults_.write_failure = {3, INT_MAX, platform::kDosDiskFull};
+  EXPECT_EQ(MOLBA_ERR_WRITE, LOCCLSFIL(0, 0));
+  faults_.write_failure = {};
+  ASSERT_EQ(0, LOCCLSFIL(0, 0));
+  EXPECT_TRUE(file_layer_test::read_file(path("held.idx")) == file_layer_test::read_file(path("through.idx")));
+}
+
+// When handles run short, an index that holds its writes keeps its handle (which keeps other
+// programs out while the file is behind); an index that writes through gives its handle up.
+TEST_F(WriteBackTest, AnIndexHoldingItsWritesKeepsItsHandle) {
+  instance().virtual_limit = 1;
+  for (const bool holding : {true, false}) {
+    SCOPED_TRACE(holding ? "holding" : "writing through");
+    const std::string index = holding ? "held.idx" : "through.idx";
+    ASSERT_EQ(0, LOCCREIDX(1, path(index).c_str(), kKeyLength, MOLBA_KEY_PLAIN, MOLBA_UNIQUE_KEYS, 0, 3072, 0));
+    if (holding) {
+      ASSERT_EQ(0, LOCHLDFIL(1));
+    }
+    ASSERT_EQ(0, LOCADDKEY(1, key_of(1).data(), 1, MOLBA_ADD_HALVES));
+    ASSERT_EQ(0, LOCCREDAT(2, path(holding ? "a.dat" : "b.dat").c_str(), 30, 1024, 0));
+    EXPECT_EQ(holding ? 'y' : 'v', slot(1).status);
+    ASSERT_EQ(0, LOCCLSFIL(2, 0));
+    ASSERT_EQ(0, LOCCLSFIL(1, 0));
+  }
+}
+
+}  // namespace
