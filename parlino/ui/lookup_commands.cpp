@@ -148,9 +148,8 @@ void KeywordFieldChanged() {
 void ListSelected() {
   if (key_held(kVkShift)) return;
   LookupState& state = Lookup();
-  // The row the person moved to; the list tells of the move before it marks the row, and the
-  // question may redraw the rows, so the row is chosen again after it.
-  const LResult row = send_dialog_item_message(state.window, kKeywordList, kLbGetCaretIndex);
+  // The question may redraw the rows, losing the row just chosen: it is chosen again after.
+  const LResult row = send_dialog_item_message(state.window, kKeywordList, kLbGetCurSel);
   OfferSave();
   send_dialog_item_message(state.window, kKeywordList, kLbSetCurSel, static_cast<WParam>(row));
   state.engine().SelectRow(row >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(row)) : std::nullopt);
