@@ -1,13 +1,27 @@
 # parlino_include_root(<target> <module directory or header>)
 # Gives target, and whatever links it, the module's include root: a directory in the build
-# tree that holds the module's directory (or the one header) alone, as a symbolic link at its
-# path in the tree. A target thus sees the headers of the modules it links and no others;
+# tree that holds the module's directory (or the one header) alone, at its path in the tree.
+# The directory holds a symbolic link to each entry of the module's directory except the
+# subdirectories that are modules of their own (with a CMakeLists.txt), which have roots of
+# their own. A target thus sees the headers of the modules it links and no others;
 # cmake/layers.txt says which those may be.
 function(parlino_include_root target module_dir)
   file(RELATIVE_PATH module ${PROJECT_SOURCE_DIR} ${module_dir})
   string(REPLACE "/" "." root_name ${module})
   set(root ${PROJECT_BINARY_DIR}/include_roots/${root_name})
-  if(NOT IS_SYMLINK ${root}/${module})
+  if(IS_DIRECTORY ${module_dir})
+    # A build tree made when a root was one link to the whole directory.
+    if(IS_SYMLINK ${root}/${module})
+      file(REMOVE ${root}/${module})
+    endif()
+    file(MAKE_DIRECTORY ${root}/${module})
+    file(GLOB entries CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE ${module_dir} ${module_dir}/*)
+    foreach(entry IN LISTS entries)
+      if(NOT EXISTS ${module_dir}/${entry}/CMakeLists.txt AND NOT IS_SYMLINK ${root}/${module}/${entry})
+        file(CREATE_LINK ${module_dir}/${entry} ${root}/${module}/${entry} SYMBOLIC)
+      endif()
+    endforeach()
+  elseif(NOT IS_SYMLINK ${root}/${module})
     get_filename_component(parent ${root}/${module} DIRECTORY)
     file(MAKE_DIRECTORY ${parent})
     file(CREATE_LINK ${module_dir} ${root}/${module} SYMBOLIC)

@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/kernel/byte_order.h"
 #include "platform/kernel/far_pointer.h"
 #include "platform/kernel/host_call_abi.h"
 #include "wordhost/document_window.h"
@@ -86,7 +87,7 @@ void rewrite_word(std::uint8_t* bytes, const std::array<platform::FarSegment, 3>
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   wordhost::HostSession& host = session();
   if (size < 7) return 0;
-  std::uint16_t selector = static_cast<std::uint16_t>(data[0] | (data[1] << 8));
+  std::uint16_t selector = platform::load_le16(data);
   std::uint16_t command = selector < 0x8000 ? kCommands[selector % kCommands.size()] : selector;
   std::uint16_t options = data[2];
   std::uint16_t count = data[3];

@@ -32,7 +32,8 @@ HostSession::HostSession(SessionOptions options)
     : options_(std::move(options)),
       proofing_(options_.proofing),
       window_(std::make_unique<MainWindow>(session_language(options_), options_.configuration_path, addins_)),
-      commands_(std::make_unique<HostCommands>(window_->workspace(), *window_, proofing_)) {
+      commands_(std::make_unique<HostCommands>(
+          options_.documents != nullptr ? *options_.documents : window_->workspace(), *window_, proofing_)) {
   commands_->install();
 }
 

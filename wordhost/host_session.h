@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "wordhost/addin_registry.h"
+#include "wordhost/document_backend.h"
 #include "wordhost/host_commands.h"
 #include "wordhost/main_window.h"
 #include "wordhost/proofing_tools.h"
@@ -20,6 +21,9 @@ struct SessionOptions {
   ProofingPaths proofing;
   // Chooses the host language over the configuration's and the environment's when set.
   std::optional<HostLanguage> language;
+  // Answers the document commands instead of the editor's own documents when set; it must
+  // outlive the session.
+  DocumentBackend* documents = nullptr;
 };
 
 class HostSession {

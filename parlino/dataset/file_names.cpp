@@ -15,4 +15,10 @@ std::string DataSetPath(std::string_view directory, std::string_view fileName) {
   return path;
 }
 
+std::string_view HostFileName(std::string_view fileName) { return fileName.substr(fileName.find_first_not_of('\\')); }
+
+std::filesystem::path DataSetFile(const std::filesystem::path& directory, std::string_view fileName) {
+  return directory / HostFileName(fileName);
+}
+
 }  // namespace parlino::dataset

@@ -135,17 +135,11 @@ class TemporaryDirectory {
 
 }  // namespace
 
-std::string_view HostFileName(std::string_view fileName) { return fileName.substr(fileName.find_first_not_of('\\')); }
-
-fs::path DataSetFile(const fs::path& directory, std::string_view fileName) {
-  return directory / HostFileName(fileName);
-}
-
 bool DataSetPresent(const fs::path& directory, Direction direction) {
   const dataset::DataSetFileNames names = dataset::FileNamesOf(direction);
   std::error_code error;
   for (std::string_view name : {names.keywordIndex, names.offsetFile, names.entryTextFile}) {
-    if (!fs::is_regular_file(DataSetFile(directory, name), error)) return false;
+    if (!fs::is_regular_file(dataset::DataSetFile(directory, name), error)) return false;
   }
   return true;
 }
@@ -166,16 +160,16 @@ BuildSummary BuildDataSet(const BuildOptions& options, ProgressBar& progress) {
     throw BuildError("a " + DirectionName(options.direction) + " data set exists in " + options.outDir.string() +
                      " (--replace overwrites it)");
   }
-  const std::string workPrefix = ".dictbuild-" + std::string(HostFileName(names.keywordIndex)) + "-";
+  const std::string workPrefix = ".dictbuild-" + std::string(dataset::HostFileName(names.keywordIndex)) + "-";
   RemoveInterruptedBuilds(options.outDir, workPrefix);
   TemporaryDirectory temporary(options.outDir / (workPrefix + std::to_string(::getpid())));
   BuildSummary summary;
   KeywordTable table;
   SourceTexts texts = ReadKeywords(options.source, options.direction, table, summary, progress);
-  const fs::path textPath = DataSetFile(temporary.Path(), names.entryTextFile);
-  const fs::path offsetPath = DataSetFile(temporary.Path(), names.offsetFile);
-  const fs::path indexPath = DataSetFile(temporary.Path(), names.keywordIndex);
-  const fs::path foldedPath = DataSetFile(temporary.Path(), dataset::FoldedIndexNameOf(options.direction));
+  const fs::path textPath = dataset::DataSetFile(temporary.Path(), names.entryTextFile);
+  const fs::path offsetPath = dataset::DataSetFile(temporary.Path(), names.offsetFile);
+  const fs::path indexPath = dataset::DataSetFile(temporary.Path(), names.keywordIndex);
+  const fs::path foldedPath = dataset::DataSetFile(temporary.Path(), dataset::FoldedIndexNameOf(options.direction));
   // The index needs only the keys: it is written while the texts are rendered, laid out
   // and compressed.
   std::vector<const std::string*> keys;
@@ -204,8 +198,9 @@ BuildSummary BuildDataSet(const BuildOptions& options, ProgressBar& progress) {
 
   for (std::string_view name :
        {names.entryTextFile, names.offsetFile, dataset::FoldedIndexNameOf(options.direction), names.keywordIndex}) {
-    fs::rename(DataSetFile(temporary.Path(), name), DataSetFile(options.outDir, name), error);
-    if (error) throw BuildError("cannot move " + std::string(HostFileName(name)) + " into " + options.outDir.string());
+    fs::rename(dataset::DataSetFile(temporary.Path(), name), dataset::DataSetFile(options.outDir, name), error);
+    if (error)
+      throw BuildError("cannot move " + std::string(dataset::HostFileName(name)) + " into " + options.outDir.string());
   }
   return summary;
 }

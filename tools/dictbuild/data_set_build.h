@@ -44,9 +44,4 @@ BuildSummary BuildDataSet(const BuildOptions& options, ProgressBar& progress);
 // Whether directory holds the direction's keyword index, offset file and entry text file.
 bool DataSetPresent(const std::filesystem::path& directory, dataset::Direction direction);
 
-// A data set file name without its leading backslash ("engdeu.idx").
-std::string_view HostFileName(std::string_view fileName);
-// The host path of one of the data set's file names ("\engdeu.idx") in directory.
-std::filesystem::path DataSetFile(const std::filesystem::path& directory, std::string_view fileName);
-
 }  // namespace parlino::dictbuild

@@ -2,26 +2,14 @@
 
 #include <zlib.h>
 
-#include <fstream>
-
 #include "platform/kernel/byte_order.h"
 #include "tools/dictbuild/build_error.h"
+#include "tools/dictbuild/check/whole_file.h"
 
 namespace parlino::dictbuild {
 namespace {
 
 constexpr std::size_t kCachedChunks = 16;
-
-std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) throw BuildError("cannot open " + path.string());
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(in.tellg()));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-    throw BuildError("cannot read " + path.string());
-  }
-  return bytes;
-}
 
 bool IsGzip(const std::vector<std::uint8_t>& bytes) {
   return bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B;
@@ -29,7 +17,8 @@ bool IsGzip(const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-DictText::DictText(const std::filesystem::path& path) : DictText(ReadWholeFile(path), path.string()) {}
+DictText::DictText(const std::filesystem::path& path)
+    : DictText(ReadWholeFile<std::vector<std::uint8_t>>(path), path.string()) {}
 
 DictText::DictText(std::vector<std::uint8_t> bytes, const std::string& name) : path_(name), file_(std::move(bytes)) {
   if (IsGzip(file_)) {

@@ -7,6 +7,7 @@
 #include "molbawin/include/molbawin.h"
 #include "parlino/dataset/folded_form.h"
 #include "parlino/dataset/key_form.h"
+#include "parlino/dataset/keyword_index.h"
 #include "tools/dictbuild/build_error.h"
 
 namespace parlino::dictbuild {
@@ -23,7 +24,7 @@ class BuilderInstance {
  public:
   BuilderInstance() {
     if (const int error = REGMOLBA(kInstanceName)) Fail("index", "REGMOLBA", error);
-    if (const int error = LOCINTREEX(12, 1, kNodeSectors, 0, 0, 0, 0, 0, 0, 0, 0)) {
+    if (const int error = LOCINTREEX(12, 1, dataset::kKeywordNodeSectors, 0, 0, 0, 0, 0, 0, 0, 0)) {
       UNRMOLBA(kInstanceName);
       Fail("index", "LOCINTREEX", error);
     }
@@ -64,7 +65,7 @@ void WriteKeywordIndex(const std::string& path, const std::vector<const std::str
   std::vector<std::pair<std::string_view, std::uint32_t>> numbered;
   numbered.reserve(keys.size());
   for (std::size_t i = 0; i < keys.size(); ++i) numbered.emplace_back(*keys[i], static_cast<std::uint32_t>(i + 1));
-  WriteIndex("keyword index", path, kKeyLength, kKeyType, numbered);
+  WriteIndex("keyword index", path, dataset::kKeywordKeyLength, dataset::kKeywordKeyType, numbered);
 }
 
 void WriteFoldedIndex(const std::string& path, const std::vector<const std::string*>& keys) {

@@ -1,11 +1,4 @@
-// The keyword index: a MOLBAWIN index file whose keys are the keywords in key form and
-// whose record position of each key is its OffsetRecord number.
-//
-// Key length 128: FreeDict's headwords reach 113 (English) and 128 (German) bytes at the
-// 99.99th percentile; what is longer are whole sentences filed as headwords, and 128 is
-// also as far as the engine pads the keys it builds. Leading-character and trailing-pad
-// compression (MOLBA_KEY_LEAD_COMPRESSION | MOLBA_KEY_TRAIL_COMPRESSION) make the long key cheap: a key is stored as
-// the bytes it does not share with its neighbour, without its padding.
+// Writes the keyword index (its key shape in parlino/dataset/keyword_index.h).
 #pragma once
 
 #include <cstddef>
@@ -17,9 +10,6 @@
 
 namespace parlino::dictbuild {
 
-inline constexpr std::int16_t kKeyLength = 128;
-inline constexpr std::int16_t kKeyType = MOLBA_KEY_LEAD_COMPRESSION | MOLBA_KEY_TRAIL_COMPRESSION;
-inline constexpr std::int16_t kNodeSectors = 12;  // 1536-byte nodes, as the add-in's instance uses
 // Every extension is committed to disk: 42 nodes at a time keep those commits rare
 // (about one per 4000 keys) within the 16-bit extension size.
 inline constexpr std::uint16_t kExtensionSize = 42 * 1536;

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "parlino/dataset/folded_form.h"
+#include "parlino/dataset/keyword_index.h"
 #include "parlino/phonetic/phonetic.h"
 #include "tools/dictbuild/build_error.h"
+#include "tools/dictbuild/check/whole_file.h"
 #include "tools/dictbuild/dict_text.h"
 #include "tools/dictbuild/dictd_index.h"
-#include "tools/dictbuild/index_writer.h"
 #include "tools/dictbuild/parallel_work.h"
 #include "tools/dictbuild/rendered_sense.h"
 #include "tools/dictbuild/source_definition.h"
@@ -24,16 +24,6 @@ namespace parlino::dictbuild {
 namespace {
 
 using dataset::Direction;
-
-std::string ReadTextFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) throw BuildError("cannot open " + path.string());
-  std::string text(static_cast<std::size_t>(in.tellg()), '\0');
-  in.seekg(0);
-  if (!in.read(text.data(), static_cast<std::streamsize>(text.size())))
-    throw BuildError("cannot read " + path.string());
-  return text;
-}
 
 // A definition the index points at, with the index words that point at it.
 struct IndexedDefinition {
@@ -97,7 +87,7 @@ std::optional<std::string> KeywordSpelling(std::string_view utf8, Spellings& spe
     ++spellings.unencodable;
   } else if (spelling.empty()) {
     ++spellings.empty;
-  } else if (spelling.size() > static_cast<std::size_t>(kKeyLength)) {
+  } else if (spelling.size() > static_cast<std::size_t>(dataset::kKeywordKeyLength)) {
     ++spellings.tooLong;
   } else {
     return spelling;
@@ -124,7 +114,7 @@ Spellings SpellingsOf(std::string_view text, const std::vector<std::string>& ind
   for (const std::string& word : indexWords) {
     Unencodable missing;
     const std::string encoded = EncodeCp1252(word, missing);
-    if (missing.count > 0 || encoded.size() > static_cast<std::size_t>(kKeyLength)) continue;
+    if (missing.count > 0 || encoded.size() > static_cast<std::size_t>(dataset::kKeywordKeyLength)) continue;
     const std::string wordFolded = dataset::FoldedForm(encoded);
     if (wordFolded.empty() || std::find(folded.begin(), folded.end(), wordFolded) != folded.end()) continue;
     spellings.fellBack = true;
@@ -137,7 +127,7 @@ Spellings SpellingsOf(std::string_view text, const std::vector<std::string>& ind
 
 SourceTexts ReadKeywords(const DictdSource& source, Direction direction, KeywordTable& table, BuildSummary& summary,
                          ProgressBar& progress) {
-  const auto definitions = DefinitionsOf(ParseDictdIndex(ReadTextFile(source.index)));
+  const auto definitions = DefinitionsOf(ParseDictdIndex(ReadWholeFile<std::string>(source.index)));
   if (definitions.empty()) throw BuildError(source.index.string() + " lists no definitions");
   const unsigned parts = WorkerThreads();
   std::vector<std::string> texts(definitions.size());

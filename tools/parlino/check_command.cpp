@@ -12,8 +12,8 @@
 #include "direction_option.h"
 #include "parlino/settings/shared_settings.h"
 #include "platform/kernel/file_services.h"
+#include "tools/dictbuild/check/data_set_check.h"
 #include "tools/dictbuild/data_set_build.h"
-#include "tools/dictbuild/data_set_check.h"
 
 namespace parlino::cli {
 namespace {

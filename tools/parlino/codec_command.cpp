@@ -16,8 +16,8 @@ namespace parlino::cli {
 
 namespace {
 
-constexpr std::size_t kMaxInput = 65000;
-constexpr std::int32_t kWorkSize = 65500;
+constexpr auto kMaxInput = static_cast<std::size_t>(codec::kMaxBlockBytes);
+constexpr std::int32_t kWorkSize = codec::kWorkAreaSize;
 
 const char kUsage[] =
     "usage: parlino codec compress --type 1|2|3\n"
@@ -83,7 +83,7 @@ const char* ExpandFailure(std::int32_t result) {
 
 int Expand(std::int32_t cap, const std::vector<std::uint8_t>& input) {
   // Capacities the codec refuses need no buffer; it rejects them before writing.
-  const std::size_t room = cap > 0 && cap <= static_cast<std::int32_t>(kMaxInput) ? cap : 0;
+  const std::size_t room = cap > 0 && cap <= static_cast<std::int32_t>(kMaxInput) ? static_cast<std::size_t>(cap) : 0;
   std::vector<std::uint8_t> text(room);
   std::vector<std::uint8_t> work(kWorkSize);
   const std::int32_t result = codec::ExpandBlock(text.data(), cap, input.data(),

@@ -14,9 +14,11 @@ std::string EscapedForTerminal(std::string_view utf8) {
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     const auto byte = static_cast<unsigned char>(utf8[i]);
-    // C1 controls are U+0080..U+009F: 0xC2 followed by 0x80..0x9F.
-    const bool c1 = byte == 0xC2 && i + 1 < utf8.size() && (static_cast<unsigned char>(utf8[i + 1]) & 0xE0) == 0x80;
-    const unsigned code = c1 ? static_cast<unsigned char>(utf8[++i]) : byte;
+    // C1 controls are U+0080..U+009F, escaped as their code point.
+    const platform::Utf8Sequence sequence = platform::read_utf8(utf8, i);
+    const bool c1 = sequence.valid && sequence.code_point >= 0x80 && sequence.code_point <= 0x9F;
+    if (c1) ++i;
+    const unsigned code = c1 ? static_cast<unsigned>(sequence.code_point) : byte;
     if (c1 || code < 0x20 || code == 0x7F) {
       out += "\\x";
       out += kHex[code >> 4];
@@ -45,11 +47,11 @@ std::string EntryTextToUtf8(std::string_view cp1252) {
 std::optional<std::string> KeywordFromUtf8(std::string_view utf8) { return platform::utf8_to_cp1252(utf8); }
 
 std::optional<std::string> EntryTextFromUtf8(std::string_view utf8) {
-  const auto code_points = platform::decode_utf8(utf8);
-  if (!code_points) return std::nullopt;
+  const auto codePoints = platform::decode_utf8(utf8);
+  if (!codePoints) return std::nullopt;
   std::string out;
-  out.reserve(code_points->size());
-  for (const char32_t c : *code_points) {
+  out.reserve(codePoints->size());
+  for (const char32_t c : *codePoints) {
     if (const auto code = phonetic::CodeOfSymbol(c)) {
       out.push_back(static_cast<char>(*code));
     } else if (const auto byte = platform::cp1252_byte_of(c)) {

@@ -267,6 +267,11 @@ void WriterDocuments::set_font_family(const QString& family) {
   });
 }
 
+uno::Reference<css::frame::XModel> WriterDocuments::active_model() const {
+  return guarded(*session_, state_->lost, uno::Reference<css::frame::XModel>(),
+                 [&] { return active_document(*session_, state_->last_document); });
+}
+
 bool WriterDocuments::writer_lost() const { return state_->lost || !session_->alive(); }
 
 bool WriterDocuments::reconnect(const WriterOptions& options, std::string& error) {

@@ -5,6 +5,8 @@
 // every operation does nothing (and has_document() is false) until reconnect().
 #pragma once
 
+#include <com/sun/star/frame/XModel.hpp>
+
 #include <QString>
 #include <memory>
 #include <string>
@@ -50,6 +52,9 @@ class WriterDocuments : public DocumentBackend {
   // Writer always wraps lines at the page margin; there is nothing to switch.
   void set_line_wrap(bool wrap) override;
   void set_font_family(const QString& family) override;
+
+  // The text document the commands act on; empty when there is none or Writer is gone.
+  css::uno::Reference<css::frame::XModel> active_model() const;
 
   // True once Writer went away (quit, crashed or killed) during the session.
   bool writer_lost() const;

@@ -2,6 +2,9 @@
 
 #include <zip.h>
 
+#include <QBuffer>
+#include <QPainter>
+
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -75,6 +78,37 @@ std::string item_node(const std::string& node_name, const WriterCommandItem& ite
          "</node>\n";
 }
 
+// Writer reads a toolbar picture as a Windows bitmap of 16 x 16 pixels, light magenta being
+// clear. A face of another size is centred on such a square (the add-ins' faces are 16 x 15).
+std::string small_image_hex(const QImage& face) {
+  constexpr int kSmall = 16;
+  QImage square(kSmall, kSmall, QImage::Format_RGB32);
+  square.fill(QColor(255, 0, 255));
+  const QImage fitted = face.width() > kSmall || face.height() > kSmall
+                            ? face.scaled(kSmall, kSmall, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                            : face;
+  QPainter(&square).drawImage((kSmall - fitted.width()) / 2, (kSmall - fitted.height()) / 2, fitted);
+  QByteArray bitmap;
+  QBuffer buffer(&bitmap);
+  buffer.open(QIODevice::WriteOnly);
+  square.save(&buffer, "BMP");
+  return bitmap.toHex().toUpper().toStdString();
+}
+
+std::string image_nodes(const std::vector<WriterCommandItem>& buttons) {
+  std::string images;
+  int index = 0;
+  for (const WriterCommandItem& button : buttons) {
+    ++index;
+    if (button.face.isNull()) continue;
+    images += "<node oor:name=\"" + std::string(kExtensionIdentifier) + ".face" + std::to_string(index) +
+              "\" oor:op=\"replace\">" + string_property("URL", command_url(button.command)) +
+              "<node oor:name=\"UserDefinedImages\"><prop oor:name=\"ImageSmall\" oor:type=\"xs:hexBinary\"><value>" +
+              small_image_hex(button.face) + "</value></prop></node></node>\n";
+  }
+  return images;
+}
+
 std::string addons_xcu(const WriterAddinUi& ui) {
   std::string menu_items;
   int index = 0;
@@ -96,7 +130,8 @@ std::string addons_xcu(const WriterAddinUi& ui) {
          string_property("Context", "com.sun.star.text.TextDocument") + "\n<node oor:name=\"Submenu\">\n" + menu_items +
          "</node>\n</node>\n</node>\n" + "<node oor:name=\"OfficeToolBar\">\n<node oor:name=\"" + id +
          ".toolbar\" oor:op=\"replace\">" + string_property("Title", writer_label(ui.toolbar_title)) + "\n" + buttons +
-         "</node>\n</node>\n" + "</node>\n</oor:component-data>\n";
+         "</node>\n</node>\n" + "<node oor:name=\"Images\">\n" + image_nodes(in_order(ui.toolbar_buttons)) +
+         "</node>\n</node>\n</oor:component-data>\n";
 }
 
 // The Basic that runs inside Writer: connect, send the name and a line end, close. A failed

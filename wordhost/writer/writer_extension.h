@@ -4,6 +4,7 @@
 // registered inside Writer, so our death cannot take Writer down.
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ struct WriterCommandItem {
   std::string command;  // a registered command name: letters, digits and '_'
   QString text;         // menu text, '&' before the access key; a button's text
   int position = 0;     // 1-based order among the items
+  QImage face;          // a button's picture; none: the text shows
 };
 
 struct WriterAddinUi {

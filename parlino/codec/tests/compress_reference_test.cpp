@@ -42,7 +42,7 @@ TEST(CompressReference, MatchesOnVariedInputsTypesAndWorkSizes) {
         return b;
       }(),
   };
-  const std::int32_t workSizes[] = {16384, 20001, 65500};
+  const std::int32_t workSizes[] = {kMinCompressWorkSize, 20001, kWorkAreaSize};
   for (int type = 1; type <= 3; ++type) {
     for (const Bytes& src : inputs) {
       for (std::int32_t workSize : workSizes) ExpectSameAsReference(type, src, 65000, workSize);
@@ -54,7 +54,7 @@ TEST(CompressReference, ClosesEarlyAtTheCapacityLikeThePlainCompressor) {
   const Bytes text = testing::EntryText(5000);
   for (int type = 1; type <= 3; ++type) {
     for (std::int32_t destCap : {0, 1, 2, 37, 500, 1999}) {
-      ExpectSameAsReference(type, text, destCap, 65500);
+      ExpectSameAsReference(type, text, destCap, kWorkAreaSize);
     }
   }
 }
@@ -66,7 +66,7 @@ TEST(CompressReference, FarMatchesUseTheHighByte) {
   const Bytes head = testing::EntryText(3000);
   std::copy(head.begin(), head.end(), src.begin());
   src.insert(src.end(), head.begin(), head.end());
-  for (int type = 1; type <= 3; ++type) ExpectSameAsReference(type, src, 65000, 65500);
+  for (int type = 1; type <= 3; ++type) ExpectSameAsReference(type, src, kMaxBlockBytes, kWorkAreaSize);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "molbawin/include/molbawin.h"
 #include "platform/kernel/testing/fault_injecting_file_services.h"
 #include "support/copied_data_set_fixture.h"
-#include "tools/dictbuild/data_set_check.h"
+#include "tools/dictbuild/check/data_set_check.h"
 
 namespace parlino::engine {
 namespace {
@@ -63,10 +63,10 @@ TEST_F(FullDiskOperationsTest, AFullDiskAtAnyWriteLeavesNoDamage) {
 
   struct Arming {
     const char* name;
-    platform::Fault platform::FaultInjectingFileServices::* fault;
+    platform::Fault platform::FaultInjectingFileServices::*fault;
     int times;
     int error;
-    int platform::FileCallCounts::* calls;
+    int platform::FileCallCounts::*calls;
     int fewestRuns;  // the operations make at least this many of those calls
   };
   const Arming armings[] = {
@@ -89,7 +89,7 @@ TEST_F(FullDiskOperationsTest, AFullDiskAtAnyWriteLeavesNoDamage) {
       fs::create_directory(copy);
       for (const std::string_view name :
            {names.keywordIndex, names.offsetFile, names.entryTextFile, names.userRecordFile}) {
-        fs::copy_file(Path(name), testing::HostPath(copy, name));
+        fs::copy_file(Path(name), dataset::DataSetFile(copy, name));
       }
       OpenAt(copy);
       {
@@ -103,8 +103,10 @@ TEST_F(FullDiskOperationsTest, AFullDiskAtAnyWriteLeavesNoDamage) {
       engine_.reset();
       user_.notices.clear();
 
-      EXPECT_EQ("", IsamDamage(kKeywordIndexFile, testing::HostPath(copy, names.keywordIndex), kIndexSharedPermanent));
-      EXPECT_EQ("", IsamDamage(kUserRecordFile, testing::HostPath(copy, names.userRecordFile), kUserFileShared));
+      EXPECT_EQ("", IsamDamage(kKeywordIndexFile, dataset::DataSetFile(copy, names.keywordIndex).string(),
+                               kIndexSharedPermanent));
+      EXPECT_EQ(
+          "", IsamDamage(kUserRecordFile, dataset::DataSetFile(copy, names.userRecordFile).string(), kUserFileShared));
       const dictbuild::CheckResult check = dictbuild::CheckDataSet(copy, Direction::englishGerman);
       EXPECT_TRUE(check.problems.empty()) << check.problems.front();
 

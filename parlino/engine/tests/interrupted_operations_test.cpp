@@ -14,7 +14,7 @@
 #include "platform/kernel/testing/forwarding_file_services.h"
 #include "support/copied_data_set_fixture.h"
 #include "testing/child_process.h"
-#include "tools/dictbuild/data_set_check.h"
+#include "tools/dictbuild/check/data_set_check.h"
 
 namespace parlino::engine {
 namespace {
@@ -73,7 +73,7 @@ void InterruptedOperationsTest::ForEachKillPoint(const std::function<void(const 
     fs::create_directory(copy);
     for (const std::string_view name :
          {names.keywordIndex, names.offsetFile, names.entryTextFile, names.userRecordFile}) {
-      fs::copy_file(Path(name), testing::HostPath(copy, name));
+      fs::copy_file(Path(name), dataset::DataSetFile(copy, name));
     }
     parlino::testing::ChildProcess child([&](parlino::testing::Channel&) {
       OpenAt(copy);
@@ -131,9 +131,10 @@ TEST_F(InterruptedOperationsTest, NoDamageBeyondNamedLeftoversWhereverTheProgram
   std::set<std::string> isamKinds;
   std::set<std::string> dataSetKinds;
   ForEachKillPoint([&](const std::string& copy, int at, bool completed) {
-    ExpectFileSound(kKeywordIndexFile, testing::HostPath(copy, names.keywordIndex), kIndexSharedPermanent, at,
+    ExpectFileSound(kKeywordIndexFile, dataset::DataSetFile(copy, names.keywordIndex).string(), kIndexSharedPermanent,
+                    at, isamKinds);
+    ExpectFileSound(kUserRecordFile, dataset::DataSetFile(copy, names.userRecordFile).string(), kUserFileShared, at,
                     isamKinds);
-    ExpectFileSound(kUserRecordFile, testing::HostPath(copy, names.userRecordFile), kUserFileShared, at, isamKinds);
     const dictbuild::CheckResult check = dictbuild::CheckDataSet(copy, Direction::englishGerman);
     EXPECT_TRUE(check.problems.empty()) << "kill at write " << at << ": " << check.problems.front();
     for (const std::string& leftover : check.leftovers) {

@@ -6,8 +6,8 @@
 #include "support/fixture.h"
 #include "support/temp_dir.h"
 #include "tools/dictbuild/build_error.h"
+#include "tools/dictbuild/check/data_set_reader.h"
 #include "tools/dictbuild/data_set_build.h"
-#include "tools/dictbuild/data_set_reader.h"
 #include "tools/dictbuild/index_writer.h"
 
 namespace parlino::dictbuild {
@@ -227,7 +227,7 @@ TEST(DataSetBuild, FailedBuildLeavesNoPartialDataSet) {
       {"malformed index line", index + "broken line\n", dict},
       {"empty index", "", dict},
       {"dict cut short", index, dict.substr(0, dict.size() / 2)},
-      {"not dictzip", index, std::string("\x1F\x8B\x08\x00garbage", 12)},
+      {"not dictzip", index, std::string("\x1F\x8B\x08\x00garbage\0", 12)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

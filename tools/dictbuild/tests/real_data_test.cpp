@@ -11,8 +11,8 @@
 #include "parlino/phonetic/phonetic.h"
 #include "support/fixture.h"
 #include "support/temp_dir.h"
-#include "tools/dictbuild/data_set_check.h"
-#include "tools/dictbuild/data_set_reader.h"
+#include "tools/dictbuild/check/data_set_check.h"
+#include "tools/dictbuild/check/data_set_reader.h"
 
 namespace parlino::dictbuild {
 namespace {

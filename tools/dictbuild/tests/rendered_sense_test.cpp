@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "support/spelling.h"
 #include "tools/dictbuild/rendered_sense.h"
 #include "tools/dictbuild/source_definition.h"
 
 namespace parlino::dictbuild {
 namespace {
 
-Variant Spelling(std::string written, std::string pronunciation = "") {
-  Variant variant;
-  variant.written = std::move(written);
-  variant.pronunciation = std::move(pronunciation);
-  return variant;
-}
+using testing::Spelling;
 
 TEST(RenderedSense, EveryPartIsTidiedEncodedAndTagged) {
   const SourceDefinition definition = ParseDefinition(

@@ -2,6 +2,7 @@
 
 #include "parlino/phonetic/phonetic.h"
 #include "platform/kernel/cp1252.h"
+#include "platform/kernel/utf8.h"
 #include "tools/dictbuild/text_encoder.h"
 
 namespace parlino::dictbuild {
@@ -54,20 +55,13 @@ TEST(TextEncoder, NoTextCharacterLandsOnAPhoneticCode) {
     const char32_t unicode = platform::cp1252_to_unicode(static_cast<unsigned char>(code));
     if (code == 0x7F || (unicode >= 0x80 && unicode <= 0x9F)) continue;  // DEL, unassigned
     std::string utf8;
-    if (unicode < 0x80) {
-      utf8 += static_cast<char>(unicode);
-    } else if (unicode < 0x800) {
-      utf8 += static_cast<char>(0xC0 | (unicode >> 6));
-      utf8 += static_cast<char>(0x80 | (unicode & 0x3F));
-    } else {
-      utf8 += static_cast<char>(0xE0 | (unicode >> 12));
-      utf8 += static_cast<char>(0x80 | ((unicode >> 6) & 0x3F));
-      utf8 += static_cast<char>(0x80 | (unicode & 0x3F));
-    }
+    platform::append_utf8(utf8, unicode);
     Unencodable missing;
     const std::string encoded = EncodeCp1252(utf8, missing);
     EXPECT_EQ(0u, missing.count) << std::hex << code;
-    for (unsigned char byte : encoded) EXPECT_FALSE(phonetic::IsPhoneticCode(byte)) << std::hex << code;
+    for (const char byte : encoded) {
+      EXPECT_FALSE(phonetic::IsPhoneticCode(static_cast<std::uint8_t>(byte))) << std::hex << code;
+    }
   }
 }
 

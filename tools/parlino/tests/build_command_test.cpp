@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using parlino::cli::testing::Outcome;
-using parlino::cli::testing::Read;
+using parlino::cli::testing::ReadFile;
 
 const std::string kFixture = PARLINO_SOURCE_DIR "/tools/dictbuild/tests/fixture/fixture";
 
@@ -44,7 +44,7 @@ TEST_F(BuildCommand, BuildsBothDirectionsPrintsTheSummaryAndSetsTheDirectory) {
   for (const char* name : {"engdeu.idx", "atxoffe.dat", "engdeu.atx", "deueng.idx", "atxoffd.dat", "deueng.atx"}) {
     EXPECT_TRUE(fs::is_regular_file(data / name)) << name;
   }
-  EXPECT_NE(std::string::npos, Read(dir_ / "windows" / "winword6.ini").find(data.string()));
+  EXPECT_NE(std::string::npos, ReadFile(dir_ / "windows" / "winword6.ini").find(data.string()));
 
   const Outcome check = Run("check");  // finds the data set through the setting
   EXPECT_EQ(0, check.exitCode) << check.out << check.err;
@@ -63,7 +63,7 @@ TEST_F(BuildCommand, InstallBuildsOnlyWhatIsMissingAndKeepsAChosenDirectory) {
   const Outcome second = Run(install);
   EXPECT_EQ(0, second.exitCode);
   EXPECT_TRUE(second.out.empty()) << second.out;
-  EXPECT_NE(std::string::npos, Read(dir_ / "windows" / "winword6.ini").find("C:\\MINE"));
+  EXPECT_NE(std::string::npos, ReadFile(dir_ / "windows" / "winword6.ini").find("C:\\MINE"));
   fs::remove(dir_ / "d" / "deueng.atx");
   const Outcome third = Run(install);
   EXPECT_EQ(0, third.exitCode);

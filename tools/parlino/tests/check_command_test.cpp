@@ -1,6 +1,5 @@
 // `parlino check` on a data set with a saved user entry, changed by hand into what a killed
 // program leaves behind or into damage: leftovers are listed by name and pass, damage fails.
-#include <fstream>
 #include <functional>
 
 #include "dictionary_cli.h"
@@ -13,9 +12,9 @@ constexpr std::size_t kUserRecordAt = 18;
 constexpr std::size_t kKeycountAt = 24;
 
 void Put32(const fs::path& file, std::size_t at, std::uint32_t value) {
-  std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
-  stream.seekp(static_cast<std::streamoff>(at));
-  for (int i = 0; i < 4; ++i) stream.put(static_cast<char>(value >> (8 * i)));
+  std::string image = ReadFile(file);
+  ::parlino::testing::PatchLittleEndian(image, at, value, 4);
+  WriteFile(file, image);
 }
 
 class CheckCommand : public DictionaryCli {

@@ -7,9 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "testing/file_bytes.h"
 
 namespace parlino::cli::testing {
 
@@ -19,25 +19,19 @@ struct Outcome {
   std::string err;
 };
 
-inline void Write(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::string Read(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using ::parlino::testing::ReadFile;
+using ::parlino::testing::WriteFile;
 
 // Runs the shell command line with input on its standard input; its three standard
 // streams pass through files in dir.
 inline Outcome RunShell(const std::string& commandLine, const std::filesystem::path& dir,
                         const std::string& input = "") {
   const std::filesystem::path in = dir / "stdin", out = dir / "stdout", err = dir / "stderr";
-  Write(in, input);
+  WriteFile(in, input);
   const std::string command = commandLine + " <'" + in.string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
   const int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status)) << command;
-  return {WEXITSTATUS(status), Read(out), Read(err)};
+  return {WEXITSTATUS(status), ReadFile(out), ReadFile(err)};
 }
 
 }  // namespace parlino::cli::testing

@@ -36,14 +36,14 @@ TEST_F(LookupCommand, AnIndexWithoutItsOffsetFileIsAnIncorrectInstallation) {
 }
 
 TEST_F(LookupCommand, ADamagedIndexIsFatalAndInDebugModeOnlyTheLibrarysBoxSpeaks) {
-  Write(DataFile("engdeu.idx"), std::string(200, '\0'));
+  WriteFile(DataFile("engdeu.idx"), std::string(200, '\0'));
   const Outcome plain = Run("lookup --lang en house");
   EXPECT_EQ(3, plain.exitCode);
   EXPECT_EQ(0u, plain.err.find("Fatal Error(C")) << plain.err;
   EXPECT_EQ(std::string::npos, plain.err.find("Molba Error"));
 
   const fs::path ini = root_ / "windows" / "winword6.ini";
-  Write(ini, Read(ini) + "DEBUG=1\n");
+  WriteFile(ini, ReadFile(ini) + "DEBUG=1\n");
   const Outcome debug = Run("lookup --lang en house");
   EXPECT_EQ(3, debug.exitCode);
   EXPECT_NE(std::string::npos, debug.err.find("Molba Error")) << debug.err;
@@ -72,11 +72,11 @@ TEST_F(LookupCommand, AReadOnlyDataSetIsReadWithoutStatisticsAndRefusesChanges) 
     return RunShell("PARLINO_WINDIR='" + (root_ / "windows").string() + "' " + as + "'" + PARLINO_CLI + "' " + args,
                     root_ / "windows");
   };
-  const std::string offsets = Read(DataFile("atxoffe.dat"));
+  const std::string offsets = ReadFile(DataFile("atxoffe.dat"));
   const Outcome looked = runReadOnly("lookup --lang en house");
   EXPECT_EQ(0, looked.exitCode) << looked.err;
   EXPECT_EQ("User entry [house]:\nmein Haus\n", looked.out);
-  EXPECT_EQ(offsets, Read(DataFile("atxoffe.dat")));  // no lookup statistics written
+  EXPECT_EQ(offsets, ReadFile(DataFile("atxoffe.dat")));  // no lookup statistics written
   for (const char* change : {"user save house --text x", "user add --yes Neuwort", "user clear house"}) {
     const Outcome refused = runReadOnly(std::string(change) + " --lang en");
     EXPECT_EQ(1, refused.exitCode) << change << "\n" << refused.err;
@@ -84,7 +84,7 @@ TEST_F(LookupCommand, AReadOnlyDataSetIsReadWithoutStatisticsAndRefusesChanges) 
         << change << "\n"
         << refused.err;
   }
-  EXPECT_EQ(offsets, Read(DataFile("atxoffe.dat")));
+  EXPECT_EQ(offsets, ReadFile(DataFile("atxoffe.dat")));
   for (const fs::directory_entry& entry : fs::directory_iterator(root_ / "data")) {
     fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
   }

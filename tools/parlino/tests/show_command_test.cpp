@@ -8,9 +8,8 @@ using ShowCommand = DictionaryCli;
 
 // lookupCount of a record, read from the offset file (bytes 14 and 15 of 28, little-endian).
 int LookupCount(const std::string& offsetFile, int record) {
-  const std::string bytes = Read(offsetFile);
   const std::size_t at = static_cast<std::size_t>(record - 1) * 28 + 14;
-  return static_cast<unsigned char>(bytes.at(at)) | (static_cast<unsigned char>(bytes.at(at + 1)) << 8);
+  return static_cast<int>(::parlino::testing::PeekLittleEndian(ReadFile(offsetFile), at, 2));
 }
 
 TEST_F(ShowCommand, PrintsTheTitleThenTheTextWithIpaRestored) {
@@ -38,9 +37,9 @@ TEST_F(ShowCommand, CountsExplicitLookupsUnlessTold) {
   Run("show house");
   Run("show house");
   EXPECT_EQ(2, LookupCount(offsets, record));
-  const std::string before = Read(offsets);
+  const std::string before = ReadFile(offsets);
   Run("show --no-count house");
-  EXPECT_EQ(before, Read(offsets));
+  EXPECT_EQ(before, ReadFile(offsets));
 }
 
 TEST_F(ShowCommand, AKeywordTheIndexLacksExitsWithFour) {

@@ -84,13 +84,13 @@ TEST_F(UserCommand, TheLongestTextIsKeptWholeAndOneMoreIsRefused) {
     stored += 'x';
     file += 'x';
   }
-  Write(root_ / "long.txt", file);
+  WriteFile(root_ / "long.txt", file);
   ASSERT_EQ(0, Run("user save house --file '" + (root_ / "long.txt").string() + "'").exitCode);
   EXPECT_EQ("User entry [house]:\n" + file + "\n", Show("house").out);
   const Outcome raw = Run("show --raw --no-count --lang en house");
   EXPECT_EQ("User entry [house]:\n" + stored + "\n", raw.out);
 
-  Write(root_ / "longer.txt", file + "y");
+  WriteFile(root_ / "longer.txt", file + "y");
   const Outcome refused = Run("user save --lang en house --file '" + (root_ / "longer.txt").string() + "'");
   EXPECT_EQ(1, refused.exitCode);
   EXPECT_EQ("The entry is too long, please condense it!\n", refused.err);
@@ -105,7 +105,7 @@ TEST_F(UserCommand, ExportAndImportCarryTheUsersWorkToAnotherDataSet) {
   const Outcome exported = Run("user export");
   ASSERT_EQ(0, exported.exitCode);
   EXPECT_EQ("Blank\tA\t\nhouse\tE\tZeile 1\\nZeile\\t2 \\\\ Ende\nZorro\tA\tFuchs\n", exported.out);
-  Write(root_ / "backup.tsv", exported.out);
+  WriteFile(root_ / "backup.tsv", exported.out);
 
   // A fresh data set, then the backup put back.
   const Outcome rebuilt =
@@ -119,7 +119,7 @@ TEST_F(UserCommand, ExportAndImportCarryTheUsersWorkToAnotherDataSet) {
   EXPECT_EQ(exported.out, Run("user export").out);
   EXPECT_EQ("User entry [house]:\nZeile 1\nZeile\t2 \\ Ende\n", Show("house").out);
 
-  Write(root_ / "bad.tsv", "house\tX\ttext\nno tabs here\n");
+  WriteFile(root_ / "bad.tsv", "house\tX\ttext\nno tabs here\n");
   EXPECT_EQ(1, Run("user import --yes '" + (root_ / "bad.tsv").string() + "'").exitCode);
   ExpectNoDamage();
 }
@@ -134,7 +134,7 @@ TEST_F(UserCommand, AFlippedByteInTheUserFileIsReportedAndNeverShownAsText) {
   ASSERT_EQ(0, Run("user add --yes Zorro").exitCode);
   for (const auto& [keyword, text] : saved)
     ASSERT_EQ(0, Run("user save " + keyword + " --text '" + text + "'").exitCode);
-  const std::string original = Read(DataFile("engdeu.dic"));
+  const std::string original = ReadFile(DataFile("engdeu.dic"));
   // Each stored text starts with the mark "$+$" NUL; the codec stream behind it is at least
   // 20 bytes long.
   std::vector<std::size_t> streams;
@@ -148,7 +148,7 @@ TEST_F(UserCommand, AFlippedByteInTheUserFileIsReportedAndNeverShownAsText) {
     std::mt19937 random(seed);
     std::string damaged = original;
     damaged[streams[random() % streams.size()] + random() % 20] ^= static_cast<char>(1 + random() % 255);
-    Write(DataFile("engdeu.dic"), damaged);
+    WriteFile(DataFile("engdeu.dic"), damaged);
     std::vector<std::string> unreadable;
     for (const auto& [keyword, text] : saved) {
       const Outcome shown = Show(keyword);
@@ -170,7 +170,7 @@ TEST_F(UserCommand, AFlippedByteInTheUserFileIsReportedAndNeverShownAsText) {
     }
   }
   EXPECT_GE(damagedTexts, 36);  // each seed damaged a text
-  Write(DataFile("engdeu.dic"), original);
+  WriteFile(DataFile("engdeu.dic"), original);
   ExpectNoDamage();
 }
 
@@ -180,11 +180,11 @@ TEST_F(UserCommand, ExportFailsWithoutAFileWhenATextOrAnEntryCannotBeRead) {
   const std::string out = (root_ / "backup.tsv").string();
   const Outcome whole = Run("user export --out '" + out + "'");
   ASSERT_EQ(0, whole.exitCode) << whole.err;
-  EXPECT_EQ('\n', Read(out).back());
+  EXPECT_EQ('\n', ReadFile(out).back());
   fs::remove(out);
 
-  const std::string userFile = Read(DataFile("engdeu.dic"));
-  Write(DataFile("engdeu.dic"), std::string(userFile.size(), '\xFF'));  // unreadable
+  const std::string userFile = ReadFile(DataFile("engdeu.dic"));
+  WriteFile(DataFile("engdeu.dic"), std::string(userFile.size(), '\xFF'));  // unreadable
   const Outcome unreadable = Run("user export --lang en --out '" + out + "'");
   EXPECT_EQ(1, unreadable.exitCode);
   EXPECT_FALSE(fs::exists(out));
@@ -195,21 +195,21 @@ TEST_F(UserCommand, ExportFailsWithoutAFileWhenATextOrAnEntryCannotBeRead) {
   EXPECT_NE(std::string::npos, unreadable.err.find("  Zorro\n")) << unreadable.err;
   EXPECT_EQ(1, Run("user export").exitCode);  // nor on standard output
   EXPECT_EQ("", Run("user export").out);
-  Write(DataFile("engdeu.dic"), userFile);
+  WriteFile(DataFile("engdeu.dic"), userFile);
 
   // An offset file cut short hides the state of the keywords past its end: Zorro was added last.
-  const std::string offsets = Read(DataFile("atxoffe.dat"));
-  Write(DataFile("atxoffe.dat"), offsets.substr(0, offsets.size() - 28));
+  const std::string offsets = ReadFile(DataFile("atxoffe.dat"));
+  WriteFile(DataFile("atxoffe.dat"), offsets.substr(0, offsets.size() - 28));
   const Outcome cut = Run("user export --lang en --out '" + out + "'");
   EXPECT_EQ(1, cut.exitCode);
   EXPECT_FALSE(fs::exists(out));
   EXPECT_NE(std::string::npos, cut.err.find("  zorro\n")) << cut.err;
-  Write(DataFile("atxoffe.dat"), offsets);
+  WriteFile(DataFile("atxoffe.dat"), offsets);
 }
 
 TEST_F(UserCommand, ImportChecksTheWholeFileFirstAndAppliesAllOrNothing) {
-  Write(root_ / "bad.tsv",
-        "\xEF\xBB\xBFhouse\tE\tmein Haus\nNeu\tA\tneu\nno tabs\nkey\tX\tt\nnone such\tE\tt\nq\tA\tbad \\q\n");
+  WriteFile(root_ / "bad.tsv",
+            "\xEF\xBB\xBFhouse\tE\tmein Haus\nNeu\tA\tneu\nno tabs\nkey\tX\tt\nnone such\tE\tt\nq\tA\tbad \\q\n");
   const Outcome bad = Run("user import --yes '" + (root_ / "bad.tsv").string() + "'");
   EXPECT_EQ(1, bad.exitCode);
   for (const char* line : {"bad.tsv:3:", "bad.tsv:4:", "bad.tsv:5:", "bad.tsv:6:"}) {
@@ -219,7 +219,7 @@ TEST_F(UserCommand, ImportChecksTheWholeFileFirstAndAppliesAllOrNothing) {
   EXPECT_EQ("", Run("user export").out);  // nothing applied
   EXPECT_EQ("", Row("Neu"));
 
-  Write(root_ / "good.tsv", "\xEF\xBB\xBFhouse\tE\tmein Haus\r\nNeu\tA\tneu\nLeer\tA\t\n");
+  WriteFile(root_ / "good.tsv", "\xEF\xBB\xBFhouse\tE\tmein Haus\r\nNeu\tA\tneu\nLeer\tA\t\n");
   const Outcome good = Run("user import --yes '" + (root_ / "good.tsv").string() + "'");
   EXPECT_EQ(0, good.exitCode) << good.err;
   EXPECT_NE(std::string::npos, good.out.find("imported 3 lines: 2 keywords added, 1 texts saved, 0 failed"))
@@ -229,7 +229,7 @@ TEST_F(UserCommand, ImportChecksTheWholeFileFirstAndAppliesAllOrNothing) {
 }
 
 TEST_F(UserCommand, InputsAreBoundedAndDirectoriesAndDevicesRefusedByName) {
-  Write(root_ / "long.txt", std::string(3 * 31000 + 1, 'a'));
+  WriteFile(root_ / "long.txt", std::string(3 * 31000 + 1, 'a'));
   struct Case {
     std::string args;
     int exitCode;

@@ -5,12 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <com/sun/star/beans/NamedValue.hpp>
-#include <com/sun/star/configuration/theDefaultProvider.hpp>
 #include <com/sun/star/connection/Connector.hpp>
-#include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/frame/XController.hpp>
-#include <com/sun/star/lang/XMultiServiceFactory.hpp>
 
 #include <condition_variable>
 #include <cstdlib>
@@ -40,7 +36,9 @@ WriterAddinUi parlino_ui() {
   ui.menu_items = {{"DictionaryGerman", QStringLiteral("Dictionary &German/English"), 2},
                    {"DictionaryEnglish", QStringLiteral("Dictionary &English/German"), 1}};
   ui.toolbar_title = QStringLiteral("Parlino");
-  ui.toolbar_buttons = {{"DictionaryEnglish", QStringLiteral("E"), 1},
+  QImage face(16, 15, QImage::Format_RGB32);
+  face.fill(Qt::red);
+  ui.toolbar_buttons = {{"DictionaryEnglish", QStringLiteral("E"), 1, face},
                         {"DictionaryGerman", QStringLiteral("D"), 2},
                         {"MorvenhalWerbung", QStringLiteral("R"), 3}};
   return ui;
@@ -70,6 +68,10 @@ TEST(WriterExtension, HoldsTheItemsAndTheForwardingBasic) {
   EXPECT_LT(addons.find("Dictionary ~English/German"), addons.find("Dictionary ~German/English"));
   EXPECT_THAT(addons, HasSubstr("vnd.sun.star.script:Parlino.Commands.MorvenhalWerbung?language=Basic&amp;"
                                 "location=application"));
+  // The first button's face as a Windows bitmap; the others show their text.
+  EXPECT_THAT(addons, HasSubstr("<node oor:name=\"org.parlino.writer.face1\""));
+  EXPECT_THAT(addons, HasSubstr("<prop oor:name=\"ImageSmall\" oor:type=\"xs:hexBinary\"><value>424D"));
+  EXPECT_EQ(addons.find("org.parlino.writer.face2"), std::string::npos);
   const std::string basic = python(
       "import sys, zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read(\"Parlino/Commands.xba\").decode())",
       oxt);
@@ -130,14 +132,8 @@ class ForwardingWriter {
   // names) reach the listener.
   void expect_commands_forwarded(std::unique_ptr<WriterSession> session) {
     ASSERT_TRUE(listener_.listening()) << listener_.error();
-    const uno::Reference<css::container::XNameAccess> menu =
-        configuration(*session, "/org.openoffice.Office.Addons/AddonUI/OfficeMenuBar/org.parlino.writer.menu/Submenu");
-    EXPECT_TRUE(menu->hasByName("m1"));
-    EXPECT_TRUE(menu->hasByName("m2"));
-    const uno::Reference<css::container::XNameAccess> first_item(configuration(
-        *session, "/org.openoffice.Office.Addons/AddonUI/OfficeMenuBar/org.parlino.writer.menu/Submenu/m1"));
-    EXPECT_EQ(from_uno(first_item->getByName("Title").get<rtl::OUString>()).toStdString(),
-              "Dictionary ~English/German");
+    EXPECT_THAT(testing::addon_menu_titles(*session),
+                ElementsAre("~Parlino", "Dictionary ~English/German", "Dictionary ~German/English"));
 
     WriterDocuments documents(std::move(session), true);
     documents.new_document();
@@ -153,24 +149,10 @@ class ForwardingWriter {
   }
 
  private:
-  static uno::Reference<css::container::XNameAccess> configuration(const WriterSession& session, const char* path);
   std::string pipe_name_;
   ReceivedCommands received_;
   CommandListener listener_;
 };
-
-uno::Reference<css::container::XNameAccess> ForwardingWriter::configuration(const WriterSession& session,
-                                                                            const char* path) {
-  css::beans::NamedValue node_path;
-  node_path.Name = "nodepath";
-  node_path.Value <<= rtl::OUString::createFromAscii(path);
-  uno::Sequence<uno::Any> arguments(1);
-  arguments.getArray()[0] <<= node_path;
-  return uno::Reference<css::container::XNameAccess>(
-      css::configuration::theDefaultProvider::get(session.bridge().context())
-          ->createInstanceWithArguments("com.sun.star.configuration.ConfigurationAccess", arguments),
-      uno::UNO_QUERY_THROW);
-}
 
 TEST(WriterExtension, MenuCommandInWriterReachesOurProcess) {
   testing::HeadlessWriter writer;

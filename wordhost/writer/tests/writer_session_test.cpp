@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
 
 #include <cerrno>
@@ -224,14 +225,28 @@ TEST(WriterSession, OurDeathLeavesWriterAndTheEditedDocumentIntact) {
 
   EXPECT_TRUE(process_exists(pid));
   ASSERT_TRUE(session->alive());
-  const auto document = testing::find_document(*session, path);
-  ASSERT_TRUE(document.is());
-  EXPECT_TRUE(uno::Reference<css::util::XModifiable>(document, uno::UNO_QUERY_THROW)->isModified());
-  EXPECT_EQ(testing::document_text(document).toStdString(), "Edited: I would like a big house.");
+  {
+    const auto document = testing::find_document(*session, path);
+    ASSERT_TRUE(document.is());
+    EXPECT_TRUE(uno::Reference<css::util::XModifiable>(document, uno::UNO_QUERY_THROW)->isModified());
+    EXPECT_EQ(testing::document_text(document).toStdString(), "Edited: I would like a big house.");
+  }
 
   // Our own Writer holding unsaved work outlives the session; the test then stops it by PID.
   session.reset();
   EXPECT_TRUE(process_exists(pid));
+
+  // Closing the document calls the dead client's close listeners: Writer drops them and goes on.
+  // (A new bridge to the same Writer maps its objects onto the proxies of an old bridge still
+  // referenced; none is left by now.)
+  auto attached = writer.open();
+  const auto edited = testing::find_document(*attached, path);
+  ASSERT_TRUE(edited.is());
+  uno::Reference<css::util::XCloseable>(edited, uno::UNO_QUERY_THROW)->close(true);
+  EXPECT_FALSE(testing::find_document(*attached, path).is());
+  EXPECT_TRUE(attached->alive());
+  EXPECT_TRUE(process_exists(pid));
+  attached.reset();
   ::kill(pid, SIGKILL);
   ::waitpid(pid, nullptr, 0);
 }

@@ -9,6 +9,7 @@
 #include "parlino/codec/codec.h"
 #include "parlino/dataset/block_frame.h"
 #include "parlino/dataset/key_form.h"
+#include "parlino/dataset/keyword_index.h"
 #include "parlino/engine/isam_files.h"
 #include "parlino/engine/key_buffer.h"
 
@@ -20,8 +21,6 @@ using dataset::DataSetFileNames;
 using dataset::EntryState;
 using dataset::KeyFormOf;
 
-constexpr std::int16_t kKeyLength = 128;
-constexpr std::int16_t kKeyType = MOLBA_KEY_LEAD_COMPRESSION | MOLBA_KEY_TRAIL_COMPRESSION;
 constexpr std::uint16_t kExtension = 4 * 1536;
 constexpr const char* kBuilderInstance = "FIXTURE";
 
@@ -45,8 +44,8 @@ std::vector<std::uint8_t> CompressedFrame(const std::string& block) {
 void WriteIndex(const std::string& path, const std::vector<std::string>& keys) {
   Check(REGMOLBA(kBuilderInstance) == 0, "REGMOLBA");
   Check(LOCINTREEX(12, 5, 12, 8, 64, 0, 0, 0, 0, 0, 0) == 0, "LOCINTREEX");
-  Check(LOCCREIDX(kKeywordIndexFile, path.c_str(), kKeyLength, kKeyType, MOLBA_UNIQUE_KEYS, 0, kExtension,
-                  MOLBA_EXCLUSIVE) == 0,
+  Check(LOCCREIDX(kKeywordIndexFile, path.c_str(), dataset::kKeywordKeyLength, dataset::kKeywordKeyType,
+                  MOLBA_UNIQUE_KEYS, 0, kExtension, MOLBA_EXCLUSIVE) == 0,
         "LOCCREIDX");
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const KeyBuffer key = MakeKeyBuffer(keys[i]);
@@ -58,10 +57,6 @@ void WriteIndex(const std::string& path, const std::vector<std::string>& keys) {
 }
 
 }  // namespace
-
-std::string HostPath(const std::string& directory, std::string_view fileName) {
-  return directory + "/" + std::string(fileName.substr(1));
-}
 
 void WriteDataSet(const std::string& directory, Direction direction, const std::vector<FixtureEntry>& entries,
                   std::size_t textsPerBlock) {
@@ -97,13 +92,13 @@ void WriteDataSet(const std::string& directory, Direction direction, const std::
     const auto frame = CompressedFrame(block);
     texts.insert(texts.end(), frame.begin(), frame.end());
   }
-  WriteImage(HostPath(directory, names.offsetFile), offsets);
-  WriteImage(HostPath(directory, names.entryTextFile), texts);
-  WriteIndex(HostPath(directory, names.keywordIndex), keys);
+  WriteImage(dataset::DataSetFile(directory, names.offsetFile).string(), offsets);
+  WriteImage(dataset::DataSetFile(directory, names.entryTextFile).string(), texts);
+  WriteIndex(dataset::DataSetFile(directory, names.keywordIndex).string(), keys);
 }
 
 std::vector<OffsetRecord> ReadOffsetFile(const std::string& directory, Direction direction) {
-  const auto bytes = ReadImage(HostPath(directory, dataset::FileNamesOf(direction).offsetFile));
+  const auto bytes = ReadImage(dataset::DataSetFile(directory, dataset::FileNamesOf(direction).offsetFile).string());
   std::vector<OffsetRecord> records;
   for (std::size_t at = 0; at + dataset::kOffsetRecordSize <= bytes.size(); at += dataset::kOffsetRecordSize) {
     records.push_back(dataset::DecodeOffsetRecord(

@@ -26,9 +26,6 @@ struct FixtureEntry {
   std::uint16_t buildTag = 7;
 };
 
-// A data-set file's host path (fileName as in DataSetFileNames, with its backslash).
-std::string HostPath(const std::string& directory, std::string_view fileName);
-
 // Writes the index, offset file and entry text file of the direction into directory.
 // Texts are packed textsPerBlock to a block; record numbers follow key order from 1.
 void WriteDataSet(const std::string& directory, Direction direction, const std::vector<FixtureEntry>& entries,

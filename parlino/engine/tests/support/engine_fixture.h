@@ -43,7 +43,7 @@ class EngineTest : public ::testing::Test {
     }
     return false;
   }
-  std::string Path(std::string_view fileName) const { return HostPath(data_.path(), fileName); }
+  std::string Path(std::string_view fileName) const { return dataset::DataSetFile(data_.path(), fileName).string(); }
   std::vector<OffsetRecord> Offsets() const { return ReadOffsetFile(data_.path(), Direction::englishGerman); }
 
   TemporaryWindowsDirectory windows_;

@@ -6,7 +6,9 @@
 #include <QTimer>
 #include <cstdlib>
 #include <ostream>
+#include <utility>
 
+#include "platform/kernel/byte_order.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/qt/widget_map.h"
@@ -43,7 +45,7 @@ Window newest_dialog() {
 }
 
 void when_dialog_runs(std::function<void(Window dialog)> script) {
-  QTimer::singleShot(0, [script] {
+  QTimer::singleShot(0, [script = std::move(script)] {
     const Window dialog = newest_dialog();
     if (dialog != Window::none) script(dialog);
     QTimer::singleShot(0, [dialog] {
@@ -74,8 +76,8 @@ void type_text(Window window, std::string_view utf8) {
 
 std::vector<std::uint8_t> sixteen_colour_bitmap() {
   std::vector<std::uint8_t> bytes;
-  auto put16 = [&](unsigned value) { bytes.push_back(value & 0xFF), bytes.push_back((value >> 8) & 0xFF); };
-  auto put32 = [&](unsigned value) { put16(value & 0xFFFF), put16(value >> 16); };
+  auto put16 = [&](unsigned value) { platform::append_le16(bytes, static_cast<std::uint16_t>(value)); };
+  auto put32 = [&](unsigned value) { platform::append_le32(bytes, value); };
   const unsigned palette_size = 16 * 4;
   const unsigned pixels_size = 2 * 4;
   bytes.push_back('B'), bytes.push_back('M');

@@ -1,5 +1,6 @@
 // A client that dies mid-session: it attaches to the Writer running on the profile, types into
-// the document, prints "ready" and waits for its test to kill it.
+// the document, listens to its closing and to Writer's quitting as the host does, prints
+// "ready" and waits for its test to kill it.
 //
 // usage: writer_edit_and_wait PROFILE DOCUMENT
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "wordhost/writer/close_watch.h"
 #include "wordhost/writer/writer_documents.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +26,8 @@ int main(int argc, char** argv) {
   wordhost::writer::WriterDocuments documents(std::move(session), true);
   if (documents.open_document(QString::fromLocal8Bit(argv[2])) != wordhost::kHostOk) return 1;
   documents.insert_text(QStringLiteral("Edited: "));
+  wordhost::writer::CloseWatch watch(documents.session(), [](wordhost::writer::CloseWatch::Event) {});
+  watch.watch_document(documents.active_model());
   std::puts("ready");
   std::fflush(stdout);
   for (;;) ::pause();

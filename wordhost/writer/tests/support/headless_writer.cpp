@@ -1,14 +1,18 @@
 #include "support/headless_writer.h"
 
+#include <com/sun/star/beans/NamedValue.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/configuration/theDefaultProvider.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/frame/DispatchHelper.hpp>
 #include <com/sun/star/frame/XDispatchProvider.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -16,6 +20,7 @@
 #include <stdexcept>
 
 #include "wordhost/writer/uno_text.h"
+#include "wordhost/writer/writer_extension.h"
 
 namespace wordhost::writer::testing {
 namespace {
@@ -125,6 +130,33 @@ std::vector<std::string> pdf_fonts(const std::string& path) {
     fonts.push_back(pdf.substr(start, pdf.find_first_of(" /<>[]\r\n", start) - start));
   }
   return fonts;
+}
+
+uno::Reference<css::container::XNameAccess> configuration_node(const WriterSession& session, const std::string& path) {
+  css::beans::NamedValue node_path;
+  node_path.Name = "nodepath";
+  node_path.Value <<= from_utf8(path);
+  uno::Sequence<uno::Any> arguments(1);
+  arguments.getArray()[0] <<= node_path;
+  return uno::Reference<css::container::XNameAccess>(
+      css::configuration::theDefaultProvider::get(session.bridge().context())
+          ->createInstanceWithArguments("com.sun.star.configuration.ConfigurationAccess", arguments),
+      uno::UNO_QUERY_THROW);
+}
+
+std::vector<std::string> addon_menu_titles(const WriterSession& session) {
+  const std::string menu =
+      "/org.openoffice.Office.Addons/AddonUI/OfficeMenuBar/" + std::string(kExtensionIdentifier) + ".menu";
+  auto title = [](const uno::Reference<css::container::XNameAccess>& node) {
+    return from_uno(node->getByName("Title").get<rtl::OUString>()).toStdString();
+  };
+  std::vector<std::string> titles = {title(configuration_node(session, menu))};
+  const uno::Reference<css::container::XNameAccess> items = configuration_node(session, menu + "/Submenu");
+  std::vector<std::string> names;
+  for (const rtl::OUString& name : items->getElementNames()) names.push_back(from_uno(name).toStdString());
+  std::sort(names.begin(), names.end());  // m1, m2, ...: the order the extension gave them
+  for (const std::string& name : names) titles.push_back(title(configuration_node(session, menu + "/Submenu/" + name)));
+  return titles;
 }
 
 std::string odt_content(const std::string& path) {

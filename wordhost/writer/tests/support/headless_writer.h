@@ -3,6 +3,7 @@
 // the stored file's content.xml, and Writer's own view of an open document.
 #pragma once
 
+#include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 
 #include <QString>
@@ -44,6 +45,12 @@ void dispatch(const WriterSession& session, const css::uno::Reference<css::uno::
 void export_pdf(const css::uno::Reference<css::frame::XModel>& document, const std::string& path);
 // The base fonts a PDF file embeds.
 std::vector<std::string> pdf_fonts(const std::string& path);
+
+// A node of Writer's configuration, e.g. "/org.openoffice.Office.Addons/AddonUI".
+css::uno::Reference<css::container::XNameAccess> configuration_node(const WriterSession& session,
+                                                                    const std::string& path);
+// The title of the extension's menu in Writer's menu bar, then its items' titles in order.
+std::vector<std::string> addon_menu_titles(const WriterSession& session);
 
 // content.xml of a stored .odt, read with Python's zipfile (not through Writer).
 std::string odt_content(const std::string& path);

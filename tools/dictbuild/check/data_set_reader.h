@@ -61,6 +61,8 @@ class DataSetReader {
 
  private:
   void Switch() const;
+  // LOCCHKFIL's verdict on one of the open files, with its report.
+  int CheckFile(std::int16_t file, std::string& report);
   // Expands the block at position into block_; a failure's description, else status ok.
   TextRead ExpandCachedBlock(std::uint32_t position);
 

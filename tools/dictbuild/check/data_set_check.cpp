@@ -1,4 +1,4 @@
-#include "tools/dictbuild/data_set_check.h"
+#include "tools/dictbuild/check/data_set_check.h"
 
 #include <map>
 #include <set>
@@ -8,7 +8,7 @@
 #include "parlino/dataset/offset_record.h"
 #include "parlino/dataset/user_record.h"
 #include "tools/dictbuild/build_error.h"
-#include "tools/dictbuild/data_set_reader.h"
+#include "tools/dictbuild/check/data_set_reader.h"
 
 namespace parlino::dictbuild {
 namespace {
@@ -32,7 +32,7 @@ void TakeFileCheck(CheckResult& result, const std::string& file, int error, cons
   std::istringstream lines(report);
   for (std::string line; std::getline(lines, line);) {
     if (line.starts_with(kLeftoverPrefix)) {
-      result.leftovers.push_back(file + ": " + line);
+      result.leftovers.push_back((file + ": ").append(line));
     } else if (line != kNoProblems) {
       problems += (problems.empty() ? "" : "\n") + line;
     }

@@ -1,18 +1,16 @@
-#include "tools/dictbuild/data_set_reader.h"
+#include "tools/dictbuild/check/data_set_reader.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <span>
 
 #include "molbawin/include/molbawin.h"
 #include "parlino/codec/codec.h"
 #include "parlino/dataset/block_frame.h"
 #include "parlino/dataset/key_form.h"
+#include "parlino/dataset/keyword_index.h"
 #include "parlino/dataset/user_file_blocks.h"
 #include "tools/dictbuild/build_error.h"
-#include "tools/dictbuild/data_set_build.h"
-#include "tools/dictbuild/index_writer.h"
+#include "tools/dictbuild/check/whole_file.h"
 
 namespace parlino::dictbuild {
 namespace {
@@ -20,12 +18,9 @@ namespace {
 constexpr std::uint16_t kReadOnlyPermanent = MOLBA_READONLY | MOLBA_PERMANENT;
 constexpr std::uint16_t kReadOnlyVariable = MOLBA_READONLY | MOLBA_VARIABLE | MOLBA_PERMANENT;
 constexpr std::size_t kKeyBuffer = 1024;
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw BuildError("missing: " + path.string());
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+// The reader's instance holds the keyword index and the user record file in these slots.
+constexpr std::int16_t kIndexFile = 0;
+constexpr std::int16_t kUserFile = 2;
 
 // A found key: the library writes the key's bytes into a zeroed buffer.
 std::string Trimmed(const char* key, std::size_t capacity) {
@@ -38,32 +33,36 @@ std::string Trimmed(const char* key, std::size_t capacity) {
 
 DataSetReader::DataSetReader(const std::filesystem::path& directory, dataset::Direction direction) {
   const dataset::DataSetFileNames names = dataset::FileNamesOf(direction);
-  const std::filesystem::path indexPath = DataSetFile(directory, names.keywordIndex);
-  offsets_ = ReadAll(DataSetFile(directory, names.offsetFile));
-  text_ = ReadAll(DataSetFile(directory, names.entryTextFile));
-  if (!std::filesystem::is_regular_file(indexPath)) throw BuildError("missing: " + indexPath.string());
+  const std::filesystem::path indexPath = dataset::DataSetFile(directory, names.keywordIndex);
+  const std::filesystem::path offsetPath = dataset::DataSetFile(directory, names.offsetFile);
+  const std::filesystem::path textPath = dataset::DataSetFile(directory, names.entryTextFile);
+  for (const std::filesystem::path& path : {offsetPath, textPath, indexPath}) {
+    if (!std::filesystem::is_regular_file(path)) throw BuildError("missing: " + path.string());
+  }
+  offsets_ = ReadWholeFile<std::string>(offsetPath);
+  text_ = ReadWholeFile<std::string>(textPath);
   static int readersOpened = 0;
   instanceName_ = "DICTCHECK" + std::to_string(++readersOpened);
   if (const int error = REGMOLBA(instanceName_.c_str()))
     throw BuildError("REGMOLBA failed with error " + std::to_string(error));
-  if (const int error = LOCINTREEX(12, 3, kNodeSectors, 0, 0, 0, 0, 0, 0, 0, 0)) {
+  if (const int error = LOCINTREEX(12, 3, dataset::kKeywordNodeSectors, 0, 0, 0, 0, 0, 0, 0, 0)) {
     UNRMOLBA(instanceName_.c_str());
     throw BuildError("LOCINTREEX failed with error " + std::to_string(error));
   }
-  if (const int error = LOCOPNFIL(0, indexPath.c_str(), kReadOnlyPermanent)) {
+  if (const int error = LOCOPNFIL(kIndexFile, indexPath.c_str(), kReadOnlyPermanent)) {
     UNRMOLBA(instanceName_.c_str());
     throw BuildError("the keyword index does not open (error " + std::to_string(error) + ")");
   }
-  userPath_ = DataSetFile(directory, names.userRecordFile);
+  userPath_ = dataset::DataSetFile(directory, names.userRecordFile);
   if (std::filesystem::is_regular_file(userPath_)) {
-    userFileOpen_ = LOCOPNFIL(2, userPath_.c_str(), kReadOnlyVariable) == 0;
+    userFileOpen_ = LOCOPNFIL(kUserFile, userPath_.c_str(), kReadOnlyVariable) == 0;
   }
 }
 
 DataSetReader::~DataSetReader() {
   Switch();
-  if (userFileOpen_) LOCCLSFIL(2, 0);
-  LOCCLSFIL(0, 0);
+  if (userFileOpen_) LOCCLSFIL(kUserFile, 0);
+  LOCCLSFIL(kIndexFile, 0);
   UNRMOLBA(instanceName_.c_str());
 }
 
@@ -73,7 +72,7 @@ std::vector<IndexedKey> DataSetReader::Keys() {
   Switch();
   std::vector<IndexedKey> keys;
   char found[kKeyBuffer + 1] = {};
-  for (std::uint32_t record = LOCFRSKEY(0, found); record != 0; record = LOCNXTKEY(0, found)) {
+  for (std::uint32_t record = LOCFRSKEY(kIndexFile, found); record != 0; record = LOCNXTKEY(kIndexFile, found)) {
     keys.push_back({Trimmed(found, kKeyBuffer), record});
   }
   return keys;
@@ -82,12 +81,12 @@ std::vector<IndexedKey> DataSetReader::Keys() {
 std::uint32_t DataSetReader::Find(const std::string& key) {
   Switch();
   std::string target = dataset::PadKey(key, kKeyBuffer);
-  return LOCEQLKEY(0, target.data());
+  return LOCEQLKEY(kIndexFile, target.data());
 }
 
 std::uint32_t DataSetReader::KeyCount() {
   Switch();
-  return LOCIDXENT(0);
+  return LOCIDXENT(kIndexFile);
 }
 
 dataset::OffsetRecord DataSetReader::Record(std::uint32_t recordNumber) const {
@@ -138,43 +137,35 @@ TextRead DataSetReader::ExpandCachedBlock(std::uint32_t position) {
   return {};
 }
 
-int DataSetReader::CheckIndex(std::string& report) {
+int DataSetReader::CheckIndex(std::string& report) { return CheckFile(kIndexFile, report); }
+
+int DataSetReader::CheckUserFile(std::string& report) { return CheckFile(kUserFile, report); }
+
+int DataSetReader::CheckFile(std::int16_t file, std::string& report) {
   Switch();
   std::vector<char> buffer(8192);
-  const int result = LOCCHKFIL(0, buffer.data(), static_cast<std::uint32_t>(buffer.size()));
-  report.assign(buffer.data());
-  return result;
-}
-
-}  // namespace parlino::dictbuild
-
-namespace parlino::dictbuild {
-
-int DataSetReader::CheckUserFile(std::string& report) {
-  Switch();
-  std::vector<char> buffer(8192);
-  const int result = LOCCHKFIL(2, buffer.data(), static_cast<std::uint32_t>(buffer.size()));
+  const int result = LOCCHKFIL(file, buffer.data(), static_cast<std::uint32_t>(buffer.size()));
   report.assign(buffer.data());
   return result;
 }
 
 bool DataSetReader::UserRecordReadable(std::uint32_t position) {
   Switch();
-  return userFileOpen_ && LOCGTVLEN(2, position) > 0 && ERRMOLBA() == 0;
+  return userFileOpen_ && LOCGTVLEN(kUserFile, position) > 0 && ERRMOLBA() == 0;
 }
 
 dataset::ExpandedUserRecord DataSetReader::UserRecord(std::uint32_t position) {
   Switch();
-  const std::uint32_t length = userFileOpen_ ? LOCGTVLEN(2, position) : 0;
+  const std::uint32_t length = userFileOpen_ ? LOCGTVLEN(kUserFile, position) : 0;
   if (length == 0 || length > dataset::kMaxUserRecordSize || ERRMOLBA() != 0) return {};
   std::vector<std::uint8_t> bytes(length);
-  if (LOCRDVREC(2, position, bytes.data(), length) != 0) return {};
+  if (LOCRDVREC(kUserFile, position, bytes.data(), length) != 0) return {};
   return dataset::ExpandUserRecord(bytes);
 }
 
 std::vector<std::uint32_t> DataSetReader::UserRecords() const {
   if (!userFileOpen_) return {};
-  return dataset::ActiveUserRecords(ReadAll(userPath_));
+  return dataset::ActiveUserRecords(ReadWholeFile<std::string>(userPath_));
 }
 
 }  // namespace parlino::dictbuild
