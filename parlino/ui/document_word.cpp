@@ -16,6 +16,9 @@ std::int16_t ReadDocumentWord(std::string& word, std::uint16_t move) {
       steps = 2;
   }
   bool moveNow = move != kNoMove;
+  // A read without a move takes the document's selection as the person made it; the word
+  // is selected only after a move, or when that selection held no usable word.
+  bool selectWord = moveNow;
   // Each round reads a new position or ends; the position is a 16-bit value, so the walk
   // ends at the latest when the positions run out.
   for (int round = 0; round <= 0x10000; ++round) {
@@ -26,7 +29,8 @@ std::int16_t ReadDocumentWord(std::string& word, std::uint16_t move) {
         return 0;
       }
     }
-    SelectWord();
+    if (selectWord) SelectWord();
+    selectWord = true;
     std::string selected;
     if (const std::int16_t result = SelectedText(selected); result != 0) {
       word.clear();

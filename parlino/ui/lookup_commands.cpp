@@ -89,6 +89,8 @@ void LookUpDocumentWord() {
            "The selected area may not contain more than 40 characters!");
     return;
   }
+  // The word's entry replaces the one on display, which may have been edited.
+  OfferSave();
   LookUpWord(word);
 }
 
@@ -145,9 +147,11 @@ void KeywordFieldChanged() {
 
 void ListSelected() {
   if (key_held(kVkShift)) return;
-  OfferSave();
   LookupState& state = Lookup();
+  // The question may redraw the rows, losing the row just chosen: it is chosen again after.
   const LResult row = send_dialog_item_message(state.window, kKeywordList, kLbGetCurSel);
+  OfferSave();
+  send_dialog_item_message(state.window, kKeywordList, kLbSetCurSel, static_cast<WParam>(row));
   state.engine().SelectRow(row >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(row)) : std::nullopt);
   ShowSelectedEntry(1);
 }

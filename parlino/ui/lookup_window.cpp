@@ -101,13 +101,13 @@ LResult SystemCommand(Window window, WParam item, LParam value) {
   switch (item) {
     case kOptionsItem:
       RunOptionsDialog(window, Lookup().session.language);
-      return 1;
+      return 0;
     case kStudyListItem:
       ShowTranslationList(Lookup().session.language, window);
-      return 1;
+      return 0;
     case kAbbreviationsItem:
       show_help(window, HelpFilePath(), HelpCommand::context, 140);
-      return 1;
+      return 0;
     default:
       default_window_procedure(window, kWmSysCommand, item, value);
       return 1;
@@ -134,7 +134,6 @@ Window CreateDictionaryDialog(const LookupSession& session, Window host) {
   state = LookupState{};
   state.session = session;
   state.host = host;
-  RegisterLookupTemplates();
   if (session.user != nullptr) SetHelpFilePath(session.engine->helpFilePath());
   const Window window = create_dialog(LookupTemplateName(session.language), host, DIALOGDEUTSCH);
   if (window == Window::none) {
@@ -157,7 +156,7 @@ LResult DIALOGDEUTSCH(Window window, Message message, WParam word, LParam value)
     case kWmClose:
       CloseDictionaryWindow();
       RestoreHostWindow(true);
-      return 1;
+      return 0;
     case kWmActivate:
       if (low_word(word) != kWaClickActive) return 1;
       ClickActivated(window);

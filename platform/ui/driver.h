@@ -20,6 +20,8 @@ void destroy_widget(Window window);
 LResult control_procedure(Window window, Message message, WParam word, LParam value);
 // The end of the chain for input messages of any window (key, character, mouse, cursor).
 LResult default_input(Window window, Message message, WParam word, LParam value);
+// The key being handled was the dialog's (Tab, Escape, Enter): its characters reach no window.
+void consume_key_characters(Window window);
 
 // The default closing of a window the application made itself: its widget closes as it
 // would have; false for the platform's own windows, which the caller destroys.

@@ -243,7 +243,10 @@ LResult default_window_procedure(Window window, Message message, WParam word, LP
       forget_system_menu(window);
       return 0;
     case kWmKeyDown:
-      if (handle_dialog_key(window, word)) return 0;
+      if (handle_dialog_key(window, word)) {
+        driver::consume_key_characters(window);
+        return 0;
+      }
       return driver::default_input(window, message, word, value);
     case kWmSysKeyDown:
       if (handle_system_key(window, word)) return 0;

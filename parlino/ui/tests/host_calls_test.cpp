@@ -92,7 +92,7 @@ class HostCalls : public ::testing::Test {
   RecordingHost host_;
 };
 
-TEST_F(HostCalls, ReadingTheWordAtTheInsertionPoint) {
+TEST_F(HostCalls, ReadingTheSelectionAsThePersonMadeIt) {
   host_.script(kCmdSelectedText, Text("house. "));
   host_.script(kCmdInsertionPoint, Value(20));
   std::string word;
@@ -100,11 +100,10 @@ TEST_F(HostCalls, ReadingTheWordAtTheInsertionPoint) {
   EXPECT_EQ(word, "house");
   ExpectCalls(host_.calls(), {
                                  {32950, 0, true, {Short(12)}},
-                                 {33046, 0, false, {}},
                                  {32789, 0, true, {}},
                                  {33135, 0, true, {}},
                              });
-  const RecordedHostCall& read = host_.calls()[2];
+  const RecordedHostCall& read = host_.calls()[1];
   EXPECT_EQ(platform::load_le16(read.result_operand.data() + 8), 40);  // the buffer's size
   EXPECT_EQ(platform::load_le16(read.result_operand.data() + 10), 0x04);
 }
@@ -126,7 +125,7 @@ TEST_F(HostCalls, MovingLeftWhenTheHostAnswersMinusOneTakesThreeSteps) {
                              });
 }
 
-TEST_F(HostCalls, AReadThatFindsOneLetterStepsRightWithoutAMoveFirst) {
+TEST_F(HostCalls, AReadThatFindsOneLetterSelectsTheWordWithoutAMoveFirst) {
   host_.script(kCmdSelectedText, Text("a "));
   host_.script(kCmdInsertionPoint, Value(13));
   host_.script(kCmdSelectedText, Text("big "));
@@ -136,7 +135,6 @@ TEST_F(HostCalls, AReadThatFindsOneLetterStepsRightWithoutAMoveFirst) {
   EXPECT_EQ(word, "big");
   ExpectCalls(host_.calls(), {
                                  {32950, 0, true, {Short(12)}},
-                                 {33046, 0, false, {}},
                                  {32789, 0, true, {}},
                                  {33135, 0, true, {}},
                                  {33046, 0, false, {}},
@@ -150,7 +148,7 @@ TEST_F(HostCalls, ASelectionLongerThanFortyCharactersIsReportedAndLeavesNoWord) 
   std::string word = "stale";
   EXPECT_EQ(ReadDocumentWord(word, kNoMove), kSelectionTooLong);
   EXPECT_EQ(word, "");
-  EXPECT_EQ(host_.calls().size(), 3u);
+  EXPECT_EQ(host_.calls().size(), 2u);
 }
 
 TEST_F(HostCalls, ARefusedMoveEmptiesTheWord) {

@@ -81,7 +81,9 @@ void connect_scroll_bar(Window window, QScrollBar* bar) {
 void connect_list(Window window, ListBoxWidget* list) {
   const bool notify = (window_style(window) & kLbsNotify) != 0;
   if (!notify) return;
-  QObject::connect(list, &QListWidget::currentRowChanged, list, [window, list](int) {
+  // Told once the row is marked, as the caret alone (moved when the list gains the focus)
+  // changes no selection.
+  QObject::connect(list, &QListWidget::itemSelectionChanged, list, [window, list] {
     if (!list->changing) notify_parent(window, kLbnSelChange);
   });
 }

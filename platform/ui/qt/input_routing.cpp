@@ -32,6 +32,7 @@ struct RoutedEvent {
   Qt::KeyboardModifiers modifiers;
   bool reached_default = false;
   bool close_event = false;
+  bool characters_consumed = false;
 };
 
 std::vector<RoutedEvent*>& routed() {
@@ -59,6 +60,7 @@ class Routing {
     send_message(event_.window, event_.message, word, value);
     return event_.reached_default;
   }
+  bool characters_consumed() const { return event_.characters_consumed; }
 
  private:
   RoutedEvent event_;
@@ -108,6 +110,7 @@ bool route_key(Window window, const QKeyEvent* event) {
     // Before any window sees the key, the running loop's accelerators may take it.
     if (detail::loop_accelerator_takes(message, key)) return true;
     routing.send(key, repeat);
+    if (routing.characters_consumed()) return true;
   }
   for (const char character : characters) {
     if (!is_window(window)) break;
@@ -293,6 +296,12 @@ Qt::KeyboardModifiers current_modifiers() {
 }  // namespace platform::ui::qt
 
 namespace platform::ui::driver {
+
+void consume_key_characters(Window window) {
+  for (qt::RoutedEvent* event : qt::routed()) {
+    if (event->window == window && event->message == kWmKeyDown) event->characters_consumed = true;
+  }
+}
 
 bool default_close(Window window) {
   const detail::WindowRecord* record = detail::find_window(window);

@@ -165,6 +165,26 @@ TEST_F(Dialogs, SettingTheDefaultIdMovesTheDefaultButton) {
   destroy_window(dialog);
 }
 
+TEST_F(Dialogs, EnterInAMultiLineEditPressesTheDefaultButtonAndTypesNothing) {
+  static constexpr ControlTemplate kEdits[] = {
+      {1019, kEditClass, "", kWsBorder | kWsTabStop | kEsMultiline, {5, 5, 100, 30}},
+      {1, kButtonClass, "&OK", kBsDefPushButton | kWsTabStop, {140, 30, 50, 14}},
+  };
+  static constexpr DialogTemplate kEditDialog{
+      "EDITDIALOG", kWsPopup | kWsCaption | kDsModalFrame, {20, 20, 200, 80}, "Edits", 8, "MS Sans Serif", kEdits};
+  const Window dialog = create_dialog(kEditDialog, Window::none, recording_procedure);
+  const Window edit = dialog_item(dialog, 1019);
+  set_focus(edit);
+  seen().clear();
+  testing::type_text(edit, "a");
+  testing::press_key(edit, Qt::Key_Return);
+  testing::type_text(edit, "b");
+  EXPECT_EQ(window_text(edit), "ab");
+  ASSERT_FALSE(seen().empty());
+  EXPECT_EQ(seen().back(), (Seen{"dialog", kWmCommand, kIdOk}));
+  destroy_window(dialog);
+}
+
 TEST_F(Dialogs, UnknownTemplatesFailWithMinusOne) {
   EXPECT_EQ(dialog_box("NO SUCH TEMPLATE", Window::none, recording_procedure), -1);
   register_dialog_template(kDialog);

@@ -27,12 +27,16 @@ constexpr DialogTemplate kDialog{"LISTTEST", kWsPopup | kWsCaption, {0, 0, 170, 
                                  8,          "MS Sans Serif",       kControls};
 
 LResult g_key_answer = -1;
+LResult g_selected_when_told = -2;
 std::vector<DrawItemRequest> g_rows_drawn;
 
 LResult list_parent(Window, Message message, WParam word, LParam value) {
   switch (message) {
     case kWmCommand:
       seen().push_back({"command", message, high_word(value)});
+      if (high_word(value) == kLbnSelChange) {
+        g_selected_when_told = send_message(window_of_word(low_word(value)), kLbGetCurSel);
+      }
       return 1;
     case kWmVKeyToItem:
       seen().push_back({"list key", message, word});
@@ -97,6 +101,17 @@ TEST_F(ListBoxes, AClickSelectsAndNotifiesADoubleClickNotifiesTwice) {
   QTest::mouseDClick(viewport(), Qt::LeftButton, Qt::NoModifier, row_point(3));
   EXPECT_EQ(seen(), (std::vector<Seen>{{"command", kWmCommand, kLbnSelChange}, {"command", kWmCommand, kLbnDblClk}}));
   EXPECT_EQ(send_message(list_, kLbGetCurSel), 3);
+}
+
+TEST_F(ListBoxes, TheClickedRowIsSelectedWhenTheParentIsToldAndFocusAloneTellsNothing) {
+  send_message(list_, kLbSetCurSel, static_cast<WParam>(-1));
+  set_focus(dialog_);
+  set_focus(list_);
+  testing::pump();
+  EXPECT_EQ(std::count(seen().begin(), seen().end(), Seen{"command", kWmCommand, kLbnSelChange}), 0);
+  EXPECT_EQ(send_message(list_, kLbGetCurSel), kLbErr);
+  QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, row_point(1));
+  EXPECT_EQ(g_selected_when_told, 1);
 }
 
 TEST_F(ListBoxes, KeysAskTheParentFirstAndFollowItsAnswer) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QMenu>
+#include <QTextCursor>
 #include <QToolBar>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +19,7 @@
 #include "platform/ui/window.h"
 #include "support/addin_host.h"
 #include "support/ui_test_support.h"
+#include "platform/kernel/cp1252.h"
 #include "wordhost/workspace.h"
 
 namespace parlino::addin {
@@ -61,16 +64,37 @@ TEST(AddinSetUp, AnEnglishHostGetsTheEnglishItemsInToolsAndTheToolbarWithThreeFa
   }
 }
 
-TEST(AddinSetUp, AGermanHostGetsTheGermanItemsInExtras) {
+TEST(AddinSetUp, AGermanHostGetsTheGermanItemsInExtrasAndTheToolbar) {
   AddinHost host(HostLanguage::german);
   EXPECT_THAT(MenuTexts(host.window().menu_titled("Extras")),
               ::testing::IsSupersetOf(
                   {QStringLiteral("Wörterbuch &Englisch/Deutsch"), QStringLiteral("Wörterbuch &Deutsch/Englisch")}));
+  QToolBar* toolbar = host.window().toolbar_named("Parlino");
+  ASSERT_NE(toolbar, nullptr);
+  EXPECT_EQ(toolbar->actions().size(), 3);
 }
 
 TEST(AddinSetUp, TheLanguageSettingChoosesTheItemsWhateverTheHost) {
   AddinHost host(HostLanguage::english, "german");
   EXPECT_THAT(MenuTexts(host.window().menu_titled("Tools")), Contains(QStringLiteral("Wörterbuch &Englisch/Deutsch")));
+}
+
+TEST(AddinSetUp, TheNextStartFindsItsToolbarAndAddsNoSecondButtonsOrItems) {
+  AddinHost host;
+  host.Restart();
+  const QStringList items = MenuTexts(host.window().menu_titled("Tools"));
+  EXPECT_EQ(items.count(QStringLiteral("Dictionary &English/German")), 1);
+  EXPECT_EQ(items.count(QStringLiteral("Dictionary &German/English")), 1);
+  QToolBar* toolbar = host.window().toolbar_named("Parlino");
+  ASSERT_NE(toolbar, nullptr);
+  ASSERT_EQ(toolbar->actions().size(), 3);
+  for (QAction* button : toolbar->actions()) EXPECT_FALSE(button->icon().isNull()) << button->text().toStdString();
+  host.OpenDocument(QStringLiteral("I would like a big house."), QStringLiteral("ouse"));
+  toolbar->actions()[1]->trigger();
+  platform::ui::testing::pump();
+  ASSERT_NE(host.Dialog(), Window::none);
+  EXPECT_EQ(window_text(host.Dialog()), "Parlino V1.3 German/English");
+  host.Click(kClose);
 }
 
 class LookupSession : public ::testing::Test {
@@ -172,11 +196,102 @@ TEST_F(LookupSession, ClosingTheHostWhileTheWindowIsOpenClosesOnlyTheWindow) {
   EXPECT_TRUE(host_.window().isVisible());
 }
 
+TEST_F(LookupSession, EveryWayOfLeavingTheHostClosesOnlyTheWindowAndEachTimeAgain) {
+  struct Leaving {
+    const char* name;
+    Message message;
+    WParam word;
+    LResult answer;
+  };
+  const Leaving ways[] = {
+      {"close", kWmClose, 0, 0},
+      {"system command", kWmSysCommand, kScClose, 0},
+      {"end of session", kWmQueryEndSession, 0, 1},
+  };
+  const Window hostWindow = window_of_word(static_cast<std::uint16_t>(host_.window().main_window_handle()));
+  for (const Leaving& way : ways) {
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(std::string(way.name) + " round " + std::to_string(round));
+      if (host_.Dialog() == Window::none) ASSERT_TRUE(host_.PickMenuItem("Tools", "Dictionary &English/German"));
+      ASSERT_NE(host_.Dialog(), Window::none);
+      EXPECT_EQ(send_message(hostWindow, way.message, way.word, 0), way.answer);
+      platform::ui::testing::pump();
+      EXPECT_EQ(host_.Dialog(), Window::none);
+      EXPECT_TRUE(host_.window().isVisible());
+    }
+  }
+}
+
 TEST_F(LookupSession, TheSecondCommandOnlyFocusesTheOpenWindow) {
   const Window first = host_.Dialog();
   ASSERT_TRUE(host_.PickMenuItem("Tools", "Dictionary &German/English"));
   EXPECT_EQ(host_.Dialog(), first);
   EXPECT_EQ(window_text(first), "Parlino V1.3 English/German");
+}
+
+TEST_F(LookupSession, InsertWithNothingChosenClosesWithoutTouchingTheDocument) {
+  host_.TypeInField("home");
+  ASSERT_EQ(host_.ListSelection(), -1);
+  host_.Click(kInsert);
+  EXPECT_EQ(host_.Dialog(), Window::none);
+  EXPECT_EQ(host_.DocumentText(), QStringLiteral("I would like a big house."));
+}
+
+TEST_F(LookupSession, TranslateTakesAHundredCharactersAndRefusesMoreOrNone) {
+  struct Selection {
+    std::uint32_t length;
+    const char* notice;  // "" when the translation is taken
+  };
+  const Selection selections[] = {
+      {101, "The selected area may not contain more than 100 characters!"},
+      {0, "Please first select an area!"},
+      {100, ""},
+  };
+  for (const Selection& selection : selections) {
+    SCOPED_TRACE(selection.length);
+    send_message(host_.Control(kPane), kEmSetSel, 0, make_long(0, selection.length));
+    std::string notice;
+    const auto confirm = testing::ConfirmNextMessage(notice);
+    host_.Click(kTranslate);
+    EXPECT_EQ(notice, selection.notice);
+    EXPECT_EQ(std::filesystem::exists(host_.translationListPath()), *selection.notice == '\0');
+  }
+  const std::string list = FileBytes(host_.translationListPath());
+  ASSERT_THAT(list, ::testing::StartsWith("Keyword;Translation;Language;Created on\r\nhouse;house /"));
+  EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 2);
+}
+
+TEST(LookupEdges, ADocumentSelectionOverFortyCharactersIsRefusedByLookUp) {
+  AddinHost host;
+  wordhost::DocumentWindow* document =
+      host.OpenDocument(QStringLiteral("I would like a big house with a garden and a view of the sea."), "house");
+  ASSERT_TRUE(host.PickMenuItem("Tools", "Dictionary &English/German"));
+  ASSERT_EQ(host.ControlText(kField), "house");
+  QTextCursor cursor = document->textCursor();
+  cursor.setPosition(0);
+  cursor.setPosition(45, QTextCursor::KeepAnchor);
+  document->setTextCursor(cursor);
+  std::string notice;
+  const auto confirm = testing::ConfirmNextMessage(notice);
+  host.Click(kLookUp);
+  EXPECT_EQ(notice, "The selected area may not contain more than 40 characters!");
+  EXPECT_EQ(host.ControlText(kField), "house");
+  EXPECT_EQ(host.ControlText(kLabel), "Dictionary entry [house]:");
+  host.Click(kClose);
+}
+
+TEST(LookupEdges, TypedGermanWordsFindTheirKeywordWithOrWithoutAnUmlautAtTheirStart) {
+  AddinHost host(HostLanguage::english);
+  host.OpenDocument(QStringLiteral("Ich möchte ein großes Haus."), QStringLiteral("aus"));
+  ASSERT_TRUE(host.PickMenuItem("Tools", "Dictionary &German/English"));
+  for (const char* typed : {"Haus", "Übel"}) {
+    SCOPED_TRACE(typed);
+    host.TypeInField(typed);
+    EXPECT_EQ(host.ControlTextUtf8(kField).toStdString(), typed);
+    ASSERT_FALSE(host.ListRows().empty());
+    EXPECT_EQ(platform::cp1252_to_utf8(host.ListRows()[0]), typed);
+  }
+  host.Click(kClose);
 }
 
 TEST(MakersDocument, OpensFromTheDictionaryDirectoryUnlessTheWindowIsOpen) {

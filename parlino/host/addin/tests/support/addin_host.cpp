@@ -1,9 +1,12 @@
 #include "support/addin_host.h"
 
 #include <QAbstractButton>
+#include <QListWidget>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
+#include <filesystem>
 
 #include "parlino/engine/keyword_list.h"
 #include "parlino/settings/shared_settings.h"
@@ -42,10 +45,12 @@ std::unique_ptr<NextDialog> ConfirmNextMessage(std::string& text) {
   });
 }
 
-AddinHost::AddinHost(wordhost::HostLanguage language, const std::string& uiLanguage) {
+AddinHost::AddinHost(wordhost::HostLanguage language, const std::string& uiLanguage, TranslationList list) {
   setenv("PARLINO_WINDIR", directory_.path().c_str(), 1);
   settings::WriteDictionaryDirectory(PARLINO_ADDIN_DATA);
-  settings::WriteSetting(settings::kSettingsSection, ui::kKeyTranslateFile, translationListPath());
+  if (list == TranslationList::configured) {
+    settings::WriteSetting(settings::kSettingsSection, ui::kKeyTranslateFile, translationListPath());
+  }
   if (!uiLanguage.empty()) settings::WriteSetting(settings::kSettingsSection, settings::kKeyLanguage, uiLanguage);
   Start(QStringLiteral(PARLINO_STARTUP_DIR), language);
 }
@@ -56,21 +61,41 @@ AddinHost::AddinHost(const Installed& installation) {
 }
 
 void AddinHost::Start(const QString& startupDirectory, wordhost::HostLanguage language) {
-  wordhost::SessionOptions options;
-  options.configuration_path = QString::fromStdString(directory_.file("wordhost.ini"));
-  options.startup_directory = startupDirectory;
-  options.proofing.forms_directory = WORDHOST_FORMS_DIR;
-  options.language = language;
-  session_ = std::make_unique<wordhost::HostSession>(options);
+  options_.configuration_path = QString::fromStdString(directory_.file("wordhost.ini"));
+  options_.startup_directory = startupDirectory;
+  options_.proofing.forms_directory = WORDHOST_FORMS_DIR;
+  options_.language = language;
+  Launch();
+}
+
+void AddinHost::Launch() {
+  session_ = std::make_unique<wordhost::HostSession>(options_);
   session_->window().show();
   loadFailures_ = session_->load_addins();
   platform::ui::testing::pump();
+}
+
+void AddinHost::Restart() {
+  document_ = nullptr;
+  session_.reset();
+  platform::ui::testing::pump();
+  Launch();
 }
 
 AddinHost::~AddinHost() {
   session_.reset();
   platform::ui::testing::pump();
   unsetenv("PARLINO_WINDIR");
+}
+
+void AddinHost::UseOwnDataSet() {
+  namespace fs = std::filesystem;
+  const fs::path source = PARLINO_ADDIN_DATA;
+  const fs::path copy = directory_.file("data");
+  fs::create_directories(copy);
+  for (const char* written : {"engdeu.idx", "atxoffe.dat"}) fs::copy_file(source / written, copy / written);
+  fs::create_symlink(source / "engdeu.atx", copy / "engdeu.atx");
+  settings::WriteDictionaryDirectory(copy.string());
 }
 
 wordhost::DocumentWindow* AddinHost::OpenDocument(const QString& text, const QString& at) {
@@ -128,9 +153,24 @@ std::vector<std::string> AddinHost::ListRows() const {
 
 int AddinHost::ListSelection() const { return static_cast<int>(send_message(Control(1009), kLbGetCurSel)); }
 
-void AddinHost::Click(int id) {
+void AddinHost::Click(int id, Qt::KeyboardModifiers modifiers) {
   auto* button = qobject_cast<QAbstractButton*>(platform::ui::testing::widget(Control(id)));
-  if (button != nullptr) QTest::mouseClick(button, Qt::LeftButton);
+  if (button != nullptr) QTest::mouseClick(button, Qt::LeftButton, modifiers);
+  platform::ui::testing::pump();
+}
+
+void AddinHost::ClickListRow(int row, Qt::KeyboardModifiers modifiers) {
+  auto* list = qobject_cast<QListWidget*>(platform::ui::testing::widget(Control(1009)));
+  if (list == nullptr || list->item(row) == nullptr) return;
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(list->item(row)).center());
+  platform::ui::testing::pump();
+}
+
+void AddinHost::TypeInPane(const std::string& utf8) {
+  const Window pane = Control(1019);
+  set_focus(pane);
+  platform::ui::testing::press_key(pane, Qt::Key_End, Qt::ControlModifier);
+  platform::ui::testing::type_text(pane, utf8);
   platform::ui::testing::pump();
 }
 

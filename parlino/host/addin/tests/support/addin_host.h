@@ -39,9 +39,11 @@ std::unique_ptr<NextDialog> ConfirmNextMessage(std::string& text);
 
 class AddinHost {
  public:
-  // language: the host's; uiLanguage: the "Language" setting ("" leaves it unset).
+  enum class TranslationList { configured, unset };
+  // language: the host's; uiLanguage: the "Language" setting ("" leaves it unset); the
+  // "TranslateFile" setting names translationListPath() or is left unset.
   explicit AddinHost(wordhost::HostLanguage language = wordhost::HostLanguage::english,
-                     const std::string& uiLanguage = "");
+                     const std::string& uiLanguage = "", TranslationList list = TranslationList::configured);
   // The host as it starts over an installation: the Windows directory's settings as setup
   // left them, the add-ins of the start-up directory they name.
   struct Installed {
@@ -49,6 +51,9 @@ class AddinHost {
   };
   explicit AddinHost(const Installed& installation);
   ~AddinHost();
+  // Ends the host session and starts the next one over the same configuration and settings,
+  // as a person quits the word processor and starts it again.
+  void Restart();
 
   wordhost::HostSession& session() { return *session_; }
   // The add-ins that did not load at start, "file: reason" each.
@@ -56,6 +61,10 @@ class AddinHost {
   wordhost::MainWindow& window() { return session_->window(); }
   const parlino::testing::TempDir& directory() const { return directory_; }
   std::string translationListPath() const { return directory_.file("tralate.txt"); }
+
+  // Points the dictionary directory at a copy of the English/German data set of the test's
+  // own (the entry texts are shared, being only read), for tests that save or add entries.
+  void UseOwnDataSet();
 
   // A new document holding text (UTF-8) with the insertion point before `at`'s first match.
   wordhost::DocumentWindow* OpenDocument(const QString& text, const QString& at);
@@ -72,12 +81,19 @@ class AddinHost {
   // The list's rows as the list holds them (the text of each row's item data).
   std::vector<std::string> ListRows() const;
   int ListSelection() const;
-  void Click(int id);
+  void Click(int id, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   void TypeInField(const std::string& utf8);
+  // Clicks a row of the keyword list with the mouse, modifiers held.
+  void ClickListRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  // Types at the end of the entry pane's text.
+  void TypeInPane(const std::string& utf8);
 
  private:
   void Start(const QString& startupDirectory, wordhost::HostLanguage language);
+  void Launch();
+
   parlino::testing::TempDir directory_;
+  wordhost::SessionOptions options_;
   std::unique_ptr<wordhost::HostSession> session_;
   wordhost::DocumentWindow* document_ = nullptr;
   std::vector<QString> loadFailures_;
