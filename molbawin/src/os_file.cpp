@@ -63,7 +63,11 @@ int os_close(FileControlBlock& file) {
 
 std::int16_t commit_file(FileControlBlock& file) {
   FileControlBlock& target = file.physical();
-  if (target.status == kSlotVirtual) return MOLBA_OK;
+  // A file closed virtually may still have writes the disk has not got: a new handle commits
+  // them, as the system syncs a file whatever handle wrote it.
+  if (target.status == kSlotVirtual) {
+    if (const std::int16_t error = reopen_virtual(target); error != MOLBA_OK) return error;
+  }
   if (const int error = platform::files().commit(target.handle); error != 0) {
     set_sysiocod(error);
     return MOLBA_ERR_COMMIT;

@@ -145,6 +145,30 @@ TEST_F(WriteBackTest, AFlushCommitsEveryOpenFile) {
   EXPECT_EQ(MOLBA_ERR_NOT_ACTIVE, LOCFLSFIL(0));
 }
 
+// A file that gave its handle up when handles ran short still has its writes committed by
+// LOCFLSFIL: it takes a handle again for the commit.
+TEST_F(WriteBackTest, AFlushCommitsAFileClosedVirtually) {
+  instance().virtual_limit = 1;
+  ASSERT_EQ(0, create("index.idx"));
+  ASSERT_EQ(0, LOCCLSFIL(0, 0));
+  ASSERT_EQ(0, LOCOPNFIL(1, path("index.idx").c_str(), 0));
+  ASSERT_EQ(0, LOCADDKEY(1, key_of(1).data(), 1, MOLBA_ADD_HALVES));
+  ASSERT_EQ(0, LOCCREDAT(2, path("data.dat").c_str(), 30, 1024, 0));
+  ASSERT_EQ('v', slot(1).status);
+  const int commits_before = faults_.calls.commits;
+  EXPECT_EQ(0, LOCFLSFIL(1));
+  EXPECT_EQ(commits_before + 1, faults_.calls.commits);
+  EXPECT_EQ('y', slot(1).status);
+  // A file that cannot take a handle again is not reported durable.
+  ASSERT_EQ(0, LOCCLSFIL(2, 0));
+  ASSERT_EQ('v', slot(1).status);
+  faults_.open_failure = {0, 1, platform::kDosAccessDenied};
+  EXPECT_EQ(MOLBA_ERR_REOPEN, LOCFLSFIL(1));
+  EXPECT_EQ(platform::kDosAccessDenied, SIOMOLBA());
+  faults_.open_failure = {};
+  ASSERT_EQ(0, LOCCLSFIL(1, 0));
+}
+
 // A close whose write-back fails reports the error and keeps the file open with what it
 // holds; the next close writes it all.
 TEST_F(WriteBackTest, AFailedWriteBackIsReportedAndDoneAgain) {
