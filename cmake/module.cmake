@@ -10,7 +10,8 @@ function(parlino_include_root target module_dir)
   string(REPLACE "/" "." root_name ${module})
   set(root ${PROJECT_BINARY_DIR}/include_roots/${root_name})
   if(IS_DIRECTORY ${module_dir})
-    # A build tree made when a root was one link to the whole directory.
+    # The module's path in a root is a real directory of links; a link in its place (to the
+    # whole module directory) would show the sub-modules' headers too, so it goes.
     if(IS_SYMLINK ${root}/${module})
       file(REMOVE ${root}/${module})
     endif()
