@@ -211,6 +211,7 @@ std::int16_t node_flush(NodeBuffer& buffer) {
 
 std::int16_t node_hold_written(FileControlBlock& index, std::uint32_t position, const std::uint8_t* memory,
                                std::size_t length) {
+  if (!fits_buffer(index)) return set_error(MOLBA_ERR_NODE_SIZE_TOO_LARGE);
   NodeBuffer* buffer = node_lookup(kLookupProbe, position, index);
   if (buffer == nullptr) {
     buffer = node_victim();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "molbawin.h"
+#include "node_cache.h"
 #include "support/file_layer_support.h"
 
 namespace {
@@ -167,6 +168,19 @@ TEST_F(WriteBackTest, AFlushCommitsAFileClosedVirtually) {
   EXPECT_EQ(platform::kDosAccessDenied, SIOMOLBA());
   faults_.open_failure = {};
   ASSERT_EQ(0, LOCCLSFIL(1, 0));
+}
+
+// A held node larger than the cache's buffers (a header that says so) is refused, never
+// copied over a buffer's end.
+TEST_F(WriteBackTest, AHeldNodeLargerThanTheBuffersIsRefused) {
+  create_holding("held.idx");
+  molbawin::FileControlBlock& index = slot(0);
+  const std::uint16_t node_size = index.header.nodesize;
+  index.header.nodesize = static_cast<std::uint16_t>(instance().node_size + 1);
+  const std::vector<std::uint8_t> node(molbawin::kNodePrefixRoom + index.header.nodesize, 0);
+  EXPECT_EQ(MOLBA_ERR_NODE_SIZE_TOO_LARGE, molbawin::node_hold_written(index, 3072, node.data(), node.size()));
+  index.header.nodesize = node_size;
+  ASSERT_EQ(0, LOCCLSFIL(0, 0));
 }
 
 // A close whose write-back fails reports the error and keeps the file open with what it
