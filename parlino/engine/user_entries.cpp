@@ -195,6 +195,7 @@ AddOutcome UserEntries::AddKeyword(std::string_view text) {
   }
   if (!session_.Ask(MessageId::askAddKeyword, text)) return AddOutcome::declined;
 
+  bool committed = true;
   {
     OffsetFileLock lock(session_.offsetFile());
     if (!lock.held()) {
@@ -220,15 +221,22 @@ AddOutcome UserEntries::AddKeyword(std::string_view text) {
       return error == MOLBA_ERR_KEY_EXISTS ? AddOutcome::alreadyPresent : AddOutcome::failed;
     }
     if (!IsamFileDurable(kKeywordIndexFile)) {
+      // The key is in the index, perhaps not yet on disk: the list shows it all the same.
       session_.ShowIsamErrorInDebug();
-      return AddOutcome::failed;
+      session_.Notice(MessageId::offsetWriteFailed);
+      committed = false;
     }
   }
-  list_.FillListForward(form.key, FillMode::atOrAfter);
-  list_.SelectRow(0);
-  view_.ShowEntry(0);
+  ShowListFrom(form.key);
+  if (!committed) return AddOutcome::failed;
   view_.EditPane(std::string(text.substr(0, std::min(text.size(), kAddedEntryStart))));
   return AddOutcome::added;
+}
+
+void UserEntries::ShowListFrom(const std::string& key) {
+  list_.FillListForward(key, FillMode::atOrAfter);
+  list_.SelectRow(0);
+  view_.ShowEntry(0);
 }
 
 DeleteOutcome UserEntries::DeleteKeyword(std::size_t rowIndex) {
@@ -251,10 +259,18 @@ DeleteOutcome UserEntries::DeleteKeyword(std::size_t rowIndex) {
     return DeleteOutcome::failed;
   }
   session_.SwitchToInstance();
-  if (LOCDELCHK(kKeywordIndexFile, key.data(), r) != 0 || !IsamFileDurable(kKeywordIndexFile)) {
+  if (LOCDELCHK(kKeywordIndexFile, key.data(), r) != 0) {
     session_.ShowIsamErrorInDebug();
     return DeleteOutcome::failed;
   }
+  if (!IsamFileDurable(kKeywordIndexFile)) {
+    // The key is gone from the index, perhaps not yet from the disk: the list no longer shows it.
+    session_.ShowIsamErrorInDebug();
+    session_.Notice(MessageId::offsetWriteFailed);
+    ShowListFrom(list_.topKey());
+    return DeleteOutcome::failed;
+  }
+  bool committed = true;
   // The record as it is now: another program may have saved a text since the list was read.
   OffsetRecord record;
   ReadOffsetRecord(session_.offsetFile(), r, record);
@@ -270,6 +286,9 @@ DeleteOutcome UserEntries::DeleteKeyword(std::size_t rowIndex) {
       if (WriteOffsetRecord(session_.offsetFile(), r, record) == OffsetIo::ok &&
           OffsetFileDurable(session_.offsetFile())) {
         ReleaseUserRecord(text);
+      } else {
+        session_.Notice(MessageId::offsetWriteFailed);
+        committed = false;
       }
       session_.SwitchToInstance();
       LOCCLSFIL(kUserRecordFile, 0);
@@ -277,10 +296,8 @@ DeleteOutcome UserEntries::DeleteKeyword(std::size_t rowIndex) {
       session_.ShowIsamErrorInDebug();
     }
   }
-  list_.FillListForward(list_.topKey(), FillMode::atOrAfter);
-  list_.SelectRow(0);
-  view_.ShowEntry(0);
-  return DeleteOutcome::deleted;
+  ShowListFrom(list_.topKey());
+  return committed ? DeleteOutcome::deleted : DeleteOutcome::failed;
 }
 
 // One walk through the index against one read of the offset file.

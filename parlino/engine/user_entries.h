@@ -47,6 +47,8 @@ class UserEntries {
   bool EnsureUserRecordFile();
   int WriteUserRecord(std::string_view text, const OffsetRecord& before);
   void ReleaseUserRecord(std::uint32_t position) const;
+  // The list from the key on, its first row selected and shown.
+  void ShowListFrom(const std::string& key);
 
   DataSetSession& session_;
   KeywordList& list_;

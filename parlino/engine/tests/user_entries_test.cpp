@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <random>
 
 #include "molbawin/include/molbawin.h"
 #include "parlino/dataset/user_file_blocks.h"
+#include "platform/kernel/testing/fault_injecting_file_services.h"
 #include "support/engine_fixture.h"
 #include "support/offset_write_failure.h"
 
@@ -366,6 +368,52 @@ TEST_F(UserEntriesTest, AnySequenceOfOperationsReadsBackAsTheModelSays) {
   char report[512] = {};
   EXPECT_EQ(0, LOCCHKFIL(2, report, sizeof report)) << report;
   LOCCLSFIL(2, 0);
+}
+
+// A commit that fails after a keyword was added or deleted is reported to the user, and the
+// list shows the index as the change left it.
+TEST_F(UserEntriesTest, AFailedCommitAfterAnAddOrDeleteIsReportedAndListed) {
+  struct Case {
+    const char* name;
+    bool deleting;
+    bool withText;
+    int commitsBefore;  // commits that pass before the one that fails
+  };
+  const Case cases[] = {
+      {"added, the index's commit fails", false, false, 1},
+      {"deleted, the index's commit fails", true, false, 0},
+      {"deleted with a text, the offset file's commit fails", true, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.deleting) {
+      ASSERT_EQ(AddOutcome::added, engine_->AddKeyword("bee"));
+      if (c.withText) {
+        ASSERT_EQ(1, Save("bee", "Biene"));
+      }
+      ASSERT_TRUE(Select("bee"));
+    }
+    user_.notices.clear();
+    {
+      platform::FaultInjectingFileServices faults;
+      platform::FileServices* previous = platform::install_file_services(&faults);
+      faults.commit_failure = {c.commitsBefore, 1, platform::kDosWriteFault};
+      if (c.deleting) {
+        EXPECT_EQ(DeleteOutcome::failed, engine_->DeleteKeyword(*engine_->selectedRow()));
+      } else {
+        EXPECT_EQ(AddOutcome::failed, engine_->AddKeyword("bee"));
+      }
+      platform::install_file_services(previous);
+    }
+    ASSERT_EQ(1u, user_.notices.size());
+    EXPECT_EQ(MessageText(MessageId::offsetWriteFailed, UiLanguage::english), user_.notices[0]);
+    const std::vector<std::string> listed = RowTexts();
+    EXPECT_EQ(!c.deleting, std::find(listed.begin(), listed.end(), "bee") != listed.end());
+    Reopen();
+    if (Select("bee")) {
+      ASSERT_EQ(DeleteOutcome::deleted, engine_->DeleteKeyword(*engine_->selectedRow()));
+    }
+  }
 }
 
 }  // namespace
