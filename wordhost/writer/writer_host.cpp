@@ -1,6 +1,8 @@
 #include "wordhost/writer/writer_host.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QEvent>
@@ -92,10 +94,15 @@ class AboveWriter : public QObject {
 
 std::string default_extension_path() {
   const char* data = std::getenv("XDG_DATA_HOME");
+  if (data != nullptr && *data != '\0') return std::string(data) + "/parlino/parlino.oxt";
   const char* home = std::getenv("HOME");
-  const std::string base =
-      data != nullptr && *data != '\0' ? data : std::string(home ? home : "/tmp") + "/.local/share";
-  return base + "/parlino/parlino.oxt";
+  if (home == nullptr || *home == '\0') {
+    // Never a shared directory: Writer runs what the extension file holds.
+    const passwd* user = ::getpwuid(::getuid());
+    home = user != nullptr ? user->pw_dir : nullptr;
+  }
+  if (home == nullptr || *home == '\0') return {};
+  return std::string(home) + "/.local/share/parlino/parlino.oxt";
 }
 
 WriterHost::WriterHost(WriterHostOptions options) : options_(std::move(options)) {}
@@ -147,6 +154,11 @@ std::vector<QString> WriterHost::load_addins() {
   const WriterAddinUi ui = writer_ui(HostConfiguration::load(options_.session.configuration_path));
   if (ui.menu_items.empty() && ui.toolbar_buttons.empty()) return failures;
   const std::string path = options_.extension_path.empty() ? default_extension_path() : options_.extension_path;
+  if (path.empty()) {
+    failures.push_back(QStringLiteral("no place for the Writer extension: neither XDG_DATA_HOME nor HOME is set, "
+                                      "and the user has no home directory"));
+    return failures;
+  }
   std::error_code ignored;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
   std::string error;

@@ -36,7 +36,8 @@ struct WriterHostOptions {
   std::chrono::milliseconds close_patience{5000};
 };
 
-// The default place of the extension file, beside the private profile.
+// The default place of the extension file, in the user's data directory; empty when the user
+// has none.
 std::string default_extension_path();
 
 class WriterHost : public QObject {
