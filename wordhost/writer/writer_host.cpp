@@ -1,7 +1,6 @@
 #include "wordhost/writer/writer_host.h"
 
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -129,8 +128,6 @@ std::unique_ptr<WriterHost> WriterHost::start(WriterHostOptions options, std::st
             " (does another wordhost serve Writer?): " + host->listener_->error();
     return nullptr;
   }
-  // Only the user may send us commands, whatever mode the pipe was made with.
-  ::chmod(pipe_path(pipe).c_str(), 0600);
   host->close_watch_ = std::make_unique<CloseWatch>(host->documents_->session(), [receiver](CloseWatch::Event event) {
     receiver->on_writer_event(static_cast<int>(event));
   });
