@@ -6,6 +6,7 @@
 #include <com/sun/star/util/XCloseListener.hpp>
 #include <cppuhelper/implbase2.hxx>
 
+#include <condition_variable>
 #include <mutex>
 
 namespace wordhost::writer {
@@ -15,13 +16,28 @@ namespace uno = css::uno;
 struct CloseWatch::Listener : public cppu::WeakImplHelper2<css::util::XCloseListener, css::frame::XTerminateListener> {
   explicit Listener(Handler on_event) : handler(std::move(on_event)) {}
 
+  // The handler runs outside the lock: it may take long, or close the document itself (and
+  // so announce again on this thread).
   void announce(Event event) {
+    Handler running;
+    {
+      std::lock_guard lock(mutex);
+      if (!handler) return;
+      running = handler;
+      ++in_flight;
+    }
+    ++announcing_on_this_thread;
+    running(event);
+    --announcing_on_this_thread;
     std::lock_guard lock(mutex);
-    if (handler) handler(event);
+    if (--in_flight == 0) settled.notify_all();
   }
+  // No handler starts afterwards; those running end first, unless this thread runs one.
   void silence() {
-    std::lock_guard lock(mutex);
+    std::unique_lock lock(mutex);
     handler = nullptr;
+    if (announcing_on_this_thread > 0) return;
+    settled.wait(lock, [this] { return in_flight == 0; });
   }
 
   void SAL_CALL queryClosing(const css::lang::EventObject&, sal_Bool) override { announce(Event::document_closing); }
@@ -30,9 +46,14 @@ struct CloseWatch::Listener : public cppu::WeakImplHelper2<css::util::XCloseList
   void SAL_CALL notifyTermination(const css::lang::EventObject&) override { announce(Event::writer_terminated); }
   void SAL_CALL disposing(const css::lang::EventObject&) override {}
 
+  static thread_local int announcing_on_this_thread;
   std::mutex mutex;
+  std::condition_variable settled;
+  int in_flight = 0;
   Handler handler;
 };
+
+thread_local int CloseWatch::Listener::announcing_on_this_thread = 0;
 
 CloseWatch::CloseWatch(const WriterSession& session, Handler handler)
     : session_(session), listener_(new Listener(std::move(handler))) {
