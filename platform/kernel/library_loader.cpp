@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <set>
 
 #include "platform/kernel/windows_directory.h"
 
@@ -68,15 +69,22 @@ std::vector<std::string> needed_libraries(const std::string& host_path) {
 
 namespace {
 
+// A name that stays a file of the directory it is appended to.
+bool plain_file_name(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
 // Loads what the library at `path` needs from the system directory, each library's own
-// needs before it; the depth bounds a cycle of libraries needing each other.
-void load_needs_from(const std::string& path, const std::string& system, int depth, std::vector<void*>& loaded) {
+// needs before it. Each name is followed once (libraries needing each other, or one needed
+// by many); the depth bounds a long chain.
+void load_needs_from(const std::string& path, const std::string& system, int depth, std::set<std::string>& visited,
+                     std::vector<void*>& loaded) {
   constexpr int kDeepest = 8;
   for (const std::string& name : needed_libraries(path)) {
-    if (name.empty() || is_loaded(name)) continue;
+    if (!plain_file_name(name) || is_loaded(name) || !visited.insert(name).second) continue;
     const std::string installed = system + "/" + name;
     if (!std::ifstream(installed).good()) continue;
-    if (depth < kDeepest) load_needs_from(installed, system, depth + 1, loaded);
+    if (depth < kDeepest) load_needs_from(installed, system, depth + 1, visited, loaded);
     // Loaded by its path, the library answers to its name for what follows.
     if (void* dependency = dlopen(installed.c_str(), RTLD_NOW | RTLD_LOCAL)) loaded.push_back(dependency);
   }
@@ -86,7 +94,8 @@ void load_needs_from(const std::string& path, const std::string& system, int dep
 
 LoadedLibrary load_library(const std::string& host_path, std::string& error) {
   LoadedLibrary library;
-  load_needs_from(host_path, system_directory(), 0, library.dependencies);
+  std::set<std::string> visited;
+  load_needs_from(host_path, system_directory(), 0, visited, library.dependencies);
   library.handle = dlopen(host_path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library.handle == nullptr) {
     error = dlerror();

@@ -48,6 +48,29 @@ TEST(LibraryLoader, WhatALibraryNeedsComesFromTheSystemDirectory) {
   unsetenv("PARLINO_WINDIR");
 }
 
+// A needed name that would lead out of the system directory is not followed.
+TEST(LibraryLoader, ANeededNameLeavingTheSystemDirectoryIsSkipped) {
+  parlino::testing::TempDir root;
+  setenv("PARLINO_WINDIR", root.file("windows").c_str(), 1);
+  std::string probe = bytes_of(LOADER_PROBE);
+  const std::string needed = "libloader_probe_needed.so";
+  const std::string escaping = "../loader_probe_needed.so";  // as long, so the file keeps its layout
+  ASSERT_EQ(needed.size(), escaping.size());
+  for (std::size_t at = probe.find(needed); at != std::string::npos; at = probe.find(needed, at)) {
+    probe.replace(at, needed.size(), escaping);
+  }
+  root.write("escaping.so", probe);
+  const std::vector<std::string> names = needed_libraries(root.file("escaping.so"));
+  ASSERT_NE(std::find(names.begin(), names.end(), escaping), names.end());
+  std::filesystem::create_directories(system_directory());
+  std::filesystem::copy_file(LOADER_PROBE_NEEDED, system_directory() + "/" + escaping);
+  std::string error;
+  LoadedLibrary library = load_library(root.file("escaping.so"), error);
+  EXPECT_TRUE(library.dependencies.empty());
+  free_library(library);
+  unsetenv("PARLINO_WINDIR");
+}
+
 TEST(LibraryLoader, NamesWhatALibraryNeeds) {
   const std::vector<std::string> needed = needed_libraries(PLATFORM_KERNEL_LIBRARY);
   EXPECT_NE(std::find(needed.begin(), needed.end(), "libc.so.6"), needed.end());
