@@ -3,17 +3,18 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/kernel/profile.h"
 #include "setup/distribution/distribution_folder.h"
-#include "testing/shell_command.h"
+#include "testing/program_run.h"
 #include "testing/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using parlino::testing::CommandRun;
+using parlino::testing::ProgramRun;
 
 class UnattendedSetupTest : public ::testing::Test {
  protected:
@@ -40,17 +41,18 @@ class UnattendedSetupTest : public ::testing::Test {
   }
 
   // Runs the distribution's own copy of setup, started in `cwd`.
-  CommandRun run(const std::string& cwd, const std::string& arguments) const {
-    return parlino::testing::run_shell_command("cd '" + cwd + "' && PARLINO_WINDIR='" + dir.file("windows") +
-                                               "' XDG_DATA_HOME='" + dir.file("data") + "' '" +
-                                               dir.file("dist/disk1/setup") + "' " + arguments);
+  ProgramRun run(const std::string& cwd, const std::vector<std::string>& arguments) const {
+    std::vector<std::string> command{dir.file("dist/disk1/setup")};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return parlino::testing::run_program(
+        {command, cwd, {{"PARLINO_WINDIR", dir.file("windows")}, {"XDG_DATA_HOME", dir.file("data")}}});
   }
 
   parlino::testing::TempDir dir;
 };
 
 TEST_F(UnattendedSetupTest, InstallsEverythingFromBothDisksInEnglish) {
-  const CommandRun result = run(dir.path(), "--unattended --lang en --dir " + dir.file("product"));
+  const ProgramRun result = run(dir.path(), {"--unattended", "--lang", "en", "--dir", dir.file("product")});
   EXPECT_EQ(result.status, 0) << result.output;
   EXPECT_EQ(result.output,
             "In welcher Sprache möchten Sie die Dialoge?\n\nWhich language would you like to use for the dialogs?\n"
@@ -65,7 +67,7 @@ TEST_F(UnattendedSetupTest, InstallsEverythingFromBothDisksInEnglish) {
 }
 
 TEST_F(UnattendedSetupTest, ARelativeDirectoryIsTakenFromWhereSetupWasStarted) {
-  const CommandRun result = run(dir.path(), "--unattended --lang de --dir product");
+  const ProgramRun result = run(dir.path(), {"--unattended", "--lang", "de", "--dir", "product"});
   EXPECT_EQ(result.status, 0) << result.output;
   EXPECT_EQ(dir.read("product/engdeu.atx"), std::string(300000, 'e') + "end");
   EXPECT_EQ(setting("PARLINO-ED"), dir.file("product"));
@@ -74,7 +76,7 @@ TEST_F(UnattendedSetupTest, ARelativeDirectoryIsTakenFromWhereSetupWasStarted) {
 
 TEST_F(UnattendedSetupTest, WithoutTheSecondDiskTheInstallationIsCancelled) {
   fs::remove_all(dir.file("dist/disk2"));
-  const CommandRun result = run(dir.file("dist/disk1"), "--unattended --lang de --dir " + dir.file("product"));
+  const ProgramRun result = run(dir.file("dist/disk1"), {"--unattended", "--lang", "de", "--dir", dir.file("product")});
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.output.find("Bitte legen Sie die Diskette mit folgender Beschriftung ein: PARLINO 2/2\n"
                                "Die Installation wurde abgebrochen!\n"),
@@ -84,10 +86,22 @@ TEST_F(UnattendedSetupTest, WithoutTheSecondDiskTheInstallationIsCancelled) {
   EXPECT_EQ(setting("PARLINO-ED"), "<missing>");
 }
 
+// Quotes and spaces in the directories reach setup as they are.
+TEST_F(UnattendedSetupTest, DirectoriesWithQuotesAreTakenAsTheyAre) {
+  std::filesystem::create_directories(dir.file("it's here"));
+  const ProgramRun result =
+      run(dir.file("it's here"), {"--unattended", "--lang", "en", "--dir", dir.file("the 'product\"")});
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(dir.read("the 'product\"/engdeu.atx"), std::string(300000, 'e') + "end");
+  EXPECT_EQ(setting("PARLINO-ED"), dir.file("the 'product\""));
+}
+
 TEST_F(UnattendedSetupTest, RefusesUnknownUse) {
-  for (const char* arguments : {"--lang en", "--unattended --lang fr", "--unattended --bogus", "--unattended --dir"}) {
-    const CommandRun result = run(dir.path(), arguments);
-    EXPECT_EQ(result.status, 2) << arguments << "\n" << result.output;
+  const std::vector<std::string> uses[] = {
+      {"--lang", "en"}, {"--unattended", "--lang", "fr"}, {"--unattended", "--bogus"}, {"--unattended", "--dir"}};
+  for (const std::vector<std::string>& arguments : uses) {
+    const ProgramRun result = run(dir.path(), arguments);
+    EXPECT_EQ(result.status, 2) << ::testing::PrintToString(arguments) << "\n" << result.output;
     EXPECT_NE(result.output.find("usage: setup"), std::string::npos);
   }
 }

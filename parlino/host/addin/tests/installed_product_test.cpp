@@ -23,7 +23,7 @@
 #include "platform/kernel/profile.h"
 #include "support/addin_host.h"
 #include "support/ui_test_support.h"
-#include "testing/shell_command.h"
+#include "testing/program_run.h"
 #include "testing/temp_dir.h"
 
 extern char** environ;
@@ -35,8 +35,8 @@ namespace fs = std::filesystem;
 using ::testing::Contains;
 using ::testing::HasSubstr;
 
-using parlino::testing::CommandRun;
-using parlino::testing::run_shell_command;
+using parlino::testing::ProgramRun;
+using parlino::testing::run_program;
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -78,8 +78,8 @@ class InstalledProduct : public ::testing::Test {
     return platform::read_profile_string(section, key, "<missing>", 1000, windows() + "/winword6.ini");
   }
   void Install() {
-    const CommandRun setup = run_shell_command("cd '" PARLINO_TEST_DIST_DIR "/disk1' && ./setup --unattended --lang en --dir '" +
-                                         installation() + "'");
+    const ProgramRun setup = run_program(
+        {{"./setup", "--unattended", "--lang", "en", "--dir", installation()}, PARLINO_TEST_DIST_DIR "/disk1", {}});
     ASSERT_EQ(setup.status, 0) << setup.output;
     EXPECT_THAT(setup.output, HasSubstr("The installation was succesfully finished!"));
     // The second disk is asked for once, and the first never again.
@@ -112,7 +112,7 @@ TEST_F(InstalledProduct, SetupInstallsEveryFileWhereItBelongsWithItsSettingsAndF
   EXPECT_EQ(setting("Microsoft Word", "STARTUP-PATH"), root_.file("winword") + "\\START");
   EXPECT_EQ(platform::read_profile_string("fonts", "Zudid Iduvidez (TrueType)", "", 100, "win.ini"), "ARIALPH.FOT");
   // fontconfig, and so every program of the user, has the font.
-  const CommandRun fonts = run_shell_command("fc-list : family");
+  const ProgramRun fonts = run_program({{"fc-list", ":", "family"}, "", {}});
   ASSERT_EQ(fonts.status, 0) << fonts.output;
   EXPECT_THAT(fonts.output, HasSubstr("Zudid Iduvidez"));
 }
