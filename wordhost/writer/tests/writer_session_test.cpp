@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "support/headless_writer.h"
+#include "support/spawned_child.h"
 #include "wordhost/writer/pipe_listener.h"
 #include "wordhost/writer/writer_documents.h"
 
@@ -31,7 +32,7 @@ using testing::HeadlessWriter;
 
 constexpr auto kPatience = std::chrono::seconds(90);
 
-bool process_exists(pid_t pid) { return ::kill(pid, 0) == 0; }
+using testing::process_exists;
 
 // Waits until the process listens on its single-instance pipe, i.e. takes a second start's
 // arguments.
@@ -199,12 +200,7 @@ class EditingClient {
     return said.find("ready") != std::string::npos;
   }
 
-  void kill() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
+  void kill() { testing::kill_and_reap(pid_); }
 
  private:
   pid_t pid_ = -1;
@@ -220,8 +216,7 @@ TEST(WriterSession, OurDeathLeavesWriterAndTheEditedDocumentIntact) {
 
   EditingClient client(writer.options().private_profile, path);
   ASSERT_TRUE(client.await_ready(kPatience));
-  client.kill();
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  client.kill();  // gone, its sockets closed, on return
 
   EXPECT_TRUE(process_exists(pid));
   ASSERT_TRUE(session->alive());

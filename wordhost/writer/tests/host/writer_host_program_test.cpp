@@ -23,6 +23,8 @@
 #include "parlino/settings/shared_settings.h"
 #include "platform/kernel/profile.h"
 #include "support/headless_writer.h"
+#include "support/scoped_environment.h"
+#include "support/spawned_child.h"
 #include "wordhost/writer/pipe_listener.h"
 #include "wordhost/writer/writer_extension.h"
 
@@ -36,7 +38,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kPatience = std::chrono::seconds(60);
 
-bool process_exists(pid_t pid) { return ::kill(pid, 0) == 0; }
+using testing::process_exists;
 
 template <typename Condition>
 bool wait_until(Condition condition) {
@@ -67,12 +69,7 @@ class WordhostProgram {
   }
   ~WordhostProgram() { kill(); }
   pid_t pid() const { return pid_; }
-  void kill() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
+  void kill() { testing::kill_and_reap(pid_); }
 
  private:
   pid_t pid_ = -1;
@@ -84,10 +81,11 @@ TEST(WordhostWriterProgram, KilledWithTheLookupWindowOpenLeavesWriterAndTheChang
   const std::string windows = writer.dir().file("windows");
   const std::string pipe = "parlino_test_program_" + std::to_string(::getpid());
   // The program's settings: the real data sets and the built add-in.
-  ::setenv("PARLINO_WINDIR", windows.c_str(), 1);
+  testing::ScopedEnvironment environment;
+  environment.set("PARLINO_WINDIR", windows);
   parlino::settings::WriteDictionaryDirectory(PARLINO_ADDIN_DATA);
   ASSERT_TRUE(platform::write_profile_string("Microsoft Word", "STARTUP-PATH", PARLINO_STARTUP_DIR, "winword6.ini"));
-  ::setenv(kCommandPipeVariable, pipe.c_str(), 1);  // Writer's Basic sends there
+  environment.set(kCommandPipeVariable, pipe);  // Writer's Basic sends there
 
   // The user's Writer, on the user's profile.
   WriterOptions options = writer.options();
@@ -132,8 +130,10 @@ TEST(WordhostWriterProgram, KilledWithTheLookupWindowOpenLeavesWriterAndTheChang
                 ->isCollapsed();
   })) << program_log();
 
+  // Gone, its sockets closed, when kill returns; Writer then meets the dead bridge on its own.
+  const pid_t program_pid = program.pid();
   program.kill();
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_FALSE(process_exists(program_pid));
   EXPECT_TRUE(process_exists(writer_pid));
   ASSERT_TRUE(session->alive());
   EXPECT_TRUE(uno::Reference<css::util::XModifiable>(document, uno::UNO_QUERY_THROW)->isModified());
@@ -144,7 +144,6 @@ TEST(WordhostWriterProgram, KilledWithTheLookupWindowOpenLeavesWriterAndTheChang
   EXPECT_FALSE(testing::find_document(*session, path).is());
   EXPECT_TRUE(session->alive());
   EXPECT_TRUE(process_exists(writer_pid));
-  ::unsetenv("PARLINO_WINDIR");
 }
 
 }  // namespace
