@@ -1,6 +1,8 @@
 #include "wordhost/workspace.h"
 
+#include <QClipboard>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QTextBlock>
 
@@ -14,6 +16,15 @@ namespace {
 // One step of a word move from position; -1 when there is no word that way.
 int word_step(const QString& text, int position, DocumentMove move) {
   return move == DocumentMove::word_left ? previous_word_start(text, position) : next_word_start(text, position);
+}
+
+// The blanks at the end of a selection that text replacing it keeps: a word selection takes
+// the blank after the word, and a word put in its place must not run into the next one.
+QString kept_blanks(const QString& selected, const QString& replacement) {
+  if (replacement.isEmpty() || replacement.back().isSpace()) return {};
+  qsizetype kept = selected.size();
+  while (kept > 0 && selected[kept - 1] == QLatin1Char(' ')) --kept;
+  return kept == 0 ? QString() : selected.mid(kept);
 }
 
 }  // namespace
@@ -62,11 +73,17 @@ bool Workspace::has_document() const {
 }
 
 void Workspace::insert_text(const QString& text) {
-  if (DocumentWindow* document = active_document()) document->insertPlainText(text);
+  DocumentWindow* document = active_document();
+  if (document == nullptr) return;
+  document->insertPlainText(text + kept_blanks(document->textCursor().selectedText(), text));
 }
 
 void Workspace::paste() {
-  if (DocumentWindow* document = active_document()) document->paste();
+  DocumentWindow* document = active_document();
+  if (document == nullptr || !document->canPaste()) return;
+  const QString blanks = kept_blanks(document->textCursor().selectedText(), QGuiApplication::clipboard()->text());
+  document->paste();
+  document->insertPlainText(blanks);
 }
 
 bool Workspace::move(DocumentMove move, int count) {

@@ -3,6 +3,8 @@
 // lines with the add-in's step counts, and trim what was read.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <array>
 #include <cstring>
 
@@ -147,6 +149,46 @@ TEST_F(DocumentWords, InsertedTextGoesToTheSelectionAsUnicode) {
   parlino::AddStringArg(block, "sch\xF6nen ");
   EXPECT_EQ(parlino::DispatchHostCall(block, 32786, 0, false), 0);
   EXPECT_TRUE(document_->toPlainText().endsWith(QString::fromUtf8("dem schönen Haus")));
+}
+
+// A word selected with its trailing blank and replaced by a word keeps the blank, by insertion
+// and by pasting; text that brings its own blank, a selection without one, or one of blanks
+// alone keeps nothing.
+TEST_F(DocumentWords, AReplacedWordKeepsTheBlankItsSelectionTook) {
+  struct Case {
+    const char* name;
+    bool paste;
+    const char* selected;  // what is selected from "aus "
+    const char* text;      // cp1252
+    const char* expected;
+  } cases[] = {
+      {"insert over a word selection", false, "aus ", "von", "Grüße von dem Haus"},
+      {"paste over a word selection", true, "aus ", "von", "Grüße von dem Haus"},
+      {"insert bringing its own blank", false, "aus ", "von ", "Grüße von dem Haus"},
+      {"insert over the word alone", false, "aus", "von", "Grüße von dem Haus"},
+      {"insert over a blank alone", false, " ", "x", "Grüßexaus dem Haus"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString original = document_->toPlainText();
+    const int start = c.selected[0] == ' ' ? at(" aus") : at("aus ");
+    QTextCursor cursor = document_->textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(start + static_cast<int>(std::strlen(c.selected)), QTextCursor::KeepAnchor);
+    document_->setTextCursor(cursor);
+    HostCallBlock block;
+    if (c.paste) {
+      QGuiApplication::clipboard()->setText(QString::fromLatin1(c.text));
+      parlino::BeginHostCall(block, platform::kHostNoResult);
+      EXPECT_EQ(parlino::DispatchHostCall(block, 110, 0, false), 0);
+    } else {
+      parlino::BeginHostCall(block, platform::kHostShort);
+      parlino::AddStringArg(block, c.text);
+      EXPECT_EQ(parlino::DispatchHostCall(block, 32786, 0, false), 0);
+    }
+    EXPECT_TRUE(document_->toPlainText().endsWith(QString::fromUtf8(c.expected))) << document_->toPlainText().toStdString();
+    document_->setPlainText(original);
+  }
 }
 
 }  // namespace

@@ -237,6 +237,12 @@ TEST(GermanListMenu, TheGermanMenuInItsOrder) {
 }
 
 TEST_F(ListMenu, InsertAndDeleteAnOwnKeyword) {
+  // The keyword is added to a copy: other tests read the shared data sets meanwhile.
+  send_message(window_, kWmCommand, 2, 0);
+  host_.UseOwnDataSet();
+  ASSERT_TRUE(host_.PickMenuItem("Tools", "Dictionary &English/German"));
+  window_ = host_.Dialog();
+  ASSERT_NE(window_, Window::none);
   host_.TypeInField("qzxkeyword");
   {
     std::string asked;

@@ -8,7 +8,6 @@
 #include <QListWidget>
 #include <QTest>
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 
 #include "parlino/engine/keyword_list.h"
@@ -96,16 +95,6 @@ class PaintCounter : public QObject {
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::Paint) ++paints;
     return false;
-  }
-};
-
-// A host over its own copy of the data sets, which the tests change.
-class OwnDataSets {
- public:
-  explicit OwnDataSets(AddinHost& host) {
-    const std::string copy = host.directory().file("dict");
-    std::filesystem::copy(PARLINO_ADDIN_DATA, copy, std::filesystem::copy_options::recursive);
-    settings::WriteDictionaryDirectory(copy);
   }
 };
 
@@ -235,7 +224,7 @@ TEST(LookupPictures, AFocusOnlyRequestDrawsNothing) {
 
 TEST(LookupPictures, TheVersionSwitchShowsWhichTextIsOnDisplayAndSwitchesOncePerPress) {
   AddinHost host;
-  OwnDataSets data(host);
+  host.UseOwnDataSet();
   host.OpenDocument(QStringLiteral("I would like a big house."), QStringLiteral("ouse"));
   OpenWindow(host, "Dictionary &English/German");
   set_focus(host.Control(kPane));
@@ -330,7 +319,7 @@ TEST(LookupRows, ShippedChangedAndAddedKeywordsInTheirColoursSelectedOrNot) {
   for (const Colours& colours : cases) {
     SCOPED_TRACE(colours.name);
     AddinHost host;
-    OwnDataSets data(host);
+    host.UseOwnDataSet();
     if (colours.newColor) {
       settings::WriteSetting(settings::kSettingsSection, "NewColor", std::to_string(*colours.newColor));
       settings::WriteSetting(settings::kSettingsSection, "ChangeColor", std::to_string(*colours.changeColor));

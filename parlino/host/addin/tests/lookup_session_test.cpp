@@ -212,7 +212,9 @@ TEST_F(LookupSession, EveryWayOfLeavingTheHostClosesOnlyTheWindowAndEachTimeAgai
   for (const Leaving& way : ways) {
     for (int round = 0; round < 2; ++round) {
       SCOPED_TRACE(std::string(way.name) + " round " + std::to_string(round));
-      if (host_.Dialog() == Window::none) ASSERT_TRUE(host_.PickMenuItem("Tools", "Dictionary &English/German"));
+      if (host_.Dialog() == Window::none) {
+        ASSERT_TRUE(host_.PickMenuItem("Tools", "Dictionary &English/German"));
+      }
       ASSERT_NE(host_.Dialog(), Window::none);
       EXPECT_EQ(send_message(hostWindow, way.message, way.word, 0), way.answer);
       platform::ui::testing::pump();

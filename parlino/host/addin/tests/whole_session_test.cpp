@@ -98,8 +98,8 @@ TEST(WholeSession, ALetterWrittenWithTheDictionary) {
   ASSERT_EQ(host.ControlText(kField), "big");
   SelectInPane(host, "gro\xDF");
   host.Click(kTranslate);
-  // The host selects a word with its trailing blank, and the translation replaces both.
-  EXPECT_EQ(host.DocumentText(), QStringLiteral("I would like a großHaus."));
+  // The host selects a word with its trailing blank, which the translation keeps.
+  EXPECT_EQ(host.DocumentText(), QStringLiteral("I would like a groß Haus."));
   EXPECT_EQ(FileBytes(host.translationListPath()),
             "Keyword;Translation;Language;Created on\r\n"
             "house;Haus;E;12/22/25\r\n"
@@ -154,7 +154,7 @@ TEST(WholeSession, ALetterWrittenWithTheDictionary) {
   host.ClickListRow(0);
   host.Click(kInsert);
   EXPECT_EQ(host.Dialog(), Window::none);
-  EXPECT_EQ(host.DocumentText(), QStringLiteral("I would like a home."));
+  EXPECT_EQ(host.DocumentText(), QStringLiteral("I would like a groß home."));
 
   // Insert with a selection pastes it.
   ASSERT_TRUE(host.PickMenuItem("Tools", "Dictionary &English/German"));
@@ -162,7 +162,7 @@ TEST(WholeSession, ALetterWrittenWithTheDictionary) {
   SelectInPane(host, "Zuhause");
   host.Click(kInsert);
   EXPECT_EQ(host.Dialog(), Window::none);
-  EXPECT_EQ(host.DocumentText(), QStringLiteral("I would like a Zuhause."));
+  EXPECT_EQ(host.DocumentText(), QStringLiteral("I would like a groß Zuhause."));
 
   // Quitting the host with the window open closes the window only.
   ASSERT_TRUE(host.PickMenuItem("Tools", "Dictionary &English/German"));
