@@ -60,7 +60,7 @@ WriterAddinUi writer_ui(const HostConfiguration& configuration) {
   WriterAddinUi ui;
   ui.menu_title = QStringLiteral("&Parlino");
   for (const AddinMenuItem& item : configuration.menu_items) {
-    ui.menu_items.push_back({item.command.toStdString(), item.text, item.position});
+    ui.menu_items.push_back({item.command.toStdString(), item.text, item.position, QImage()});
   }
   if (!configuration.toolbars.empty()) {
     const Toolbar& toolbar = configuration.toolbars.front();

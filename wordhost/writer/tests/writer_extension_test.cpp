@@ -33,14 +33,14 @@ constexpr uid_t kNobody = 65534;
 WriterAddinUi parlino_ui() {
   WriterAddinUi ui;
   ui.menu_title = QStringLiteral("&Parlino");
-  ui.menu_items = {{"DictionaryGerman", QStringLiteral("Dictionary &German/English"), 2},
-                   {"DictionaryEnglish", QStringLiteral("Dictionary &English/German"), 1}};
+  ui.menu_items = {{"DictionaryGerman", QStringLiteral("Dictionary &German/English"), 2, QImage()},
+                   {"DictionaryEnglish", QStringLiteral("Dictionary &English/German"), 1, QImage()}};
   ui.toolbar_title = QStringLiteral("Parlino");
   QImage face(16, 15, QImage::Format_RGB32);
   face.fill(Qt::red);
   ui.toolbar_buttons = {{"DictionaryEnglish", QStringLiteral("E"), 1, face},
-                        {"DictionaryGerman", QStringLiteral("D"), 2},
-                        {"MorvenhalWerbung", QStringLiteral("R"), 3}};
+                        {"DictionaryGerman", QStringLiteral("D"), 2, QImage()},
+                        {"MorvenhalWerbung", QStringLiteral("R"), 3, QImage()}};
   return ui;
 }
 
@@ -80,7 +80,7 @@ TEST(WriterExtension, HoldsTheItemsAndTheForwardingBasic) {
   }
 
   WriterAddinUi bad = parlino_ui();
-  bad.toolbar_buttons.push_back({"Rm -rf\")", QStringLiteral("X"), 4});
+  bad.toolbar_buttons.push_back({"Rm -rf\")", QStringLiteral("X"), 4, QImage()});
   EXPECT_FALSE(write_extension(bad, dir.file("bad.oxt"), error));
   EXPECT_THAT(error, HasSubstr("not a command name"));
 }

@@ -156,6 +156,7 @@ TEST(WriterSession, AHangingWriterCountsAsGoneOnceThePatienceIsUsedUp) {
   ASSERT_TRUE(documents.has_document());
 
   ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+  ASSERT_TRUE(testing::wait_until_stopped(pid));
   const auto start = Clock::now();
   EXPECT_FALSE(documents.has_document());
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
