@@ -257,7 +257,8 @@ void run(const Options& options) {
               set.source.c_str(), options.key_type);
 
   auto molbawin = make_molbawin(dir, false, options.cache_buffers, options.key_type);
-  auto sqlite = make_sqlite(dir, Batching::one_transaction, static_cast<std::size_t>(options.cache_buffers) * kNodeBytes);
+  auto sqlite =
+      make_sqlite(dir, Batching::one_transaction, static_cast<std::size_t>(options.cache_buffers) * kNodeBytes);
   auto lmdb = make_lmdb(dir, Batching::one_transaction);
   auto bdb = make_berkeley_db(dir);
   std::vector<Engine*> cached{molbawin.get(), sqlite.get(), lmdb.get(), bdb.get()};
@@ -286,8 +287,8 @@ void run(const Options& options) {
     const std::string cache = buffers == kAddInBuffers ? "the add-in's node cache" : "a node cache holding the index";
     run_shared("Shared, " + cache + ", another process holding the files open", shared, Companion::Role::holds, work,
                counts);
-    run_shared("Shared, " + cache + ", another process adding a key every millisecond", shared,
-               Companion::Role::writes, work, counts);
+    run_shared("Shared, " + cache + ", another process adding a key every millisecond", shared, Companion::Role::writes,
+               work, counts);
   }
   lmdb = make_lmdb(dir, Batching::one_transaction);
   cached[2] = lmdb.get();

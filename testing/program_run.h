@@ -14,8 +14,8 @@ struct ProgramRun {
 };
 
 struct Program {
-  std::vector<std::string> arguments;  // the program (found on PATH without a '/') first
-  std::string directory;               // where it starts; "" for ours
+  std::vector<std::string> arguments;                            // the program (found on PATH without a '/') first
+  std::string directory;                                         // where it starts; "" for ours
   std::vector<std::pair<std::string, std::string>> environment;  // set on top of ours
 };
 

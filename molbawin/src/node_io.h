@@ -2,9 +2,8 @@
 // checks it and gives the caller a copy of its own, so an operation can hold several nodes
 // (a split holds four) whatever the size of the cache; view_node lets an operation that only
 // reads, one node at a time, search the cached node in place; write_node writes a node
-// through at once (a write-back file's goes into the cache) and keeps the cached copy in step. Also the per-operation bound on node
-// visits that keeps a damaged index (links forming a cycle) from running an operation
-// forever.
+// through at once (a write-back file's goes into the cache) and keeps the cached copy in step. Also the per-operation
+// bound on node visits that keeps a damaged index (links forming a cycle) from running an operation forever.
 #pragma once
 
 #include <cstdint>

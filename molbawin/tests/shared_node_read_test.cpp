@@ -166,7 +166,8 @@ TEST_F(SharedNodeReadTest, ARepeatedEstimateWalksAgainOnlyAfterAChange) {
   const std::uint32_t first = LOCESTKEY(0, key_of(100).data(), key_of(500).data());
   NodeReadCounts counts;
   EXPECT_EQ(LOCESTKEY(0, key_of(100).data(), key_of(500).data()), first);
-  EXPECT_EQ(LOCFRCKEY(0, std::string(kKeyLength, ' ').data(), 50), LOCFRCKEY(0, std::string(kKeyLength, ' ').data(), 50));
+  EXPECT_EQ(LOCFRCKEY(0, std::string(kKeyLength, ' ').data(), 50),
+            LOCFRCKEY(0, std::string(kKeyLength, ' ').data(), 50));
   EXPECT_TRUE(counts.reads.empty());
   { WriterUnderWay writer(file_); }
   EXPECT_EQ(LOCESTKEY(0, key_of(100).data(), key_of(500).data()), first);

@@ -36,8 +36,8 @@ std::string SearchTextFromField(std::string_view fieldText) {
 }
 
 std::string ProofingTextFromField(std::string_view fieldText, bool trim) {
-  const std::string text =
-      dataset::LowerLeading(fieldText.substr(0, std::min(fieldText.size(), kKeywordFieldLength)), dataset::kMaxCapitalCount);
+  const std::string text = dataset::LowerLeading(fieldText.substr(0, std::min(fieldText.size(), kKeywordFieldLength)),
+                                                 dataset::kMaxCapitalCount);
   return trim ? TrimWord(text) : text;
 }
 

@@ -69,7 +69,8 @@ void TrackListMenu(Window list, LParam clientPoint) {
                          "&Insert Entry"));
   append_menu(menu, kMfSeparator, 0, "");
   append_menu(menu, kMfString, kSynonymsCommand, ByLanguage("&Synonyme(Word)", "&Synonyms(Word)"));
-  const Point client{static_cast<std::int16_t>(low_word(clientPoint)), static_cast<std::int16_t>(high_word(clientPoint))};
+  const Point client{static_cast<std::int16_t>(low_word(clientPoint)),
+                     static_cast<std::int16_t>(high_word(clientPoint))};
   track_popup_menu(menu, kTpmLeftButton, client_to_screen(list, client), list);
   destroy_menu(menu);
 }

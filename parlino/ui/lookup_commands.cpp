@@ -55,19 +55,20 @@ void Copy() {
     send_dialog_item_message(Lookup().window, kEntryPane, kEmSetSel, 0, make_long(0, 0xFFFF));
     CopyPaneSelection();
     LookupNotice("Der gesamte Eintrag wurde auf die Zwischenablage kopiert.",
-           "The entire entry has been copied to the clipboard.");
+                 "The entire entry has been copied to the clipboard.");
     return;
   }
   CopyPaneSelection();
   LookupNotice("Der markierte Text wurde auf die Zwischenablage kopiert.",
-         "The selected text has been copied to the clipboard!");
+               "The selected text has been copied to the clipboard!");
 }
 
 void Translate() {
   LookupState& state = Lookup();
   const Selection selection = PaneSelection();
   if (selection.size() > kMaxTranslateSelection) {
-    LookupNotice("Markierter Bereich ist zu gro\xC3\x9F!", "The selected area may not contain more than 100 characters!");
+    LookupNotice("Markierter Bereich ist zu gro\xC3\x9F!",
+                 "The selected area may not contain more than 100 characters!");
     return;
   }
   if (selection.empty()) {
@@ -86,7 +87,7 @@ void LookUpDocumentWord() {
   std::string word;
   if (ReadDocumentWord(word, kNoMove) == kSelectionTooLong) {
     LookupNotice("Selektierter Bereich darf maximal 40 Zeichen umfassen!",
-           "The selected area may not contain more than 40 characters!");
+                 "The selected area may not contain more than 40 characters!");
     return;
   }
   // The word's entry replaces the one on display, which may have been edited.
@@ -128,7 +129,7 @@ void AddTypedKeyword() {
       engine::KeywordFromField(dialog_item_text(state.window, kKeywordField, engine::kKeywordFieldLength + 1));
   if (text.empty()) {
     LookupNotice("Geben Sie bitte erst im Stichwort-Eingabefeld das neue Wort ein!",
-           "You must first enter the new word in the keyword input field!");
+                 "You must first enter the new word in the keyword input field!");
   } else {
     state.engine().AddKeyword(text);
     ShowListRows();

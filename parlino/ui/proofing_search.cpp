@@ -40,7 +40,8 @@ int ProofingSearch(platform::ui::Window lookupWindow, std::string_view word, cha
   results.word = std::string(word);
   results.kind = kind.empty() ? 'R' : kind.front();
   const std::string language = wordLanguage == 'E' ? ReadSynonymeEnglish() : ReadSynonymeGerman();
-  const ProofingAnswer answer = AskProofingTool(ToolOfKind(results.kind), results.area, WithoutTrailingBlanks(word), language);
+  const ProofingAnswer answer =
+      AskProofingTool(ToolOfKind(results.kind), results.area, WithoutTrailingBlanks(word), language);
   if (answer.noMemory) {
     LookupNotice("Es konnte kein Speicher reserviert werden.", "Not enough memory!");
     return 0;

@@ -11,8 +11,8 @@
 namespace platform {
 
 struct LoadedLibrary {
-  void* handle = nullptr;                 // for dlsym; nullptr when loading failed
-  std::vector<void*> dependencies;        // what was loaded from the system directory for it
+  void* handle = nullptr;           // for dlsym; nullptr when loading failed
+  std::vector<void*> dependencies;  // what was loaded from the system directory for it
 };
 
 // Loads the library at a host path with its symbols bound now and kept local. On failure

@@ -206,8 +206,7 @@ std::string read_profile_string(std::string_view section, std::string_view key, 
   return std::string(text.substr(0, std::min(text.size(), limit - 1)));
 }
 
-std::vector<std::pair<std::string, std::string>> read_profile_section(std::string_view section,
-                                                                      std::string_view file) {
+std::vector<std::pair<std::string, std::string>> read_profile_section(std::string_view section, std::string_view file) {
   std::vector<std::pair<std::string, std::string>> entries;
   if (!is_storable_name(section)) return entries;
   const FileContents contents = read_whole_file(profile_path(file));

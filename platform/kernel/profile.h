@@ -30,8 +30,7 @@ std::string read_profile_string(std::string_view section, std::string_view key, 
 
 // Every key of a section with its value, in the file's order (each key's first
 // occurrence); empty when the file or section is missing.
-std::vector<std::pair<std::string, std::string>> read_profile_section(std::string_view section,
-                                                                      std::string_view file);
+std::vector<std::pair<std::string, std::string>> read_profile_section(std::string_view section, std::string_view file);
 
 // The key's value as a decimal number: optional blanks, an optional sign and the digits up
 // to the first other character (0 when there are none). default_value when the key is

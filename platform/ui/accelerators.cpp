@@ -98,7 +98,9 @@ bool loop_accelerator_takes(Message message, WParam key) {
   return translate_accelerator(current.target, current.table, message, key);
 }
 
-LoopAcceleratorScope::LoopAcceleratorScope(Window target, AcceleratorTable table) { loops().push_back({target, table}); }
+LoopAcceleratorScope::LoopAcceleratorScope(Window target, AcceleratorTable table) {
+  loops().push_back({target, table});
+}
 LoopAcceleratorScope::~LoopAcceleratorScope() { loops().pop_back(); }
 
 }  // namespace platform::ui::detail

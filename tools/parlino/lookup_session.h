@@ -40,7 +40,7 @@ struct LookupOptions {
   bool tsv = false;
   bool yes = false;
   bool noCount = false;
-  bool exact = false;  // no stems for a word that is no keyword
+  bool exact = false;               // no stems for a word that is no keyword
   std::optional<std::string> text;  // --text
   std::optional<std::string> file;  // --file
   std::optional<std::string> out;   // --out

@@ -186,7 +186,8 @@ TEST_F(DocumentWords, AReplacedWordKeepsTheBlankItsSelectionTook) {
       parlino::AddStringArg(block, c.text);
       EXPECT_EQ(parlino::DispatchHostCall(block, 32786, 0, false), 0);
     }
-    EXPECT_TRUE(document_->toPlainText().endsWith(QString::fromUtf8(c.expected))) << document_->toPlainText().toStdString();
+    EXPECT_TRUE(document_->toPlainText().endsWith(QString::fromUtf8(c.expected)))
+        << document_->toPlainText().toStdString();
     document_->setPlainText(original);
   }
 }

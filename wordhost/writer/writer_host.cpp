@@ -152,8 +152,9 @@ std::vector<QString> WriterHost::load_addins() {
   if (ui.menu_items.empty() && ui.toolbar_buttons.empty()) return failures;
   const std::string path = options_.extension_path.empty() ? default_extension_path() : options_.extension_path;
   if (path.empty()) {
-    failures.push_back(QStringLiteral("no place for the Writer extension: neither XDG_DATA_HOME nor HOME is set, "
-                                      "and the user has no home directory"));
+    failures.push_back(
+        QStringLiteral("no place for the Writer extension: neither XDG_DATA_HOME nor HOME is set, "
+                       "and the user has no home directory"));
     return failures;
   }
   std::error_code ignored;

@@ -82,14 +82,13 @@ TEST_F(ProfileTest, ReadsValuesDefaultsAndCutsToTheLimitLessOne) {
 TEST_F(ProfileTest, ReadsASectionInFileOrderWithEachKeysFirstValue) {
   using Entries = std::vector<std::pair<std::string, std::string>>;
   EXPECT_EQ(read_profile_section("microsoft word", file()), (Entries{{"INI-PATH", "C:\\WINWORD"}}));
-  EXPECT_EQ(read_profile_section("Morvenhal", file()),
-            (Entries{{"Language", "GERMAN"},
-                     {"PARLINO-ED", "C:\\W\xD6RTER\\PARLINO"},
-                     {"NewColor", "255"},
-                     {"Empty", ""},
-                     {"Twice", "first"},
-                     {"Number", "-42abc"},
-                     {"Huge", "99999999999"}}));
+  EXPECT_EQ(read_profile_section("Morvenhal", file()), (Entries{{"Language", "GERMAN"},
+                                                                {"PARLINO-ED", "C:\\W\xD6RTER\\PARLINO"},
+                                                                {"NewColor", "255"},
+                                                                {"Empty", ""},
+                                                                {"Twice", "first"},
+                                                                {"Number", "-42abc"},
+                                                                {"Huge", "99999999999"}}));
   EXPECT_TRUE(read_profile_section("Missing", file()).empty());
   EXPECT_TRUE(read_profile_section("Morvenhal", dir.path() + "\\NONE.INI").empty());
 }

@@ -13,7 +13,7 @@ constexpr std::array<std::pair<int, WParam>, 34> kNamedKeys{{
     {Qt::Key_Escape, kVkEscape},  {Qt::Key_Space, kVkSpace}, {Qt::Key_PageUp, kVkPrior},    {Qt::Key_PageDown, kVkNext},
     {Qt::Key_End, kVkEnd},        {Qt::Key_Home, kVkHome},   {Qt::Key_Left, kVkLeft},       {Qt::Key_Up, kVkUp},
     {Qt::Key_Right, kVkRight},    {Qt::Key_Down, kVkDown},   {Qt::Key_Insert, kVkInsert},   {Qt::Key_Delete, kVkDelete},
-    {Qt::Key_F1, kVkF1},          {Qt::Key_F2, kVkF1 + 1},   {Qt::Key_F3, kVkF3},       {Qt::Key_F4, kVkF4},
+    {Qt::Key_F1, kVkF1},          {Qt::Key_F2, kVkF1 + 1},   {Qt::Key_F3, kVkF3},           {Qt::Key_F4, kVkF4},
     {Qt::Key_F5, kVkF5},          {Qt::Key_F6, kVkF6},       {Qt::Key_F7, kVkF7},           {Qt::Key_F8, kVkF1 + 7},
     {Qt::Key_F9, kVkF1 + 8},      {Qt::Key_F10, kVkF1 + 9},  {Qt::Key_F11, kVkF1 + 10},     {Qt::Key_F12, kVkF1 + 11},
     {Qt::Key_Pause, 0x13},        {Qt::Key_CapsLock, 0x14},

@@ -127,10 +127,10 @@ namespace {
 void hide_custom_colour_definition(QColorDialog& dialog) {
   for (QWidget* child : dialog.findChildren<QWidget*>()) {
     const QByteArray name = child->metaObject()->className();
-    const bool defines = name.endsWith("QColorPicker") || name.endsWith("QColorLuminancePicker") ||
-                         name.endsWith("QColorShower");
-    const bool extra_button =
-        qobject_cast<QPushButton*>(child) != nullptr && qobject_cast<QDialogButtonBox*>(child->parentWidget()) == nullptr;
+    const bool defines =
+        name.endsWith("QColorPicker") || name.endsWith("QColorLuminancePicker") || name.endsWith("QColorShower");
+    const bool extra_button = qobject_cast<QPushButton*>(child) != nullptr &&
+                              qobject_cast<QDialogButtonBox*>(child->parentWidget()) == nullptr;
     if (defines || extra_button) child->hide();
   }
 }

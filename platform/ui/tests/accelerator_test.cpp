@@ -22,12 +22,12 @@ using testing::seen;
 
 constexpr Message kRunScript = kWmUser + 1;
 constexpr Accelerator kTable[] = {
-    {kFVirtKey, kVkF3, 3},               // F3
-    {kFVirtKey | kFControl, 'S', 7},         // Ctrl+S
-    {kFVirtKey | kFAlt, 'X', 11},            // Alt+X
+    {kFVirtKey, kVkF3, 3},            // F3
+    {kFVirtKey | kFControl, 'S', 7},  // Ctrl+S
+    {kFVirtKey | kFAlt, 'X', 11},     // Alt+X
     {kFVirtKey | kFShift | kFControl, kVkF5, 13},
-    {0, 'q', 9},                             // the character q
-    {kFAlt, 'z', 15},                        // the character z typed with Alt
+    {0, 'q', 9},       // the character q
+    {kFAlt, 'z', 15},  // the character z typed with Alt
 };
 
 std::function<void()>& script() {
@@ -79,8 +79,8 @@ constexpr ControlTemplate kDialogControls[] = {
     {100, kEditClass, "", kWsBorder | kWsTabStop, {5, 5, 70, 12}},
     {1, kButtonClass, "OK", kBsDefPushButton | kWsTabStop, {20, 22, 40, 14}},
 };
-constexpr DialogTemplate kDialog{
-    "ACCELTESTDIALOG", kWsPopup | kWsCaption, {20, 20, 80, 40}, "Modal", 8, "MS Sans Serif", kDialogControls};
+constexpr DialogTemplate kDialog{"ACCELTESTDIALOG", kWsPopup | kWsCaption, {20, 20, 80, 40}, "Modal", 8,
+                                 "MS Sans Serif",   kDialogControls};
 
 LResult dialog_procedure(Window, Message message, WParam, LParam) { return message == kWmInitDialog ? 1 : 0; }
 
@@ -136,12 +136,18 @@ TEST_F(Accelerators, KeysOfTheTableBecomeCommandsAndOthersReachTheirWindow) {
       {"S alone", Qt::Key_S, Qt::NoModifier, {{"edit", kWmKeyDown, 'S'}}},
       {"Alt+X", Qt::Key_X, Qt::AltModifier, {{"frame command", kWmCommand, 11}, {"frame source", 0, 1}}},
       {"X alone", Qt::Key_X, Qt::NoModifier, {{"edit", kWmKeyDown, 'X'}}},
-      {"Shift+Ctrl+F5", Qt::Key_F5, Qt::ShiftModifier | Qt::ControlModifier,
+      {"Shift+Ctrl+F5",
+       Qt::Key_F5,
+       Qt::ShiftModifier | Qt::ControlModifier,
        {{"frame command", kWmCommand, 13}, {"frame source", 0, 1}}},
       {"Ctrl+F5 lacks Shift", Qt::Key_F5, Qt::ControlModifier, {{"edit", kWmKeyDown, kVkF5}}},
-      {"the character q", Qt::Key_Q, Qt::NoModifier,
+      {"the character q",
+       Qt::Key_Q,
+       Qt::NoModifier,
        {{"edit", kWmKeyDown, 'Q'}, {"frame command", kWmCommand, 9}, {"frame source", 0, 1}}},
-      {"z with Alt", Qt::Key_Z, Qt::AltModifier,
+      {"z with Alt",
+       Qt::Key_Z,
+       Qt::AltModifier,
        {{"edit", kWmSysKeyDown, 'Z'}, {"frame command", kWmCommand, 15}, {"frame source", 0, 1}}},
       {"z alone", Qt::Key_Z, Qt::NoModifier, {{"edit", kWmKeyDown, 'Z'}, {"edit", kWmChar, 'z'}}},
   };
@@ -179,9 +185,8 @@ TEST_F(Accelerators, AModalDialogInsideTheLoopTranslatesNothing) {
     dialog_box(kDialog, frame_, dialog_procedure);
     testing::press_key(edit_, Qt::Key_F3);
   });
-  EXPECT_EQ(seen(), (std::vector<Seen>{{"dialog edit", kWmKeyDown, kVkF3},
-                                       {"frame command", kWmCommand, 3},
-                                       {"frame source", 0, 1}}));
+  EXPECT_EQ(seen(), (std::vector<Seen>{
+                        {"dialog edit", kWmKeyDown, kVkF3}, {"frame command", kWmCommand, 3}, {"frame source", 0, 1}}));
 }
 
 TEST_F(Accelerators, OutsideALoopWithATableAndForAGoneWindowKeysStayKeys) {

@@ -6,9 +6,9 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QMenu>
-#include <QPushButton>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 

@@ -239,8 +239,9 @@ TEST_F(SetupDialogs, F3InTheLoopWithSetupAccIsCommandThreeWhichNothingHandles) {
   g_main_commands.clear();
   // A modeless message dialog to type into: a modal one's own loop would translate nothing.
   MessageRequest request{"F3", kNoHelp};
-  const ui::Window typed_into = ui::create_dialog(template_name(SetupDialog::message, SetupLanguage::german),
-                                                  ui::Window::none, MSGHILFEBOX, reinterpret_cast<ui::LParam>(&request));
+  const ui::Window typed_into =
+      ui::create_dialog(template_name(SetupDialog::message, SetupLanguage::german), ui::Window::none, MSGHILFEBOX,
+                        reinterpret_cast<ui::LParam>(&request));
   ASSERT_NE(typed_into, ui::Window::none);
   ui::show_window(typed_into, true);
   bool alive_after_f3 = false;

@@ -1,7 +1,7 @@
 // `parlino lookup` on the real FreeDict data: the headwords that once were unreachable or
 // answered with another keyword's entry, looked up as a user types them and as FreeDict's
-// index writes them, and inflected words found by their stems. The data set is built from the index lines of these words only, and of
-// the keywords that trimming once made of them ("pass" of "passé", "MP" of "MP3").
+// index writes them, and inflected words found by their stems. The data set is built from the index lines of these
+// words only, and of the keywords that trimming once made of them ("pass" of "passé", "MP" of "MP3").
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -20,8 +20,8 @@ const fs::path kDictd = "/usr/share/dictd";
 struct Case {
   const char* typed;
   int exitCode;
-  const char* title;            // the first line printed, or the start of the not-found note
-  const char* note = nullptr;   // all that standard error says beside an entry, when checked
+  const char* title;           // the first line printed, or the start of the not-found note
+  const char* note = nullptr;  // all that standard error says beside an entry, when checked
   const char* options = "";
 };
 
@@ -125,8 +125,7 @@ TEST_F(RealDataLookup, AGermanWordThatIsNoKeywordShowsTheEntryOfItsStemSayingWhi
       // Keywords themselves, though hunspell knows stems of them.
       {"Häuser", 0, "Dictionary entry [Häuser]:\nHäuser /", ""},
       {"Kinder", 0, "Dictionary entry [Kinder]:\nKinder /", ""},
-      {"Häusern", 4, "parlino: \"Häusern\" is not a keyword; the keywords where it would stand:\n", nullptr,
-       "--exact"},
+      {"Häusern", 4, "parlino: \"Häusern\" is not a keyword; the keywords where it would stand:\n", nullptr, "--exact"},
       // A word hunspell does not know stays no keyword.
       {"Hausxyz", 4, "parlino: \"Hausxyz\" is not a keyword"},
   };

@@ -3,9 +3,9 @@
 // add-in from the start-up directory (with MOLBAWIN from the system directory), shows the
 // dictionary in its Tools menu, and the dictionary opens on the installed data sets in the
 // installed phonetic font, which fontconfig lists too.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>

@@ -26,8 +26,8 @@ using namespace platform::ui;
 using testing::AddinHost;
 using wordhost::HostLanguage;
 
-constexpr int kLeft = 1002, kRight = 1003, kUp = 1004, kDown = 1005, kVersion = 1007, kList = 1009,
-              kLanguage = 1010, kSave = 1015, kLabel = 1018, kLookUp = 1006, kPane = 1019, kAdd = 1039, kField = 1008, kClose = 2;
+constexpr int kLeft = 1002, kRight = 1003, kUp = 1004, kDown = 1005, kVersion = 1007, kList = 1009, kLanguage = 1010,
+              kSave = 1015, kLabel = 1018, kLookUp = 1006, kPane = 1019, kAdd = 1039, kField = 1008, kClose = 2;
 constexpr int kPictures[] = {101, 104, 116, 118, 120, 121, 122, 123, 124, 125, 128, 129, 130,
                              131, 133, 134, 135, 136, 137, 138, 147, 148, 149, 150, 151};
 
@@ -176,9 +176,9 @@ TEST(LookupPictures, TheButtonsTakeTheSizesOfTheirPictures) {
   AddinHost host;
   host.OpenDocument(QStringLiteral("house"), QStringLiteral("ouse"));
   OpenWindow(host, "Dictionary &English/German");
-  const std::pair<int, QSize> sizes[] = {{kLeft, {18, 20}},    {kRight, {18, 20}}, {kUp, {20, 18}},
-                                         {kDown, {20, 18}},    {kVersion, {17, 15}}, {kSave, {17, 15}},
-                                         {kAdd, {17, 15}},     {kLanguage, {13, 11}}};
+  const std::pair<int, QSize> sizes[] = {{kLeft, {18, 20}}, {kRight, {18, 20}},   {kUp, {20, 18}},
+                                         {kDown, {20, 18}}, {kVersion, {17, 15}}, {kSave, {17, 15}},
+                                         {kAdd, {17, 15}},  {kLanguage, {13, 11}}};
   for (const auto& [id, size] : sizes) {
     const Rect rect = window_rect(host.Control(id));
     EXPECT_EQ(QSize(rect.right - rect.left, rect.bottom - rect.top), size) << id;

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "parlino/settings/shared_settings.h"
+#include "platform/kernel/cp1252.h"
 #include "platform/kernel/testing/fixed_clock.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/messages.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/window.h"
 #include "support/addin_host.h"
 #include "support/ui_test_support.h"
-#include "platform/kernel/cp1252.h"
 #include "wordhost/workspace.h"
 
 namespace parlino::addin {

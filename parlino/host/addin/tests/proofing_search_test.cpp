@@ -43,10 +43,11 @@ std::vector<std::string> Items(Window dialog) {
   std::vector<std::string> items;
   const LResult count = send_dialog_item_message(dialog, kAnswers, kLbGetCount);
   for (LResult i = 0; i < count; ++i) {
-    std::string text(static_cast<std::size_t>(send_dialog_item_message(dialog, kAnswers, kLbGetTextLen,
-                                                                       static_cast<WParam>(i))),
-                     '\0');
-    send_dialog_item_message(dialog, kAnswers, kLbGetText, static_cast<WParam>(i), reinterpret_cast<LParam>(text.data()));
+    std::string text(
+        static_cast<std::size_t>(send_dialog_item_message(dialog, kAnswers, kLbGetTextLen, static_cast<WParam>(i))),
+        '\0');
+    send_dialog_item_message(dialog, kAnswers, kLbGetText, static_cast<WParam>(i),
+                             reinterpret_cast<LParam>(text.data()));
     items.push_back(text);
   }
   return items;
@@ -116,7 +117,7 @@ void Report(const std::string& word, const Shown& shown) {
 }
 
 struct KeyCase {
-  const char* typed;   // UTF-8
+  const char* typed;  // UTF-8
   int key;
   const char* title;   // cp1252
   const char* answer;  // one answer it must have (cp1252, without its mark)
@@ -144,10 +145,14 @@ TEST_F(ProofingWindow, F4ToF7OnHouseAskTheEnglishToolsAndMarkTheKeywords) {
   // The word lists hold no other word of the letters of "house" or "haus" (a word is no
   // anagram of itself).
   const KeyCase cases[] = {
-      {"house", Qt::Key_F4, "Synonyms[house]", "home"},    {"House.", Qt::Key_F4, "Synonyms[house]", "dwelling"},
-      {"house", Qt::Key_F5, "Spelling[house]", "hose"},    {"hose", Qt::Key_F5, "Spelling[hose]", "house"},
-      {"house", Qt::Key_F6, "Wildcards[house]", "house"},  {"h?use", Qt::Key_F6, "Wildcards[h?use]", "House"},
-      {"house", Qt::Key_F7, nullptr, "Nothing found for this expression!"},   {"hoser", Qt::Key_F7, "Anagrams[hoser]", "horse"},
+      {"house", Qt::Key_F4, "Synonyms[house]", "home"},
+      {"House.", Qt::Key_F4, "Synonyms[house]", "dwelling"},
+      {"house", Qt::Key_F5, "Spelling[house]", "hose"},
+      {"hose", Qt::Key_F5, "Spelling[hose]", "house"},
+      {"house", Qt::Key_F6, "Wildcards[house]", "house"},
+      {"h?use", Qt::Key_F6, "Wildcards[h?use]", "House"},
+      {"house", Qt::Key_F7, nullptr, "Nothing found for this expression!"},
+      {"hoser", Qt::Key_F7, "Anagrams[hoser]", "horse"},
   };
   for (const KeyCase& c : cases) {
     const Shown shown = Press(c.typed, c.key);
@@ -156,16 +161,19 @@ TEST_F(ProofingWindow, F4ToF7OnHouseAskTheEnglishToolsAndMarkTheKeywords) {
   }
   const Shown shown = Press("house", Qt::Key_F4);
   EXPECT_THAT(shown.items, Contains(std::string(1, kMark) + "home"));  // a keyword of the dictionary
-  EXPECT_THAT(shown.items, Contains(" legislature"));                 // none
+  EXPECT_THAT(shown.items, Contains(" legislature"));                  // none
 }
 
 TEST_F(ProofingWindow, F4ToF7OnHausAskTheGermanToolsInTheGermanWindow) {
   Open(HostLanguage::german, "Extras", "W\xC3\xB6rterbuch &Deutsch/Englisch", QStringLiteral("ein Haus"),
        QStringLiteral("aus"));
   const KeyCase cases[] = {
-      {"Haus", Qt::Key_F4, "Synonyme[haus]", "Heim"},           {"Haus", Qt::Key_F5, "Rechtschreibung[haus]", "Maus"},
-      {"Hauss", Qt::Key_F5, "Rechtschreibung[hauss]", "hause"}, {"Haus", Qt::Key_F6, "Wildcardsuche[haus]", "Haus"},
-      {"H?us", Qt::Key_F6, "Wildcardsuche[h?us]", "Heus"},      {"Haus", Qt::Key_F7, nullptr, "Zu diesem Begriff wurde nichts gefunden!"},
+      {"Haus", Qt::Key_F4, "Synonyme[haus]", "Heim"},
+      {"Haus", Qt::Key_F5, "Rechtschreibung[haus]", "Maus"},
+      {"Hauss", Qt::Key_F5, "Rechtschreibung[hauss]", "hause"},
+      {"Haus", Qt::Key_F6, "Wildcardsuche[haus]", "Haus"},
+      {"H?us", Qt::Key_F6, "Wildcardsuche[h?us]", "Heus"},
+      {"Haus", Qt::Key_F7, nullptr, "Zu diesem Begriff wurde nichts gefunden!"},
       {"Saum", Qt::Key_F7, "Anagramme[saum]", "Maus"},
   };
   for (const KeyCase& c : cases) {
@@ -178,7 +186,9 @@ TEST_F(ProofingWindow, F4ToF7OnHausAskTheGermanToolsInTheGermanWindow) {
     for (int id : {kRestart, kLookUp, kHelp, kClose}) texts.push_back(Utf8(window_text(dialog_item(dialog, id))));
     platform::ui::testing::save_shot(dialog, "synonyme_haus");
   });
-  EXPECT_EQ(texts, (std::vector<std::string>{"&Suchwort", "&Nachschlagen", "&Hilfe", "&Schlie\xC3\x9F" "en"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"&Suchwort", "&Nachschlagen", "&Hilfe",
+                                             "&Schlie\xC3\x9F"
+                                             "en"}));
 }
 
 TEST_F(ProofingWindow, TheResultDialogsControlsAndMarks) {

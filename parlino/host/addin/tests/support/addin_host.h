@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "platform/ui/types.h"
 #include "testing/temp_dir.h"
