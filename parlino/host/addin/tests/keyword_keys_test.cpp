@@ -27,7 +27,7 @@ using testing::AddinHost;
 using ::testing::ElementsAre;
 using Rows = std::vector<std::string>;
 
-constexpr int kField = 1008, kList = 1009, kBar = 1011, kMessageText = 1017;
+constexpr int kField = 1008, kList = 1009, kBar = 1011;
 
 std::vector<std::string> Slice(const Rows& rows, std::size_t from, std::size_t to) {
   return {rows.begin() + static_cast<std::ptrdiff_t>(from), rows.begin() + static_cast<std::ptrdiff_t>(to)};

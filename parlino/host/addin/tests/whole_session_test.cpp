@@ -47,7 +47,7 @@ QStringList MenuTexts(QMenu* menu) {
 }
 
 constexpr int kInsert = 1001, kLeft = 1002, kRight = 1003, kCopy = 1012, kTranslate = 1016, kVersion = 1007,
-              kField = 1008, kSave = 1015, kLabel = 1018, kPane = 1019, kAdd = 1039, kClose = 2;
+              kField = 1008, kSave = 1015, kLabel = 1018, kPane = 1019, kAdd = 1039;
 
 TEST(WholeSession, ALetterWrittenWithTheDictionary) {
   const platform::FixedClock clock(1766400000);  // 12/22/25
