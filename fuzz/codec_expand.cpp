@@ -14,7 +14,7 @@
 namespace {
 
 std::int32_t WorkSizeFrom(unsigned selector) {
-  // Mostly the add-in's 65500 bytes, otherwise around the 5120-byte minimum.
+  // Mostly the add-in's kWorkAreaSize bytes, otherwise around the 5120-byte minimum.
   return (selector & 1) ? parlino::codec::kWorkAreaSize
                         : parlino::codec::kMinExpandWorkSize - 20 + static_cast<std::int32_t>(selector % 64);
 }

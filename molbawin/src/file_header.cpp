@@ -4,22 +4,6 @@
 
 namespace molbawin {
 
-std::uint16_t load_u16(const std::uint8_t* bytes) { return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)); }
-
-std::uint32_t load_u32(const std::uint8_t* bytes) {
-  return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
-         (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
-}
-
-void store_u16(std::uint8_t* bytes, std::uint16_t value) {
-  bytes[0] = static_cast<std::uint8_t>(value);
-  bytes[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void store_u32(std::uint8_t* bytes, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
 namespace {
 
 // One table of (offset, field) drives both directions, so the two cannot drift apart.
@@ -76,8 +60,8 @@ HeaderImage encode_header(const FileHeader& header) {
   HeaderImage image{};
   std::uint8_t* out = image.data();
   visit_fields(
-      header, [out](int at, std::uint32_t v) { store_u32(out + at, v); },
-      [out](int at, std::uint16_t v) { store_u16(out + at, v); }, [out](int at, std::uint8_t v) { out[at] = v; },
+      header, [out](int at, std::uint32_t v) { store_le32(out + at, v); },
+      [out](int at, std::uint16_t v) { store_le16(out + at, v); }, [out](int at, std::uint8_t v) { out[at] = v; },
       [out](int at, const auto& field) { std::copy(field.begin(), field.end(), out + at); });
   return image;
 }
@@ -85,8 +69,8 @@ HeaderImage encode_header(const FileHeader& header) {
 FileHeader decode_header(const std::uint8_t* image) {
   FileHeader header;
   visit_fields(
-      header, [image](int at, std::uint32_t& v) { v = load_u32(image + at); },
-      [image](int at, std::uint16_t& v) { v = load_u16(image + at); },
+      header, [image](int at, std::uint32_t& v) { v = load_le32(image + at); },
+      [image](int at, std::uint16_t& v) { v = load_le16(image + at); },
       [image](int at, std::uint8_t& v) { v = image[at]; },
       [image](int at, auto& field) { std::copy(image + at, image + at + field.size(), field.begin()); });
   return header;

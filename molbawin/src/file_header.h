@@ -25,6 +25,7 @@
 #include <cstdint>
 
 #include "molbawin.h"
+#include "platform/kernel/byte_order.h"
 
 namespace molbawin {
 
@@ -91,9 +92,9 @@ HeaderImage encode_header(const FileHeader& header);
 FileHeader decode_header(const std::uint8_t* image);
 
 // Little-endian field access for other on-disk records (anchor, block headers).
-std::uint16_t load_u16(const std::uint8_t* bytes);
-std::uint32_t load_u32(const std::uint8_t* bytes);
-void store_u16(std::uint8_t* bytes, std::uint16_t value);
-void store_u32(std::uint8_t* bytes, std::uint32_t value);
+using platform::load_le16;
+using platform::load_le32;
+using platform::store_le16;
+using platform::store_le32;
 
 }  // namespace molbawin

@@ -10,6 +10,7 @@
 #include "instance.h"
 #include "key_ops.h"
 #include "locks.h"
+#include "platform/kernel/byte_order.h"
 #include "search_node.h"
 #include "shared_cache.h"
 
@@ -35,11 +36,7 @@ void build_work_key(const FileControlBlock& index, const std::uint8_t* key, std:
   const std::size_t length = index.header.keylen;
   std::memcpy(work_key, key, length);
   if (index.header.dupflag == 1) {
-    std::uint8_t* suffix = work_key + length - 4;
-    suffix[0] = static_cast<std::uint8_t>(recbyt >> 24);
-    suffix[1] = static_cast<std::uint8_t>(recbyt >> 16);
-    suffix[2] = static_cast<std::uint8_t>(recbyt >> 8);
-    suffix[3] = static_cast<std::uint8_t>(recbyt);
+    platform::store_be32(work_key + length - 4, recbyt);
   }
 }
 

@@ -130,22 +130,22 @@ bool geometry_is_sound(const IndexGeometry& g) {
 
 NodeHeader decode_node_header(const std::uint8_t* image) {
   NodeHeader h;
-  h.right_link = load_u32(image);
-  h.left_link = load_u32(image + 4);
-  h.entry_count = load_u16(image + 8);
-  h.bytes_used = load_u16(image + 10);
-  h.spare = load_u32(image + 12);
+  h.right_link = load_le32(image);
+  h.left_link = load_le32(image + 4);
+  h.entry_count = load_le16(image + 8);
+  h.bytes_used = load_le16(image + 10);
+  h.spare = load_le32(image + 12);
   h.member_no = static_cast<std::int8_t>(image[16]);
   h.leaf_flag = image[17];
   return h;
 }
 
 void encode_node_header(const NodeHeader& h, std::uint8_t* image) {
-  store_u32(image, h.right_link);
-  store_u32(image + 4, h.left_link);
-  store_u16(image + 8, h.entry_count);
-  store_u16(image + 10, h.bytes_used);
-  store_u32(image + 12, h.spare);
+  store_le32(image, h.right_link);
+  store_le32(image + 4, h.left_link);
+  store_le16(image + 8, h.entry_count);
+  store_le16(image + 10, h.bytes_used);
+  store_le32(image + 12, h.spare);
   image[16] = static_cast<std::uint8_t>(h.member_no);
   image[17] = h.leaf_flag;
 }
@@ -244,8 +244,8 @@ void decode_entry_at(IndexNode& node, int slot, std::size_t offset) {
 std::uint32_t entry_pointer(IndexNode& node, int slot) {
   const std::uint8_t* key = entry_key(node, slot);
   if (node.entry_layout == 0) return get_u32_msb_first(key + node.geometry->key_length - kSuffixLength);
-  if (node.geometry->compressed()) return load_u32(node.expanded.data());
-  return load_u32(key - 4);
+  if (node.geometry->compressed()) return load_le32(node.expanded.data());
+  return load_le32(key - 4);
 }
 
 std::uint32_t child_pointer(IndexNode& node, int slot) {
@@ -254,8 +254,8 @@ std::uint32_t child_pointer(IndexNode& node, int slot) {
 }
 
 void set_cursor_pointer(IndexNode& node, std::uint32_t pointer) {
-  store_u32(node.entries() + node.cursor.offset, pointer);
-  store_u32(node.expanded.data(), pointer);
+  store_le32(node.entries() + node.cursor.offset, pointer);
+  store_le32(node.expanded.data(), pointer);
 }
 
 std::uint8_t* high_key(const IndexNode& node) { return node.entries() + node.geometry->leaf_bytes; }
@@ -323,7 +323,7 @@ void insert_entry(IndexNode& node, const SearchRegisters& r, const std::uint8_t*
 
   std::uint8_t* p = node.entries() + at;
   if (node.has_pointer()) {
-    store_u32(p, pointer);
+    store_le32(p, pointer);
     p += 4;
   }
   put_counts(node, p, lead, pad);

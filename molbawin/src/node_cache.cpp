@@ -27,7 +27,7 @@ RingLink& bucket_of(IsamInstance& instance, std::uint32_t position) {
 // ones) by a split that left it chained on.
 bool belongs_to(const std::uint8_t* image, const FileControlBlock& index) {
   const auto member = static_cast<std::int8_t>(image[16]);
-  const bool freed = load_u32(image + 4) == kFreeNodeLink && load_u32(image) != kFreeNodeLink;
+  const bool freed = load_le32(image + 4) == kFreeNodeLink && load_le32(image) != kFreeNodeLink;
   return freed || member == static_cast<std::int8_t>(index.header.member);
 }
 
@@ -196,7 +196,7 @@ std::int16_t node_flush(NodeBuffer& buffer) {
   FileControlBlock& index = *buffer.index;
   const std::uint8_t* image = buffer.image();
   if (static_cast<std::int8_t>(image[16]) != static_cast<std::int8_t>(index.header.member) &&
-      load_u32(image + 4) != kFreeNodeLink) {
+      load_le32(image + 4) != kFreeNodeLink) {
     internal_error(230);
   }
   if (!fits_buffer(index)) return set_error(MOLBA_ERR_NODE_SIZE_TOO_LARGE);

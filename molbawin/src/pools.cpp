@@ -195,14 +195,14 @@ void* block_get(IsamInstance& instance, std::uint32_t n) {
     instance.error_code = MOLBA_ERR_POOL_MEMORY;
     return nullptr;
   }
-  store_u32(block, n);
+  store_le32(block, n);
   return block + 4;
 }
 
 void block_put(IsamInstance& instance, void* block) {
   if (block == nullptr) return;
   std::uint8_t* start = static_cast<std::uint8_t*>(block) - 4;
-  const std::uint32_t n = load_u32(start);
+  const std::uint32_t n = load_le32(start);
   if (n == 0) internal_error(7497);
   if (n > kLargestBlock) internal_error(7491);
   if (n > kLargestPooledBlock) {

@@ -11,9 +11,9 @@ namespace molbawin {
 std::int16_t write_block_header(FileControlBlock& file, std::uint32_t position, std::uint16_t mark, std::uint32_t total,
                                 std::uint32_t used) {
   std::uint8_t header[kBlockHeaderSize];
-  store_u16(header, mark);
-  store_u32(header + 2, total);
-  store_u32(header + 6, used);
+  store_le16(header, mark);
+  store_le32(header + 2, total);
+  store_le32(header + 6, used);
   return write_at(&file, position, header, kBlockHeaderSize);
 }
 

@@ -58,12 +58,12 @@ std::int16_t record_anchor_position(FileControlBlock& file, std::uint32_t positi
 
 std::int16_t write_anchor(FileControlBlock& file, std::uint32_t position, std::uint32_t total) {
   std::uint8_t anchor[kAnchorLength] = {};
-  store_u16(anchor, kAnchorMark);
-  store_u32(anchor + 2, total);
-  store_u32(anchor + 6, kAnchorCount);
-  store_u32(anchor + 10, file.header.superid);
-  store_u32(anchor + 14, position);
-  store_u32(anchor + 18, position);
+  store_le16(anchor, kAnchorMark);
+  store_le32(anchor + 2, total);
+  store_le32(anchor + 6, kAnchorCount);
+  store_le32(anchor + 10, file.header.superid);
+  store_le32(anchor + 14, position);
+  store_le32(anchor + 18, position);
   if (const std::int16_t error = write_at(&file, position, anchor, kAnchorFields); error != MOLBA_OK) return error;
   return write_at(&file, position + kAnchorFields, anchor + kAnchorFields, kAnchorLength - kAnchorFields);
 }

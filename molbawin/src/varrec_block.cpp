@@ -39,9 +39,9 @@ std::int16_t read_block_header(FileControlBlock& file, std::uint32_t position, B
   if (position == 0) return set_error(MOLBA_ERR_ZERO_RECBYT);
   std::array<std::uint8_t, kBlockHeaderSize> bytes{};
   if (const std::int16_t error = read_at(&file, position, bytes.data(), kBlockHeaderSize)) return error;
-  block.mark = load_u16(bytes.data());
-  block.total = load_u32(bytes.data() + 2);
-  block.used = load_u32(bytes.data() + 6);
+  block.mark = load_le16(bytes.data());
+  block.total = load_le32(bytes.data() + 2);
+  block.used = load_le32(bytes.data() + 6);
   return MOLBA_OK;
 }
 

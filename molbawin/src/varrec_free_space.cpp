@@ -3,21 +3,14 @@
 #include "errors.h"
 #include "key_ops.h"
 #include "node_io.h"
+#include "platform/kernel/byte_order.h"
 #include "record_locks.h"
 
 namespace molbawin {
 namespace {
 
-void store_be32(std::uint8_t* bytes, std::uint32_t value) {
-  bytes[0] = static_cast<std::uint8_t>(value >> 24);
-  bytes[1] = static_cast<std::uint8_t>(value >> 16);
-  bytes[2] = static_cast<std::uint8_t>(value >> 8);
-  bytes[3] = static_cast<std::uint8_t>(value);
-}
-
-std::uint32_t load_be32(const std::uint8_t* bytes) {
-  return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
-}
+using platform::load_be32;
+using platform::store_be32;
 
 std::int16_t lock_block(const FileControlBlock& file, std::uint32_t position) {
   return lock_record_request(file.file_number, MOLBA_LOCK_WRITE, position);

@@ -41,7 +41,7 @@ class NodeCacheTest : public FileLayerTest {
   NodeBuffer* lookup(int node, int mode = 0) {
     return molbawin::node_lookup(mode, static_cast<std::uint32_t>(node) * kNode, slot(1));
   }
-  static std::uint32_t tag(const NodeBuffer* buffer) { return molbawin::load_u32(buffer->image() + 12); }
+  static std::uint32_t tag(const NodeBuffer* buffer) { return molbawin::load_le32(buffer->image() + 12); }
 };
 
 TEST_F(NodeCacheTest, BucketsHashTheWholePosition) {
@@ -150,7 +150,7 @@ TEST_F(NodeCacheTest, SharedFileNodesAreKeptWhileTheHeaderStandsAndDroppedAfterA
   }
   ASSERT_EQ(host.unlock_byte(writer, (1u << 24) | 32u), 0);
   ASSERT_EQ(host.close(writer), 0);
-  molbawin::store_u32(buffer->image() + 12, 0x1234);
+  molbawin::store_le32(buffer->image() + 12, 0x1234);
   buffer->status = molbawin::kBufferModified;
   ASSERT_EQ(molbawin::node_flush(*buffer), 0);
   EXPECT_EQ(get32(read_file(path("nodes.idx")), 2 * kNode + 12), 0x1234u);
@@ -190,7 +190,7 @@ TEST_F(NodeCacheTest, VictimIsWrittenBeforeReuse) {
   make_index(0);
   for (int node = 1; node <= 12; ++node) ASSERT_NE(lookup(node), nullptr);
   NodeBuffer* oldest = lookup(1, molbawin::kLookupProbe);
-  molbawin::store_u32(oldest->image() + 12, 0x5555);
+  molbawin::store_le32(oldest->image() + 12, 0x5555);
   oldest->status = molbawin::kBufferModified;
   ASSERT_NE(lookup(13), nullptr);
   EXPECT_EQ(get32(read_file(path("nodes.idx")), kNode + 12), 0x5555u);
@@ -228,7 +228,7 @@ TEST_F(NodeCacheTest, CloseWritesAModifiedNodeOfAMarkedFile) {
   NodeBuffer* buffer = lookup(2);
   ASSERT_NE(buffer, nullptr);
   slot(1).header.openmark = 'R';
-  molbawin::store_u32(buffer->image() + 12, 0x7777);
+  molbawin::store_le32(buffer->image() + 12, 0x7777);
   buffer->status = molbawin::kBufferModified;
   ASSERT_EQ(LOCCLSFIL(1, 0), 0);
   const Bytes bytes = read_file(path("nodes.idx"));

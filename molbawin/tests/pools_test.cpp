@@ -130,19 +130,19 @@ TEST_F(PoolsTest, BrokenBookkeepingIsAnInternalError) {
   molbawin::pool_put(isam, element, 2);
 
   auto* block = static_cast<std::uint8_t*>(molbawin::block_get(isam, 20));
-  molbawin::store_u32(block - 4, 0);
+  molbawin::store_le32(block - 4, 0);
   EXPECT_EQ(molbawin::guard_code([&] {
               molbawin::block_put(isam, block);
               return MOLBA_OK;
             }),
             7497);
-  molbawin::store_u32(block - 4, molbawin::kLargestBlock + 1);
+  molbawin::store_le32(block - 4, molbawin::kLargestBlock + 1);
   EXPECT_EQ(molbawin::guard_code([&] {
               molbawin::block_put(isam, block);
               return MOLBA_OK;
             }),
             7491);
-  molbawin::store_u32(block - 4, 20);
+  molbawin::store_le32(block - 4, 20);
   molbawin::block_put(isam, block);
   EXPECT_EQ(molbawin::guard_code(
                 [&]() -> std::int16_t { return molbawin::block_get(isam, molbawin::kLargestBlock + 1) ? 0 : 1; }),

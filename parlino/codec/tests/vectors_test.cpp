@@ -79,7 +79,7 @@ TEST(CodecVectors, CompressRejectsParametersInOrder) {
       {0, 100, 15, kWork, -2},    {4, 100, 15, kWork, -2},   {4, 100, 65001, 100, -2},      // type is checked first
       {1, 100, 15, 16383, -4},    {1, 100, 15, 65501, -4},   {3, 65001, 65001, 16383, -4},  // work size before lengths
       {2, 100, 65001, kWork, -3}, {2, 65001, 15, kWork, -3}, {2, -1, 15, kWork, -3},
-      {2, 100, -1, kWork, -3},    {1, 100, 15, 16384, 10},   {3, 65000, 15, 65500, 12},
+      {2, 100, -1, kWork, -3},    {1, 100, 15, 16384, 10},   {3, 65000, 15, kWork, 12},
   };
   const Bytes src = ToBytes(kRepeated);
   std::vector<std::uint8_t> dest(65000 + kCompressOverrun);
