@@ -94,8 +94,9 @@ TEST_F(InstalledProduct, SetupInstallsEveryFileWhereItBelongsWithItsSettingsAndF
   Install();
   const std::string system = windows() + "/system";
   const std::pair<std::string, std::string> installed[] = {
-      {installation() + "/engdeu.atx", PARLINO_ADDIN_DATA "/engdeu.atx"},
-      {installation() + "/deueng.idx", PARLINO_ADDIN_DATA "/deueng.idx"},
+      // The data sets as they were packed (other tests open the shared ones meanwhile).
+      {installation() + "/engdeu.atx", PARLINO_TEST_DIST_DIR "_originals/engdeu.atx"},
+      {installation() + "/deueng.idx", PARLINO_TEST_DIST_DIR "_originals/deueng.idx"},
       {startup() + "/libparlino.so", PARLINO_STARTUP_DIR "/libparlino.so"},
       {system + "/arialph.ttr", PARLINO_STARTUP_DIR "/ZudidIduvidez.ttf"},
       {root_.file("data/fonts/arialph.ttf"), PARLINO_STARTUP_DIR "/ZudidIduvidez.ttf"},
