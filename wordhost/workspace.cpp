@@ -83,7 +83,7 @@ void Workspace::paste() {
   if (document == nullptr || !document->canPaste()) return;
   const QString blanks = kept_blanks(document->textCursor().selectedText(), QGuiApplication::clipboard()->text());
   document->paste();
-  document->insertPlainText(blanks);
+  if (!blanks.isEmpty()) document->insertPlainText(blanks);
 }
 
 bool Workspace::move(DocumentMove move, int count) {
