@@ -8,7 +8,6 @@
 // reads under that lock: there the reader looks up one key only.)
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include <cstdio>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,9 +23,12 @@
 #include "molbawin.h"
 #include "platform/kernel/testing/forwarding_file_services.h"
 #include "support/varrec_support.h"
+#include "testing/child_process.h"
 
 namespace {
 
+using parlino::testing::Channel;
+using parlino::testing::ChildProcess;
 using varrec_test::Instance;
 using varrec_test::TempDir;
 
@@ -78,46 +81,53 @@ std::vector<Change> changes(unsigned seed) {
   return list;
 }
 
-bool send(int fd, char message) { return write(fd, &message, 1) == 1; }
+bool send(Channel& channel, char message) {
+  try {
+    channel.send(message);
+    return true;
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+}
 
-char receive(int fd) {
-  char message = 0;
-  return read(fd, &message, 1) == 1 ? message : 0;
+// The next message; 0 when the other side has gone.
+char receive(Channel& channel) {
+  const int message = channel.receive();
+  return message < 0 ? 0 : static_cast<char>(message);
 }
 
 // In the writer: every write of the file waits until the reader has had its turn.
 class PausingWrites final : public platform::InstalledForwardingFileServices {
  public:
-  PausingWrites(int to_reader, int from_reader) : to_reader_(to_reader), from_reader_(from_reader) {}
+  explicit PausingWrites(Channel& reader) : reader_(reader) {}
   platform::IoResult write_at(platform::FileHandle handle, std::uint32_t position, const void* data,
                               std::size_t length) override {
-    if (!send(to_reader_, kPaused)) _exit(4);
-    const char reply = receive(from_reader_);
+    if (!send(reader_, kPaused)) _exit(4);
+    const char reply = receive(reader_);
     if (reply == 0) _exit(4);
     if (reply == kDie) _exit(kKilled);
     return ForwardingFileServices::write_at(handle, position, data, length);
   }
 
  private:
-  int to_reader_;
-  int from_reader_;
+  Channel& reader_;
 };
 
-int run_writer(const std::string& file, const std::vector<Change>& list, int to_reader, int from_reader) {
+int run_writer(const std::string& file, const std::vector<Change>& list, Channel& reader) {
   alarm(kChildTimeLimitSeconds);
   // A change paused at a stop holds its locks, so the reader opens the file before the first.
-  if (receive(from_reader) == 0) return 3;
+  if (receive(reader) == 0) return 3;
   Instance instance("WRITER", 8, 3, kNodeSectors);
   if (instance.init_result() != 0 || LOCOPNFIL(kIndex, file.c_str(), MOLBA_SHARED | MOLBA_PERMANENT) != 0) return 1;
   {
-    PausingWrites pausing(to_reader, from_reader);
+    PausingWrites pausing(reader);
     for (const Change& change : list) {
       const std::string key = key_of(change.key);
       const std::uint32_t record = static_cast<std::uint32_t>(change.key + 1);
       const int result = change.remove ? LOCDELCHK(kIndex, key.data(), record)
                                        : LOCADDKEY(kIndex, key.data(), record, MOLBA_ADD_HALVES);
       if (result != 0) return 2;
-      if (!send(to_reader, kFinished) || receive(from_reader) == 0) return 4;
+      if (!send(reader, kFinished) || receive(reader) == 0) return 4;
     }
   }
   return LOCCLSFIL(kIndex, 0) == 0 ? 0 : 5;
@@ -178,28 +188,17 @@ TEST_P(SharedCacheCoherenceTest, AWarmReaderSeesEveryFinishedChangeAtEveryStopOf
   std::set<int> present;
   build_first_keys(file, present);
   const std::vector<Change> list = changes(GetParam());
-  int to_reader[2];
-  int from_reader[2];
-  ASSERT_EQ(pipe(to_reader), 0);
-  ASSERT_EQ(pipe(from_reader), 0);
   signal(SIGPIPE, SIG_IGN);  // a writer that ended early shows in its exit status
-  const pid_t writer = fork();
-  ASSERT_GE(writer, 0);
-  if (writer == 0) {
-    close(to_reader[0]);
-    close(from_reader[1]);
-    _exit(run_writer(file, list, to_reader[1], from_reader[0]));
-  }
-  close(to_reader[1]);
-  close(from_reader[0]);
+  ChildProcess writer([&](Channel& reader) { _exit(run_writer(file, list, reader)); });
+  Channel& channel = writer.channel();
 
   Instance reader("READER", 64, 3, kNodeSectors);  // room for every node: the cache stays warm
   ASSERT_EQ(reader.init_result(), 0);
   ASSERT_EQ(LOCOPNFIL(kIndex, file.c_str(), MOLBA_SHARED | MOLBA_PERMANENT), 0);
-  ASSERT_TRUE(send(from_reader[1], 'g')) << "the writer ended before the reader opened";
+  ASSERT_TRUE(send(channel, 'g')) << "the writer ended before the reader opened";
   std::size_t next = 0;
   int stops = 0;
-  for (char message; (message = receive(to_reader[0])) != 0;) {
+  for (char message; (message = receive(channel)) != 0;) {
     if (message == kFinished) {
       const Change& done = list[next++];
       if (done.remove) {
@@ -218,12 +217,9 @@ TEST_P(SharedCacheCoherenceTest, AWarmReaderSeesEveryFinishedChangeAtEveryStopOf
       ASSERT_EQ(LOCEQLKEY(kIndex, key_of(last.key).data()), expected) << "at stop " << stops << ", change " << next;
     }
     ++stops;
-    ASSERT_TRUE(send(from_reader[1], 'g')) << "the writer ended early";
+    ASSERT_TRUE(send(channel, 'g')) << "the writer ended early";
   }
-  close(from_reader[1]);
-  int status = 0;
-  ASSERT_EQ(waitpid(writer, &status, 0), writer);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer status " << status;
+  EXPECT_EQ(writer.wait(), 0) << "writer status";
   EXPECT_EQ(next, list.size());
   EXPECT_GT(stops, static_cast<int>(list.size()));
   EXPECT_EQ(whole_index_disagrees(present, {}), "");
@@ -247,45 +243,32 @@ TEST_P(KilledWriterCoherenceTest, NothingReadDuringTheChangeOutlivesAWriterKille
   build_first_keys(file, present);
   std::vector<Change> list;
   for (int n = 0; n < 8; ++n) list.push_back({205 + n, false});  // one leaf fills and splits
-  int to_reader[2];
-  int from_reader[2];
-  ASSERT_EQ(pipe(to_reader), 0);
-  ASSERT_EQ(pipe(from_reader), 0);
-  signal(SIGPIPE, SIG_IGN);
-  const pid_t writer = fork();
-  ASSERT_GE(writer, 0);
-  if (writer == 0) {
-    close(to_reader[0]);
-    close(from_reader[1]);
-    _exit(run_writer(file, list, to_reader[1], from_reader[0]));
-  }
-  close(to_reader[1]);
-  close(from_reader[0]);
+  signal(SIGPIPE, SIG_IGN);                                      // a writer that ended early shows in its exit status
+  ChildProcess writer([&](Channel& reader) { _exit(run_writer(file, list, reader)); });
+  Channel& channel = writer.channel();
 
   Instance warm("WARM", 64, 3, kNodeSectors);
   ASSERT_EQ(warm.init_result(), 0);
   ASSERT_EQ(LOCOPNFIL(kIndex, file.c_str(), MOLBA_SHARED | MOLBA_PERMANENT), 0);
   const std::vector<std::pair<std::string, std::uint32_t>> before = scan();  // every node cached
-  ASSERT_TRUE(send(from_reader[1], kGo));
+  ASSERT_TRUE(send(channel, kGo));
   const int stop_at = GetParam();
   std::size_t next = 0;
   int stops = 0;
-  for (char message; (message = receive(to_reader[0])) != 0;) {
+  for (char message; (message = receive(channel)) != 0;) {
     if (message == kFinished) {
       ++next;
-      ASSERT_TRUE(send(from_reader[1], kGo));
+      ASSERT_TRUE(send(channel, kGo));
       continue;
     }
     ++stops;
     if (stops == stop_at && next < list.size()) LOCEQLKEY(kIndex, key_of(list[next].key).data());
-    ASSERT_TRUE(send(from_reader[1], stops == stop_at + 1 ? kDie : kGo));
+    ASSERT_TRUE(send(channel, stops == stop_at + 1 ? kDie : kGo));
   }
-  close(from_reader[1]);
-  int status = 0;
-  ASSERT_EQ(waitpid(writer, &status, 0), writer);
-  ASSERT_TRUE(WIFEXITED(status)) << status;
+  const int status = writer.wait();
+  ASSERT_LT(status, ChildProcess::kKilledBy) << status;
   if (stops <= stop_at) GTEST_SKIP() << "the writer made only " << stops << " writes";
-  EXPECT_EQ(WEXITSTATUS(status), kKilled);
+  EXPECT_EQ(status, kKilled);
 
   std::vector<std::pair<std::string, std::uint32_t>> on_disk;
   {
