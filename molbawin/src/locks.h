@@ -1,9 +1,8 @@
 // One-byte locks through which programs sharing files coordinate. All lie in the
 // operating-system file of file number 0 at (file number << 24) | n while that fits (see
-// lock_offset). Only files opened
-// shared or read-only lock; for every other file each call succeeds without touching the
-// platform. Node, header and space locks are retried 3001 times with a short pause
-// between attempts; other record locks are tried once.
+// lock_offset). Only files opened shared or read-only lock; for every other file each call
+// succeeds without touching the platform. Node, header and space locks are retried 3001
+// times with a short pause between attempts; other record locks are tried once.
 #pragma once
 
 #include <cstdint>

@@ -39,8 +39,10 @@ File OpenForWriting(const fs::path& path) {
   return file;
 }
 
+// The file's bytes are on disk before its name moves into place.
 void CloseWritten(File file, const fs::path& path) {
-  if (std::fclose(file.release()) != 0) throw BuildError("cannot write " + path.string());
+  const bool durable = std::fflush(file.get()) == 0 && ::fdatasync(::fileno(file.get())) == 0;
+  if (std::fclose(file.release()) != 0 || !durable) throw BuildError("cannot write " + path.string());
 }
 
 void WriteTexts(const std::vector<CompiledKeyword>& keywords, const fs::path& textPath, const fs::path& offsetPath,
