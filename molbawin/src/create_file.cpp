@@ -1,7 +1,8 @@
 // LOCCREDAT and LOCCREIDX: a new file, its header area pre-filled with 0xFF, left open
-// exclusively in its slot with resources enabled.
+// exclusively in its slot with resources enabled; a create that fails leaves no file.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "errors.h"
 #include "extend_file.h"
@@ -65,23 +66,28 @@ std::int16_t commit_new_name(const FileControlBlock& file) {
   return MOLBA_ERR_COMMIT;
 }
 
-std::int16_t finish_create(std::int16_t file_number, std::uint16_t mode) {
-  if ((mode & MOLBA_NO_RESOURCES) != 0) return set_error(MOLBA_OK);
-  const std::int16_t error = enable_resources(file_number);
-  if (error == MOLBA_OK) return MOLBA_OK;
-  delete_file(file_number);
+// A create that fails once its file exists gives its slots back and removes the file it
+// made (os_create never opens one that existed), so no half-made file stays to be opened or
+// taken as created. The error and the platform's cause are what the failed step left.
+std::int16_t abandon_create(FileControlBlock& file, std::int16_t error) {
+  const std::int16_t cause = current().sysiocod;
+  const std::string name = file.name;
+  close_file(file.file_number);
+  os_remove(name.c_str());
+  reset_block(file);
+  set_sysiocod(cause);
   return set_error(error);
 }
 
-// A create that fails once its file exists gives the slot back and leaves no file behind.
-std::int16_t abandon_create(FileControlBlock& file, std::int16_t error) {
-  release_key_buffers(file);
-  unlink_open_file(file);
-  os_close(file);
-  os_remove(file.name);
-  file.status = kSlotFree;
-  reset_block(file);
-  return set_error(error);
+// The header, the name's commit and the resources: the steps of a create once its file
+// exists. A failed step abandons the create.
+std::int16_t complete_create(FileControlBlock& file, std::uint16_t mode) {
+  std::int16_t error = allocate_key_buffers(file);
+  if (error == MOLBA_OK) error = write_new_file(file);
+  if (error == MOLBA_OK) error = commit_new_name(file);
+  if (error == MOLBA_OK && (mode & MOLBA_NO_RESOURCES) == 0) error = enable_resources(file.file_number);
+  if (error != MOLBA_OK) return abandon_create(file, error);
+  return set_error(MOLBA_OK);
 }
 
 std::int16_t shape_data_header(FileHeader& header, std::uint16_t reclen, std::uint16_t extsize, std::uint16_t mode) {
@@ -145,10 +151,7 @@ std::int16_t create_data_file(std::int16_t file_number, const char* name, std::u
   }
   file.status = kSlotOpen;
   file.hdrwritepos = file.is_fixed() ? 0 : kHeaderPrefixSize;
-  if (const std::int16_t error = allocate_key_buffers(file); error != MOLBA_OK) return abandon_create(file, error);
-  if (const std::int16_t error = write_new_file(file); error != MOLBA_OK) return set_error(error);
-  if (const std::int16_t error = commit_new_name(file); error != MOLBA_OK) return abandon_create(file, error);
-  return finish_create(file_number, mode);
+  return complete_create(file, mode);
 }
 
 std::int16_t create_index_file(std::int16_t file_number, const char* name, std::int16_t keylen, std::int16_t keytyp,
@@ -190,11 +193,9 @@ std::int16_t create_index_file(std::int16_t file_number, const char* name, std::
   header.filetype = kIndexFile;
   const std::uint32_t area = header.nodesize + static_cast<std::uint32_t>(members) * kHeaderSize;
   header.numrec = header.physend = (area + 127) / header.nodesize * header.nodesize - 1;
-  if (const std::int16_t error = allocate_key_buffers(file); error != MOLBA_OK) return abandon_create(file, error);
-  if (const std::int16_t error = write_new_file(file); error != MOLBA_OK) return set_error(error);
-  if (const std::int16_t error = commit_new_name(file); error != MOLBA_OK) return abandon_create(file, error);
+  if (const std::int16_t error = complete_create(file, mode); error != MOLBA_OK) return error;
   for (int i = 1; i <= members; ++i) instance.slot(static_cast<std::int16_t>(file_number + i))->status = kSlotMember;
-  return finish_create(file_number, mode);
+  return MOLBA_OK;
 }
 
 }  // namespace molbawin

@@ -236,8 +236,8 @@ TEST_F(OpenCreateTest, FailingDisk) {
   };
   const Case cases[] = {
       {"full disk in the header area", [](auto& f) { f.disk_space = 100; },
-       [](const std::string& d) { return LOCCREDAT(1, (d + "/f.dat").c_str(), 30, 0, 0); }, 37, 112, 'y', "f.dat",
-       true},
+       [](const std::string& d) { return LOCCREDAT(1, (d + "/f.dat").c_str(), 30, 0, 0); }, 37, 112, 'n', "f.dat",
+       false},
       {"full disk for the anchor", [](auto& f) { f.disk_space = 520; },
        [](const std::string& d) { return LOCCREDAT(1, (d + "/f.dat").c_str(), 30, 1024, 6); }, 37, 112, 'n', "f.dat",
        false},
@@ -287,6 +287,74 @@ TEST_F(OpenCreateTest, FailingDisk) {
     platform::files().remove(path("f.idx"));
   }
   EXPECT_EQ(instance().virtual_open, 0);
+}
+
+// A create that fails at any write or commit, or on a disk that fills up at any point, gives
+// back every slot it took, leaves no file behind and reports the platform's cause; with
+// room again the same create succeeds.
+TEST_F(OpenCreateTest, ACreateFailingAnywhereLeavesNothingBehind) {
+  using Services = platform::FaultInjectingFileServices;
+  struct Create {
+    const char* what;
+    const char* name;
+    int slots;     // the file's slot and its members'
+    bool checked;  // LOCCHKFIL checks files with a tree
+    std::int16_t (*call)(const char* name);
+  };
+  const Create creates[] = {
+      {"variable-length data file", "user.dic", 1, true, [](const char* n) { return LOCCREDAT(1, n, 30, 1024, 6); }},
+      {"fixed-length data file", "fixed.dat", 1, false, [](const char* n) { return LOCCREDAT(1, n, 30, 0, 0); }},
+      {"index with members", "keys.idx", 3, true, [](const char* n) { return LOCCREIDX(1, n, 10, 0, 1, 2, 768, 0); }},
+  };
+  struct Arming {
+    const char* what;
+    platform::Fault Services::*fault;  // nullptr: the disk holds `step` x 64 more bytes
+    int error;
+  };
+  const Arming armings[] = {
+      {"write", &Services::write_failure, platform::kDosDiskFull},
+      {"short write", &Services::short_write, platform::kDosDiskFull},
+      {"commit", &Services::commit_failure, platform::kDosWriteFault},
+      {"name commit", &Services::directory_commit_failure, platform::kDosWriteFault},
+      {"disk space", nullptr, platform::kDosDiskFull},
+  };
+  for (const Create& create : creates) {
+    for (const Arming& arming : armings) {
+      bool failed = true;
+      for (int step = 0; failed; ++step) {
+        SCOPED_TRACE(std::string(create.what) + ", " + arming.what + " " + std::to_string(step));
+        ASSERT_LT(step, 200) << "the create never succeeds";
+        if (arming.fault != nullptr) {
+          faults_.*arming.fault = {step, 1, arming.error};
+        } else {
+          faults_.disk_space = static_cast<std::uint64_t>(step) * 64;
+        }
+        const std::string name = path(create.name);
+        const std::int16_t result = create.call(name.c_str());
+        failed = arming.fault != nullptr ? (faults_.*arming.fault).times == 0 : result != 0;
+        faults_.*(arming.fault != nullptr ? arming.fault : &Services::write_failure) = {};
+        faults_.disk_space.reset();
+        if (!failed) {
+          ASSERT_EQ(result, 0);
+          for (int i = 2; i <= create.slots; ++i) EXPECT_EQ(slot(i).status, 'm') << "slot " << i;
+          char report[1024] = {};
+          if (create.checked) {
+            EXPECT_EQ(LOCCHKFIL(1, report, sizeof report), 0) << report;
+          }
+          ASSERT_EQ(LOCDELFIL(1), 0);
+          // Member slots stay reserved after their host is gone.
+          for (int i = 2; i <= create.slots; ++i) slot(i).status = 'n';
+          continue;
+        }
+        EXPECT_NE(result, 0);
+        EXPECT_EQ(ERRMOLBA(), result);
+        EXPECT_EQ(SIOMOLBA(), arming.error);
+        for (int i = 1; i <= create.slots; ++i) EXPECT_EQ(slot(i).status, 'n') << "slot " << i;
+        EXPECT_NE(platform::files().exists(name), 0) << "the half-made file is left behind";
+        EXPECT_EQ(instance().virtual_open, 0);
+      }
+    }
+  }
 }
 
 TEST_F(OpenCreateTest, UninitialisedInstanceRefusesEveryFileCall) {
