@@ -87,8 +87,10 @@ std::int16_t enable_resources(std::int16_t file_number) {
     position = take_end_space(file, total);
   }
   if (position == 0) return current().error_code;
-  std::int16_t error = record_anchor_position(file, position);
-  if (error == MOLBA_OK) error = write_anchor(file, position, total);
+  // The anchor is on disk before the header names it: a failed write leaves the resources
+  // not enabled, and enabling them can be tried again.
+  std::int16_t error = write_anchor(file, position, total);
+  if (error == MOLBA_OK) error = record_anchor_position(file, position);
   lock_record_request(file.file_number, MOLBA_LOCK_FREE, position);
   return set_error(error);
 }

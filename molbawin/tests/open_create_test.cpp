@@ -357,6 +357,44 @@ TEST_F(OpenCreateTest, ACreateFailingAnywhereLeavesNothingBehind) {
   }
 }
 
+// Enabling the resources of an existing file fails at any write or commit without leaving
+// damage: the file checks sound and its resources can be enabled once there is room.
+TEST_F(OpenCreateTest, EnablingResourcesFailingAnywhereLeavesNoDamage) {
+  bool failed = true;
+  for (int step = 0; failed; ++step) {
+    SCOPED_TRACE("write " + std::to_string(step));
+    ASSERT_LT(step, 100);
+    const std::string name = path("plain" + std::to_string(step) + ".dic");
+    ASSERT_EQ(LOCCREDAT(1, name.c_str(), 30, 1024, 6 | 0x0800), 0);
+    ASSERT_EQ(LOCCLSFIL(1, 0), 0);
+    ASSERT_EQ(LOCOPNFIL(1, name.c_str(), 6), 0);
+    faults_.write_failure = {step, 1, platform::kDosDiskFull};
+    const std::int16_t result = LOCENARES(1);
+    failed = faults_.write_failure.times == 0;
+    faults_.write_failure = {};
+    EXPECT_EQ(result != 0, failed);
+    char report[1024] = {};
+    EXPECT_EQ(LOCCHKFIL(1, report, sizeof report), 0) << report;
+    ASSERT_EQ(LOCCLSFIL(1, 0), 0);
+    ASSERT_EQ(LOCOPNFIL(1, name.c_str(), 6), 0);
+    EXPECT_EQ(LOCCHKFIL(1, report, sizeof report), 0) << report;
+    if (failed) {
+      // Either the header names no anchor yet and enabling works now, or the anchor it
+      // names is complete.
+      const std::uint32_t anchor = get32(read_file(name), 12);
+      EXPECT_EQ(LOCENARES(1), anchor == 0 ? 0 : 400);
+      EXPECT_EQ(LOCCHKFIL(1, report, sizeof report), 0) << report;
+    }
+    ASSERT_EQ(LOCCLSFIL(1, 0), 0);
+    const Bytes bytes = read_file(name);
+    const std::uint32_t anchor = get32(bytes, 12);
+    ASSERT_NE(anchor, 0u);
+    EXPECT_EQ(get16(bytes, anchor), 0xFEFE);
+    EXPECT_EQ(get32(bytes, anchor + 14), anchor);
+    EXPECT_TRUE(all_bytes_are(bytes, anchor + 22, anchor + 30, 0));
+  }
+}
+
 TEST_F(OpenCreateTest, UninitialisedInstanceRefusesEveryFileCall) {
   ASSERT_EQ(REGMOLBA("EMPTY"), 0);
   ASSERT_EQ(LOCINTREEX(4, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0), 0);
