@@ -46,10 +46,13 @@ bool UserEntries::EnsureUserRecordFile() {
     return false;
   }
   session_.SwitchToInstance();
-  if (LOCCREDAT(kUserRecordFile, path.c_str(), kUserFileRecordLength, kUserFileExtension, kUserFileCreateMode) != 0) {
+  if (const std::int16_t error =
+          LOCCREDAT(kUserRecordFile, path.c_str(), kUserFileRecordLength, kUserFileExtension, kUserFileCreateMode);
+      error != 0) {
     session_.ShowIsamErrorInDebug();
-    // A program that does not take the offset-file lock may have created it meanwhile.
-    if (platform::files().exists(path) == 0) return true;
+    // A program that does not take the offset-file lock may have created it meanwhile. Any
+    // other failure made no file that could be used.
+    if (error == MOLBA_ERR_DATA_EXISTS) return true;
     session_.Notice(MessageId::userFileOpenFailed);
     return false;
   }

@@ -140,5 +140,81 @@ TEST_F(FullDiskOperationsTest, AFullDiskAtAnyWriteLeavesNoDamage) {
   }
 }
 
+// The first save creates the user record file. From every write and commit of that save in
+// turn, or with the disk filling up after each 256 bytes, the save fails with a message and
+// leaves either no user record file or a sound one; with room again a save creates or uses
+// it and its text reads back.
+TEST_F(FullDiskOperationsTest, AFullDiskAtTheFirstSaveLeavesNoHalfMadeUserRecordFile) {
+  Open({{"house", "Haus"}, {"mouse", "Maus"}});
+  engine_.reset();
+  using Services = platform::FaultInjectingFileServices;
+  struct Arming {
+    const char* name;
+    platform::Fault Services::*fault;  // nullptr: the disk holds `at` x 256 more bytes
+    int times;
+    int error;
+  };
+  const Arming armings[] = {
+      {"write", &Services::write_failure, 1, platform::kDosDiskFull},
+      {"writes from", &Services::write_failure, INT_MAX, platform::kDosDiskFull},
+      {"commit", &Services::commit_failure, 1, platform::kDosWriteFault},
+      {"name commit", &Services::directory_commit_failure, 1, platform::kDosWriteFault},
+      {"disk space", nullptr, 0, platform::kDosDiskFull},
+  };
+  namespace fs = std::filesystem;
+  const DataSetFileNames names = FileNamesOf(Direction::englishGerman);
+  for (const Arming& arming : armings) {
+    bool completed = false;
+    int at = 0;
+    for (; !completed && at < 200; ++at) {
+      SCOPED_TRACE(std::string(arming.name) + " " + std::to_string(at));
+      const std::string copy = data_.path() + "/first" + std::to_string(at);
+      fs::create_directory(copy);
+      for (const std::string_view name : {names.keywordIndex, names.offsetFile, names.entryTextFile}) {
+        fs::copy_file(Path(name), dataset::DataSetFile(copy, name));
+      }
+      const std::string userFile = dataset::DataSetFile(copy, names.userRecordFile).string();
+      OpenAt(copy);
+      int saved = 0;
+      {
+        Services faults;
+        platform::FileServices* previous = platform::install_file_services(&faults);
+        if (arming.fault != nullptr) {
+          faults.*arming.fault = {at, arming.times, arming.error};
+        } else {
+          faults.disk_space = static_cast<std::uint64_t>(at) * 256;
+        }
+        saved = Save("house", "erstes Haus");
+        completed = arming.fault != nullptr ? (faults.*arming.fault).times == arming.times : saved == 1;
+        platform::install_file_services(previous);
+      }
+      EXPECT_EQ(saved == 1, completed);
+      EXPECT_EQ(user_.notices.empty(), saved == 1) << "a failed save is reported";
+      engine_.reset();
+      user_.notices.clear();
+
+      if (fs::exists(userFile)) {
+        EXPECT_EQ("", IsamDamage(kUserRecordFile, userFile, kUserFileShared));
+      }
+      const dictbuild::CheckResult check = dictbuild::CheckDataSet(copy, Direction::englishGerman);
+      EXPECT_TRUE(check.problems.empty()) << check.problems.front();
+
+      OpenAt(copy);
+      // A save whose last commit failed may have stored its text all the same.
+      const std::string house = Entry("house").second;
+      EXPECT_TRUE(house == "erstes Haus" || (saved == 0 && house == "Haus")) << house;
+      // With room again, a save creates the file or uses the one there is.
+      EXPECT_EQ(1, Save("mouse", "meine Maus"));
+      EXPECT_TRUE(user_.notices.empty());
+      EXPECT_EQ("meine Maus", Entry("mouse").second);
+      engine_.reset();
+      user_.notices.clear();
+      EXPECT_EQ("", IsamDamage(kUserRecordFile, userFile, kUserFileShared));
+      fs::remove_all(copy);
+    }
+    EXPECT_TRUE(completed);
+  }
+}
+
 }  // namespace
 }  // namespace parlino::engine
