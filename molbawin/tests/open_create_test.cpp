@@ -238,6 +238,13 @@ TEST_F(OpenCreateTest, FailingDisk) {
       {"full disk in the header area", [](auto& f) { f.disk_space = 100; },
        [](const std::string& d) { return LOCCREDAT(1, (d + "/f.dat").c_str(), 30, 0, 0); }, 37, 112, 'n', "f.dat",
        false},
+      {"full disk, and the new file cannot be removed",
+       [](auto& f) {
+         f.disk_space = 100;
+         f.remove_failure.times = 1;
+       },
+       [](const std::string& d) { return LOCCREDAT(1, (d + "/f.dat").c_str(), 30, 0, 0); }, 37, 112, 'n', "f.dat",
+       true},
       {"full disk for the anchor", [](auto& f) { f.disk_space = 520; },
        [](const std::string& d) { return LOCCREDAT(1, (d + "/f.dat").c_str(), 30, 1024, 6); }, 37, 112, 'n', "f.dat",
        false},
