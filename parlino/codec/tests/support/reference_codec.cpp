@@ -50,48 +50,44 @@ void PlainModel::Update(int p) {
   }
 }
 
-void PlainModel::Encode(int symbol, BitSink& out) {
-  const int t = posOf[symbol];
+namespace {
+
+// Halves the frequency-sorted list from the whole until one position is left; upper(k)
+// says whether the position lies at k or beyond.
+template <class ChooseUpper>
+int Halve(const PlainModel& model, ChooseUpper upper) {
   int a = 0;
-  std::uint32_t range = total;
+  std::uint32_t range = model.total;
   for (;;) {
     const std::uint32_t half = range / 2;
     std::uint32_t sum = 0;
     int k = a;
     do {
-      sum += freq[k++];
+      sum += model.freq[k++];
     } while (sum < half);
-    if (t < k) {
-      out.Bit(0);
-      range = sum;
-    } else {
-      out.Bit(1);
+    if (upper(k)) {
       range -= sum;
       a = k;
+    } else {
+      range = sum;
     }
-    if (freq[a] >= range) break;
+    if (model.freq[a] >= range) return a;
   }
+}
+
+}  // namespace
+
+void PlainModel::Encode(int symbol, BitSink& out) {
+  const int t = posOf[symbol];
+  Halve(*this, [&](int k) {
+    out.Bit(t >= k ? 1 : 0);
+    return t >= k;
+  });
   Update(t);
 }
 
 int PlainModel::Decode(BitStream& in) {
-  int a = 0;
-  std::uint32_t range = total;
-  for (;;) {
-    const std::uint32_t half = range / 2;
-    std::uint32_t sum = 0;
-    int k = a;
-    do {
-      sum += freq[k++];
-    } while (sum < half);
-    if (in.Bit() == 0) {
-      range = sum;
-    } else {
-      range -= sum;
-      a = k;
-    }
-    if (freq[a] >= range) break;
-  }
+  const int a = Halve(*this, [&](int) { return in.Bit() != 0; });
   const int symbol = symAt[a];
   Update(a);
   return symbol;
