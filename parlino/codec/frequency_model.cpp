@@ -19,10 +19,15 @@ FrequencyModel::FrequencyModel(std::uint8_t* image)
   platform::store_native16(total_, kSymbols);
   for (int i = 0; i <= kSymbols; ++i) localSums_[i] = static_cast<std::uint16_t>(i % kBlockWidth);
   for (int b = 0; b < kBlocks; ++b) blockSums_[b] = static_cast<std::uint16_t>(b * kBlockWidth);
+  wholeRangeCut_ = CutOf(WholeRange());
 }
 
 FrequencyModel::FrequencyModel(std::uint8_t* image, const FrequencyModel& state)
-    : freq_(image), symAt_(image + 2 * kSymbols), posOf_(image + 4 * kSymbols), total_(image + 6 * kSymbols) {
+    : freq_(image),
+      symAt_(image + 2 * kSymbols),
+      posOf_(image + 4 * kSymbols),
+      total_(image + 6 * kSymbols),
+      wholeRangeCut_(state.wholeRangeCut_) {
   std::memcpy(image, state.freq_, kImageSize);
   std::copy(std::begin(state.blockSums_), std::end(state.blockSums_), blockSums_);
   std::copy(std::begin(state.localSums_), std::end(state.localSums_), localSums_);

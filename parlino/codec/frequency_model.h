@@ -53,6 +53,7 @@ class FrequencyModel {
     SetFrequency(first, raised);
     platform::store_native16(total_, static_cast<std::uint16_t>(Total() + 1));
     RaiseSumsAfter(first);
+    MoveWholeRangeCut();
   }
 
   template <class Writer>
@@ -66,8 +67,9 @@ class FrequencyModel {
     Update(target);
   }
 
+  // Inlined into the expander's token loop, so that its bit reader stays in registers.
   template <class Reader>
-  int Decode(Reader& in) {
+  [[gnu::always_inline]] int Decode(Reader& in) {
     const int position = Walk([&](int) { return in.Bit(); });
     const int symbol = SymbolAt(position);
     Update(position);
@@ -124,15 +126,30 @@ class FrequencyModel {
     return Cut{position, SumBefore(position)};
   }
 
+  // An update adds 1 to the total and to the running sums after one position, so the
+  // half of the total grows by at most 1 and the whole range's cut moves by at most one
+  // position: the sum before it could reach the new half one position earlier, or fall
+  // short of it by 1.
+  void MoveWholeRangeCut() {
+    const auto target = static_cast<std::uint32_t>(Total() / 2);
+    int position = wholeRangeCut_.position;
+    if (SumBefore(position - 1) >= target) {
+      --position;
+    } else if (SumBefore(position) < target) {
+      ++position;
+    }
+    wholeRangeCut_ = Cut{position, SumBefore(position)};
+  }
+
   // Halves the whole range until one position is left and returns it; upper(cut) gives 1
   // to keep [cut, end), 0 to keep [start, cut). The range is left when one position
   // remains, which is when its first frequency is its whole sum.
   template <class ChooseUpper>
   int Walk(ChooseUpper upper) {
     Range range = WholeRange();
+    Cut cut = wholeRangeCut_;
     for (;;) {
       if (freqs_[range.start] == freqs_[range.end - 1]) return WalkEqual(range.start, range.end - range.start, upper);
-      const Cut cut = CutOf(range);
       // Selected by masks, not branches: the bit is as likely 0 as 1.
       const std::uint32_t keepUpper = 0u - (upper(cut.position) & 1u);
       range.start ^= static_cast<int>(static_cast<std::uint32_t>(range.start ^ cut.position) & keepUpper);
@@ -140,6 +157,7 @@ class FrequencyModel {
       range.end ^= static_cast<int>(static_cast<std::uint32_t>(range.end ^ cut.position) & ~keepUpper);
       range.endSum ^= (range.endSum ^ cut.sum) & ~keepUpper;
       if (freqs_[range.start] >= range.endSum - range.startSum) return range.start;
+      cut = CutOf(range);
     }
   }
 
@@ -189,6 +207,7 @@ class FrequencyModel {
   std::uint8_t* symAt_;
   std::uint8_t* posOf_;
   std::uint8_t* total_;
+  Cut wholeRangeCut_;  // where the first half of the whole range ends
   // Running sums: blockSums_[b] is freq[0] + ... + freq[16 b - 1], localSums_[i] the sum
   // from i's block start to i - 1. Cells past the blocks and past position kSymbols hold
   // 0xFFFF, above every target.
