@@ -67,7 +67,8 @@ ModelSet::ModelSet(CodecMode mode, std::uint8_t* work) {
   }
   distance.emplace(work, starting.modelledDistance.model);
   length.emplace(lengthImage, starting.modelledLength.model);
-  if (mode == CodecMode::kLiteralModelled) literal.emplace(work + 2 * FrequencyModel::kImageSize, starting.unbiased.model);
+  if (mode == CodecMode::kLiteralModelled)
+    literal.emplace(work + 2 * FrequencyModel::kImageSize, starting.unbiased.model);
 }
 
 }  // namespace parlino::codec

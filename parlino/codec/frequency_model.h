@@ -9,7 +9,9 @@
 // equal frequencies starts the number of frequencies at or above one value: each a count
 // over one block of block values and one block of positions, free of data-dependent
 // branches, which is what decoding bit by bit spends its time on. An update raises the
-// sums of one block and of the blocks behind it.
+// sums of one block and of the blocks behind it, and moves the whole range's cut, which
+// it keeps, by at most one position. A range whose frequencies are all equal is halved by
+// arithmetic alone.
 //
 // Totals stay below 65536 as long as a model is updated fewer than 65279 times; the
 // callers guarantee that by limiting the bytes coded to 65000.
@@ -67,7 +69,8 @@ class FrequencyModel {
     Update(target);
   }
 
-  // Inlined into the expander's token loop, so that its bit reader stays in registers.
+  // Inlined into the expander's token loop: it runs for every symbol, and the call costs
+  // measurably.
   template <class Reader>
   [[gnu::always_inline]] int Decode(Reader& in) {
     const int position = Walk([&](int) { return in.Bit(); });

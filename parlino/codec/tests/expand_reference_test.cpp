@@ -103,9 +103,9 @@ TEST(ExpandReference, GarbageAndForeignStreams) {
   std::mt19937 rng(7);
   for (int round = 0; round < 200; ++round) {
     Bytes garbage = testing::RandomBytes(rng() % 1500, 256, rng);
-    if (!garbage.empty()) garbage[0] = static_cast<std::uint8_t>((garbage[0] & ~7u) | (round % 4));
-    ExpectLikeTheReference(garbage, static_cast<std::int32_t>(garbage.size()),
-                           static_cast<std::int32_t>(rng() % 5000), kWorkAreaSize);
+    if (!garbage.empty()) garbage[0] = static_cast<std::uint8_t>((garbage[0] & ~7u) | static_cast<unsigned>(round % 4));
+    ExpectLikeTheReference(garbage, static_cast<std::int32_t>(garbage.size()), static_cast<std::int32_t>(rng() % 5000),
+                           kWorkAreaSize);
   }
   for (int round = 0; round < 40; ++round) {
     const int mode = round % 4;

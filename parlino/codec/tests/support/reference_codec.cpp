@@ -15,7 +15,8 @@ std::vector<std::uint8_t> BitSink::Bytes() const {
 
 unsigned BitStream::Bit() {
   const std::size_t at = next_ / 8;
-  const unsigned bit = at < static_cast<std::size_t>(srcLen_) && at < bytes_.size() ? (bytes_[at] >> (next_ % 8)) & 1u : 0u;
+  const unsigned bit =
+      at < static_cast<std::size_t>(srcLen_) && at < bytes_.size() ? (bytes_[at] >> (next_ % 8)) & 1u : 0u;
   ++next_;
   return bit;
 }
