@@ -119,10 +119,15 @@ class FrequencyModel {
   // since the range holds two or more positions and its last frequency is its smallest.
   Cut CutOf(const Range& range) const {
     const auto target = static_cast<std::uint16_t>(range.startSum + (range.endSum - range.startSum) / 2);
-    // The block sums are needed only when the range spans more than one block.
-    const int block = range.start / kBlockWidth == (range.end - 1) / kBlockWidth
-                          ? range.start / kBlockWidth
-                          : sorted_cells::CountBelowAscending(blockSums_, kPaddedBlocks, target) - 1;
+    // The block sums are searched only when the range spans more than two blocks.
+    const int firstBlock = range.start / kBlockWidth;
+    const int lastBlock = (range.end - 1) / kBlockWidth;
+    int block = firstBlock;
+    if (lastBlock == firstBlock + 1) {
+      block += blockSums_[lastBlock] < target ? 1 : 0;
+    } else if (lastBlock > firstBlock) {
+      block = sorted_cells::CountBelowAscending(blockSums_, kPaddedBlocks, target) - 1;
+    }
     const int base = block * kBlockWidth;
     const auto localTarget = static_cast<std::uint16_t>(target - blockSums_[block]);
     const int position = base + sorted_cells::CountBelowAscending(localSums_ + base, kBlockWidth, localTarget);
