@@ -55,7 +55,7 @@ class FrequencyModel {
     SetFrequency(first, raised);
     platform::store_native16(total_, static_cast<std::uint16_t>(Total() + 1));
     RaiseSumsAfter(first);
-    MoveWholeRangeCut();
+    MoveWholeRangeCut(first);
   }
 
   template <class Writer>
@@ -134,19 +134,22 @@ class FrequencyModel {
     return Cut{position, SumBefore(position)};
   }
 
-  // An update adds 1 to the total and to the running sums after one position, so the
-  // half of the total grows by at most 1 and the whole range's cut moves by at most one
-  // position: the sum before it could reach the new half one position earlier, or fall
-  // short of it by 1.
-  void MoveWholeRangeCut() {
+  // An update adds 1 to the total and to the running sums after position `raised`, so
+  // the half of the total grows by at most 1 and the whole range's cut moves by at most
+  // one position: the sum before it could reach the new half one position earlier, or
+  // fall short of it by 1. The sums next to the cut follow from the frequencies, without
+  // reading back the sums just raised.
+  void MoveWholeRangeCut(int raised) {
     const auto target = static_cast<std::uint32_t>(Total() / 2);
-    int position = wholeRangeCut_.position;
-    if (SumBefore(position - 1) >= target) {
-      --position;
-    } else if (SumBefore(position) < target) {
-      ++position;
+    Cut cut = wholeRangeCut_;
+    cut.sum += cut.position > raised ? 1u : 0u;
+    const std::uint32_t sumBefore = cut.sum - freqs_[cut.position - 1];
+    if (sumBefore >= target) {
+      cut = Cut{cut.position - 1, sumBefore};
+    } else if (cut.sum < target) {
+      cut = Cut{cut.position + 1, cut.sum + freqs_[cut.position]};
     }
-    wholeRangeCut_ = Cut{position, SumBefore(position)};
+    wholeRangeCut_ = cut;
   }
 
   // Halves the whole range until one position is left and returns it; upper(cut) gives 1
