@@ -28,9 +28,9 @@ namespace molbawin {
 // of the probe between those two is the generation's; it is confirmed when the lock was free
 // at P. Nodes are marked with the generation when they are read, all of them after P.
 //
-// The image agreed on is the one the disk held at P: it was there at the read before P and
-// again at the read after, and updcount only rises, so no write came between. With the lock
-// free at P no change was under way then: every change begun before had made its last write
+// The image agreed on is the one the disk held at P: the read before P and the read after
+// both found it, and updcount, which every change raises, never comes back to an earlier
+// value. With the lock free at P no change was under way then: every change begun before had made its last write
 // (its header write after its last node write included), and every change after P writes the
 // header before its first node. A probe after both reads would vouch for less: a change could
 // be under way during both and finish before the probe, and its image would pass as settled.
