@@ -12,6 +12,7 @@
 #include "key_buffers.h"
 #include "os_file.h"
 #include "platform/kernel/dos_error.h"
+#include "platform/kernel/file_services.h"
 
 namespace molbawin {
 
@@ -53,6 +54,15 @@ std::int16_t write_new_file(FileControlBlock& file) {
   file.current_slot = 0;
   link_open_file(file);
   return MOLBA_OK;
+}
+
+// Makes the new file's name durable in its directory: a client told that the file exists
+// must find it after a power cut. MOLBA_ERR_COMMIT with sysiocod otherwise.
+std::int16_t commit_new_name(const FileControlBlock& file) {
+  const int error = platform::files().commit_directory_entry(file.name);
+  if (error == 0) return MOLBA_OK;
+  set_sysiocod(error);
+  return MOLBA_ERR_COMMIT;
 }
 
 std::int16_t finish_create(std::int16_t file_number, std::uint16_t mode) {
@@ -137,6 +147,7 @@ std::int16_t create_data_file(std::int16_t file_number, const char* name, std::u
   file.hdrwritepos = file.is_fixed() ? 0 : kHeaderPrefixSize;
   if (const std::int16_t error = allocate_key_buffers(file); error != MOLBA_OK) return abandon_create(file, error);
   if (const std::int16_t error = write_new_file(file); error != MOLBA_OK) return set_error(error);
+  if (const std::int16_t error = commit_new_name(file); error != MOLBA_OK) return abandon_create(file, error);
   return finish_create(file_number, mode);
 }
 
@@ -181,6 +192,7 @@ std::int16_t create_index_file(std::int16_t file_number, const char* name, std::
   header.numrec = header.physend = (area + 127) / header.nodesize * header.nodesize - 1;
   if (const std::int16_t error = allocate_key_buffers(file); error != MOLBA_OK) return abandon_create(file, error);
   if (const std::int16_t error = write_new_file(file); error != MOLBA_OK) return set_error(error);
+  if (const std::int16_t error = commit_new_name(file); error != MOLBA_OK) return abandon_create(file, error);
   for (int i = 1; i <= members; ++i) instance.slot(static_cast<std::int16_t>(file_number + i))->status = kSlotMember;
   return finish_create(file_number, mode);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "errors.h"
+#include "write_back.h"
 
 namespace molbawin {
 
@@ -81,6 +82,8 @@ std::int16_t unregister_instance(const char* name) {
   for (;;) {
     IsamInstance* candidate = predecessor->next;
     if (has_name(*candidate, name)) {
+      // What its files hold back is written before the instance goes.
+      end_write_back_of_instance(*candidate);
       if (candidate == predecessor) {
         if (candidate != g_current) internal_error(7300);
         g_current = nullptr;

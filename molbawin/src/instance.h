@@ -56,7 +56,7 @@ struct IsamInstance {
   std::int16_t lock_buckets = 0;
   // Lock-file bytes this instance holds, with how often each was taken: an index's header
   // lock and its space lock share a byte, and one handle's lock is not counted by the OS.
-  std::map<std::uint32_t, int> held_locks;
+  std::map<std::uint64_t, int> held_locks;
   std::uint32_t node_requests = 0;
   std::uint32_t node_hits = 0;
   // While nonzero, the search reads of one operation (node_cache.h, SharedReadOnce).

@@ -14,6 +14,8 @@ namespace molbawin {
 namespace {
 
 constexpr std::uint32_t kFirstNodeLock = 32;
+constexpr std::uint32_t kFileNumbersInLockWord = 1u << 8;
+constexpr std::uint32_t kLockNumbersInLockWord = 1u << 24;
 constexpr int kEagerRetries = 10;
 constexpr auto kRetryPause = std::chrono::microseconds(300);
 
@@ -28,13 +30,13 @@ platform::FileHandle lock_file_handle() {
   return zero.handle;
 }
 
-int platform_lock(std::uint32_t offset) {
+int platform_lock(std::uint64_t offset) {
   const platform::FileHandle handle = lock_file_handle();
   if (handle == platform::kNoFile) return platform::kDosInvalidHandle;
   return platform::files().lock_byte(handle, offset);
 }
 
-int try_lock(std::uint32_t offset) {
+int try_lock(std::uint64_t offset) {
   int& count = current().held_locks[offset];
   if (count > 0) {
     ++count;
@@ -49,7 +51,7 @@ int try_lock(std::uint32_t offset) {
   return error;
 }
 
-int lock_with_retries(std::uint32_t offset) {
+int lock_with_retries(std::uint64_t offset) {
   int error = try_lock(offset);
   for (int retry = 0; error != 0 && retry < kLockRetries; ++retry) {
     wait_for_holder(retry);
@@ -58,8 +60,8 @@ int lock_with_retries(std::uint32_t offset) {
   return error;
 }
 
-int unlock(std::uint32_t offset) {
-  std::map<std::uint32_t, int>& held = current().held_locks;
+int unlock(std::uint64_t offset) {
+  std::map<std::uint64_t, int>& held = current().held_locks;
   if (const auto found = held.find(offset); found != held.end()) {
     if (--found->second > 0) return 0;
     held.erase(found);
@@ -120,7 +122,7 @@ bool writer_active_elsewhere(FileControlBlock& member_or_file) {
   const platform::FileHandle handle = lock_file_handle();
   if (handle == platform::kNoFile) return true;
   bool locked = true;
-  const std::uint32_t offset = lock_offset(file.file_number, kFirstNodeLock);
+  const std::uint64_t offset = lock_offset(file.file_number, kFirstNodeLock);
   return platform::files().byte_locked_elsewhere(handle, offset, locked) != 0 || locked;
 }
 
@@ -130,7 +132,7 @@ bool node_locked_elsewhere(std::uint32_t position, FileControlBlock& member_or_f
   const platform::FileHandle handle = lock_file_handle();
   if (handle == platform::kNoFile) return false;
   bool locked = false;
-  const std::uint32_t offset = lock_offset(file.file_number, node_lock_number(position, file));
+  const std::uint64_t offset = lock_offset(file.file_number, node_lock_number(position, file));
   return platform::files().byte_locked_elsewhere(handle, offset, locked) == 0 && locked;
 }
 
@@ -141,8 +143,18 @@ bool lock_file_open() {
   return zero.status == kSlotVirtual || zero.handle != platform::kNoFile;
 }
 
-std::uint32_t lock_offset(std::int16_t file_number, std::uint32_t n) {
-  return (static_cast<std::uint32_t>(static_cast<std::uint16_t>(file_number)) << 24) | n;
+// Every program that shares a file derives its locks here, so the offsets are a protocol:
+// (file number << 24) | n is kept wherever it names one pair alone, which is every file
+// number below 256 with n below 2^24 (a byte position below 16 MiB, or a node or record
+// number below it). A larger n would carry into the file-number bits and meet another
+// pair's lock: node or record 2^24 + k of file f would take lock k of file f | 1 (for an
+// odd f its own header or writer lock among them), and file number 256 would lock as file
+// 0 does. Those pairs lock past 4 GiB, where no kept offset lies, one 4 GiB range per file
+// number, in which n fits whole.
+std::uint64_t lock_offset(std::int16_t file_number, std::uint32_t n) {
+  const auto number = static_cast<std::uint16_t>(file_number);
+  if (number < kFileNumbersInLockWord && n < kLockNumbersInLockWord) return (std::uint64_t{number} << 24) | n;
+  return ((std::uint64_t{number} + 1) << 32) | n;
 }
 
 std::int16_t lock_node(std::uint32_t position, FileControlBlock& member_or_file) {
@@ -159,17 +171,17 @@ std::int16_t unlock_node(std::uint32_t position, FileControlBlock& member_or_fil
   return outcome(error, MOLBA_ERR_NODE_UNLOCK);
 }
 
-std::uint32_t record_lock_offset(std::uint32_t position, FileControlBlock& member_or_file) {
+std::uint64_t record_lock_offset(std::uint32_t position, FileControlBlock& member_or_file) {
   FileControlBlock& file = member_or_file.physical();
   return lock_offset(file.file_number, record_lock_number(position, file));
 }
 
-void release_locks_except(const std::vector<std::uint32_t>& kept) {
-  std::vector<std::uint32_t> stale;
+void release_locks_except(const std::vector<std::uint64_t>& kept) {
+  std::vector<std::uint64_t> stale;
   for (const auto& [offset, count] : current().held_locks) {
     if (std::find(kept.begin(), kept.end(), offset) == kept.end()) stale.push_back(offset);
   }
-  for (const std::uint32_t offset : stale) {
+  for (const std::uint64_t offset : stale) {
     current().held_locks.erase(offset);
     const platform::FileHandle handle = lock_file_handle();
     if (handle != platform::kNoFile) platform::files().unlock_byte(handle, offset);
@@ -179,7 +191,7 @@ void release_locks_except(const std::vector<std::uint32_t>& kept) {
 std::int16_t lock_record(std::uint32_t position, FileControlBlock& member_or_file) {
   FileControlBlock& file = member_or_file.physical();
   if (!file.uses_locks()) return MOLBA_OK;
-  const std::uint32_t offset = lock_offset(file.file_number, record_lock_number(position, file));
+  const std::uint64_t offset = lock_offset(file.file_number, record_lock_number(position, file));
   const int error = position == file.header.hdrpos ? lock_with_retries(offset) : try_lock(offset);
   return outcome(error, MOLBA_ERR_RECORD_LOCK);
 }

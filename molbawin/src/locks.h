@@ -1,8 +1,8 @@
 // One-byte locks through which programs sharing files coordinate. All lie in the
-// operating-system file of file number 0 at (file number << 24) | n. Only files opened
-// shared or read-only lock; for every other file each call succeeds without touching the
-// platform. Node, header and space locks are retried 3001 times with a short pause
-// between attempts; other record locks are tried once.
+// operating-system file of file number 0 at (file number << 24) | n while that fits (see
+// lock_offset). Only files opened shared or read-only lock; for every other file each call
+// succeeds without touching the platform. Node, header and space locks are retried 3001
+// times with a short pause between attempts; other record locks are tried once.
 #pragma once
 
 #include <cstdint>
@@ -53,12 +53,14 @@ void wait_for_holder(int retry);
 bool lock_file_open();
 
 // Where lock_record locks the position of the file in the lock file.
-std::uint32_t record_lock_offset(std::uint32_t position, FileControlBlock& file);
+std::uint64_t record_lock_offset(std::uint32_t position, FileControlBlock& file);
 
 // Frees every lock the instance holds but those at the kept offsets (which may repeat).
-void release_locks_except(const std::vector<std::uint32_t>& kept);
+void release_locks_except(const std::vector<std::uint64_t>& kept);
 
-// The lock-file offset of lock number n of a file number.
-std::uint32_t lock_offset(std::int16_t file_number, std::uint32_t n);
+// The lock-file offset of lock number n of a file number: (file number << 24) | n for file
+// numbers below 256 and n below 2^24, and past 4 GiB, (file number + 1) << 32 | n, for
+// every other pair, so that no two pairs share a lock.
+std::uint64_t lock_offset(std::int16_t file_number, std::uint32_t n);
 
 }  // namespace molbawin

@@ -119,7 +119,7 @@ std::int16_t lock_record_request(std::int16_t file_number, std::int16_t mode, st
 
 void release_locks_of_failed_call() {
   IsamInstance& instance = current();
-  std::vector<std::uint32_t> kept;
+  std::vector<std::uint64_t> kept;
   for (const LockBucket& bucket : instance.lock_table) {
     for (const LockEntry* entry = bucket.head; entry != nullptr; entry = entry->next) {
       if (entry->kind != kKindWrite || entry->file_number < 0 || entry->file_number >= instance.file_slots) continue;

@@ -19,16 +19,26 @@ std::int16_t write_block_header(FileControlBlock& file, std::uint32_t position, 
 
 namespace {
 
-// Steps the serial counter, takes the space and locks it; the header lock is held.
+// Steps the serial counter, takes the space, writes its block header and locks it; the
+// header lock is held. The block header is written before the file's header, which is what
+// shows other programs the longer file: none of them meets the block without its header.
+// Space whose header cannot be written is given back to the image unseen.
 std::uint32_t claim_space(FileControlBlock& file, std::uint32_t needed) {
   if (const std::int16_t error = read_header(file); error != MOLBA_OK) return 0;
   if (++file.header.serialcount == 0) {
     set_error(MOLBA_ERR_SERIAL_OVERFLOW);
     return 0;
   }
+  const std::uint32_t old_numrec = file.header.numrec;
+  const std::uint32_t old_physend = file.header.physend;
   const std::uint32_t position = extend_file(file, needed, 0);
   if (position == 0) {
     if (current().error_code == MOLBA_OK) set_error(MOLBA_ERR_NO_MORE_RECORDS);
+    return 0;
+  }
+  if (write_block_header(file, position, kMarkActive, needed, 0) != MOLBA_OK) {
+    file.header.numrec = old_numrec;
+    file.header.physend = old_physend;
     return 0;
   }
   if (lock_record_request(file.file_number, MOLBA_LOCK_WRITE, position) != MOLBA_OK) return 0;
@@ -49,13 +59,6 @@ std::uint32_t take_new_record_space(FileControlBlock& file, std::uint32_t needed
   const std::int16_t error = current().error_code;
   unlock_header(file);
   set_error(error);
-  if (position == 0) return 0;
-  if (write_block_header(file, position, kMarkActive, needed, 0) != MOLBA_OK) {
-    const std::int16_t write_error = current().error_code;
-    lock_record_request(file.file_number, MOLBA_LOCK_FREE, position);
-    set_error(write_error);
-    return 0;
-  }
   return position;
 }
 

@@ -1,6 +1,9 @@
 #include "varrec_free_space.h"
 
+#include <array>
+
 #include "errors.h"
+#include "file_io.h"
 #include "key_ops.h"
 #include "node_io.h"
 #include "platform/kernel/byte_order.h"
@@ -51,8 +54,10 @@ std::uint32_t take_listed_block(FileControlBlock& file, const FreeSpaceKey& key,
   return position;
 }
 
-// Merges the block that follows into `block` when it is free, listed and can be locked.
-std::int16_t merge_following(FileControlBlock& file, std::uint32_t position, BlockHeader& block) {
+// Merges the block that follows into `block` when it is free, listed and can be locked;
+// `merged` becomes its position then, else stays 0.
+std::int16_t merge_following(FileControlBlock& file, std::uint32_t position, BlockHeader& block,
+                             std::uint32_t& merged) {
   const std::uint64_t following = std::uint64_t{position} + block.total;
   if (following > UINT32_MAX) return MOLBA_OK;
   const auto next = static_cast<std::uint32_t>(following);
@@ -69,12 +74,23 @@ std::int16_t merge_following(FileControlBlock& file, std::uint32_t position, Blo
         set_error(MOLBA_ERR_FREE_SPACE_UPDATE);
       } else {
         block.total += next_block.total;
+        merged = next;
       }
     }
   }
   const std::int16_t error = current().error_code;
   unlock_block(file, next);
   return error;
+}
+
+// The header of a block merged into the one before it starts no block any more: once the
+// larger block's header covers it, it becomes the fill of unwritten room, so that a stale
+// position, or a reader that meets it, finds no block there. Until then (a writer stopped
+// in between) it lies inside a free block that walks of the chain step over.
+std::int16_t erase_merged_header(FileControlBlock& file, std::uint32_t merged) {
+  std::array<std::uint8_t, kBlockHeaderSize> fill{};
+  fill.fill(0xFF);
+  return write_at(&file, merged, fill.data(), kBlockHeaderSize);
 }
 
 }  // namespace
@@ -134,9 +150,13 @@ std::int16_t list_free_block(FileControlBlock& file, std::uint32_t position, std
 
 std::int16_t give_back_block(FileControlBlock& file, std::uint32_t position, BlockHeader block) {
   if (const std::int16_t error = check_free_space_index(file)) return error;
-  if (const std::int16_t error = merge_following(file, position, block)) return error;
+  std::uint32_t merged = 0;
+  if (const std::int16_t error = merge_following(file, position, block, merged)) return error;
   const std::uint16_t mark = file.header.superkind == 2 ? kMarkMemberDeleted : kMarkDeleted;
   if (const std::int16_t error = write_block_header(file, position, mark, block.total, 0)) return error;
+  if (merged != 0) {
+    if (const std::int16_t error = erase_merged_header(file, merged)) return error;
+  }
   free_own_lock(file, position);
   clear_error();
   return list_free_block(file, position, block.total);

@@ -45,7 +45,8 @@ std::int16_t check_free_space_index(const FileControlBlock& file);
 std::uint32_t claim_free_block(FileControlBlock& file, std::uint32_t needed);
 
 // Gives the block at position back: merges the free block that follows it (never the one
-// before), writes the free mark, frees this instance's record lock on it and lists it.
+// before), writes the free mark, overwrites the merged block's old header with 0xFF bytes,
+// frees this instance's record lock on it and lists it.
 // `block` is its header as read. Returns MOLBA_OK or the error (MOLBA_ERR_FREE_SPACE_UPDATE when the following block's
 // key could not be deleted, write and index errors).
 std::int16_t give_back_block(FileControlBlock& file, std::uint32_t position, BlockHeader block);

@@ -1,5 +1,7 @@
 #include "write_back.h"
 
+#include <cstdlib>
+
 #include "errors.h"
 #include "file_io.h"
 #include "file_number.h"
@@ -9,6 +11,27 @@
 
 namespace molbawin {
 
+namespace {
+
+// At a normal exit every instance's held writes reach the file. A child made by fork()
+// holds none of its parent's handles, so it writes nothing of theirs.
+void write_back_at_exit() {
+  IsamInstance* const first = current_instance();
+  if (first == nullptr) return;
+  IsamInstance* instance = first;
+  do {
+    end_write_back_of_instance(*instance);
+    instance = instance->next;
+  } while (instance != nullptr && instance != first);
+}
+
+void write_back_at_exit_once() {
+  static const bool registered = std::atexit(write_back_at_exit) == 0;
+  static_cast<void>(registered);
+}
+
+}  // namespace
+
 std::int16_t hold_writes(std::int16_t file_number) {
   clear_error();
   FileControlBlock* file = resolve_file(file_number);
@@ -16,6 +39,7 @@ std::int16_t hold_writes(std::int16_t file_number) {
   FileControlBlock& host = file->physical();
   if (!host.is_index() || host.uses_locks()) return set_error(MOLBA_ERR_WRONG_FILE_TYPE);
   if (check_writable(host) != MOLBA_OK) return current().error_code;
+  write_back_at_exit_once();
   host.write_back = true;
   return MOLBA_OK;
 }
@@ -39,6 +63,19 @@ std::int16_t end_write_back(FileControlBlock& file) {
   if (const std::int16_t error = commit_file(file); error != MOLBA_OK) return set_error(error);
   file.write_back = false;
   return MOLBA_OK;
+}
+
+std::int16_t end_write_back_of_instance(IsamInstance& instance) {
+  IsamInstance* const previous = current_instance();
+  make_current(&instance);
+  std::int16_t result = MOLBA_OK;
+  for (std::int16_t number = 0; number < instance.file_slots; ++number) {
+    FileControlBlock& file = *instance.slot(number);
+    if (file.status == kSlotFree || file.is_member() || !file.write_back) continue;
+    if (const std::int16_t error = end_write_back(file); error != MOLBA_OK && result == MOLBA_OK) result = error;
+  }
+  make_current(previous);
+  return result;
 }
 
 std::int16_t flush_file(std::int16_t file_number) {

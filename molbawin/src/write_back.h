@@ -8,6 +8,10 @@
 // directory and renames it). Without the request every change is written through, so a
 // writer killed after a change leaves it in the file.
 //
+// An instance unregistered, or a process that exits normally, with files still holding
+// their writes writes them back first, as closing the files would have (a killed process
+// leaves what an interrupted build leaves).
+//
 // LOCFLSFIL makes a file's writes durable: it writes what the file holds back and then has
 // the platform commit its bytes (fdatasync), so a client can say "saved" only after it.
 #pragma once
@@ -15,6 +19,7 @@
 #include <cstdint>
 
 #include "file_control_block.h"
+#include "instance.h"
 
 namespace molbawin {
 
@@ -27,6 +32,9 @@ std::int16_t write_back_file(FileControlBlock& file);
 // one by one), which then writes through. MOLBA_OK or the error; the file stays write-back
 // after an error.
 std::int16_t end_write_back(FileControlBlock& file);
+// Ends the write-back of every file of the instance that holds its writes, with the
+// instance current meanwhile. MOLBA_OK or the first error; the files stay open.
+std::int16_t end_write_back_of_instance(IsamInstance& instance);
 // LOCFLSFIL: writes back, then commits the file. MOLBA_OK, the write's error, or
 // MOLBA_ERR_COMMIT with sysiocod.
 std::int16_t flush_file(std::int16_t file_number);

@@ -53,6 +53,13 @@ std::int16_t work() {
   return error;
 }
 
+// Deletions whose record is followed by free room, which its block takes in.
+std::int16_t merging_work() {
+  std::int16_t error = remove(3);
+  if (error == MOLBA_OK) error = remove(2);
+  return error;
+}
+
 // How a run fails: the step-th write fails as on a full disk, or the disk holds only
 // step x 256 more bytes.
 enum class Arming { failing_write, disk_space };
@@ -99,32 +106,40 @@ class FullDiskTest : public file_layer_test::FileLayerTest {
     }
     return "";
   }
-};
 
-TEST_F(FullDiskTest, AFailedWriteAnywhereInTheWorkLeavesNoDamage) {
-  for (const Arming arming : {Arming::failing_write, Arming::disk_space}) {
-    bool failed_somewhere = true;
-    for (int step = 0; failed_somewhere; ++step) {
-      const std::string run = (arming == Arming::failing_write ? "write" : "space") + std::to_string(step);
-      SCOPED_TRACE(run);
-      ASSERT_LT(step, 2000) << "the work never ran to its end";
-      open_files(run);
-      for (int n = 0; n < kSavedBefore; ++n) ASSERT_EQ(save(n), 0);
-      arm(faults_, arming, step);
-      const std::int16_t result = work();
-      const bool write_failed = arming == Arming::failing_write && faults_.write_failure.times == 0;
-      disarm(faults_);
-      // A failed write is never reported as success.
-      if (write_failed) {
-        EXPECT_NE(result, 0);
+  // Runs the work once for each of its writes, failing that one (then once with the disk
+  // running full after each 256 bytes), and checks the files after each run.
+  void fail_each_write_in_turn(std::int16_t (*work_under_test)(), const std::vector<int>& kept) {
+    for (const Arming arming : {Arming::failing_write, Arming::disk_space}) {
+      bool failed_somewhere = true;
+      for (int step = 0; failed_somewhere; ++step) {
+        const std::string run = (arming == Arming::failing_write ? "write" : "space") + std::to_string(step);
+        SCOPED_TRACE(run);
+        ASSERT_LT(step, 2000) << "the work never ran to its end";
+        open_files(run);
+        for (int n = 0; n < kSavedBefore; ++n) ASSERT_EQ(save(n), 0);
+        arm(faults_, arming, step);
+        const std::int16_t result = work_under_test();
+        const bool write_failed = arming == Arming::failing_write && faults_.write_failure.times == 0;
+        disarm(faults_);
+        // A failed write is never reported as success.
+        if (write_failed) {
+          EXPECT_NE(result, 0);
+        }
+        failed_somewhere = write_failed || result != 0;
+        EXPECT_EQ(damage(kept), "");
+        EXPECT_EQ(save(100), 0) << "error " << ERRMOLBA();
+        ASSERT_EQ(LOCCLSFIL(kUser, 0), 0);
+        ASSERT_EQ(LOCCLSFIL(kIndex, 0), 0);
       }
-      failed_somewhere = write_failed || result != 0;
-      EXPECT_EQ(damage({0, 2, 3, 4, 5}), "");
-      EXPECT_EQ(save(100), 0) << "error " << ERRMOLBA();
-      ASSERT_EQ(LOCCLSFIL(kUser, 0), 0);
-      ASSERT_EQ(LOCCLSFIL(kIndex, 0), 0);
     }
   }
+};
+
+TEST_F(FullDiskTest, AFailedWriteAnywhereInTheWorkLeavesNoDamage) { fail_each_write_in_turn(work, {0, 2, 3, 4, 5}); }
+
+TEST_F(FullDiskTest, AFailedWriteAnywhereInAMergingDeletionLeavesNoDamage) {
+  fail_each_write_in_turn(merging_work, {0, 1, 4, 5});
 }
 
 }  // namespace

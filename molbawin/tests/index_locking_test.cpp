@@ -138,7 +138,7 @@ class BeforeNodeLock final : public platform::InstalledForwardingFileServices {
  public:
   explicit BeforeNodeLock(std::function<void()> meanwhile) : meanwhile_(std::move(meanwhile)) {}
 
-  int lock_byte(platform::FileHandle handle, std::uint32_t offset) override {
+  int lock_byte(platform::FileHandle handle, std::uint64_t offset) override {
     if (offset >= kFirstNodeLock && offset < (1u << 24) && meanwhile_) std::exchange(meanwhile_, nullptr)();
     return ForwardingFileServices::lock_byte(handle, offset);
   }

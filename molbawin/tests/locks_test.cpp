@@ -54,7 +54,7 @@ class LocksTest : public FileLayerTest {
   std::string index_name() const { return path("shared.idx"); }
 
   // Whether another handle of the lock file finds the byte taken.
-  bool byte_is_locked(std::uint32_t offset) {
+  bool byte_is_locked(std::uint64_t offset) {
     if (probe_ == platform::kNoFile) {
       EXPECT_EQ(
           platform::host_files().open(lock_name(), platform::Access::read_write, platform::Share::deny_none, probe_),
@@ -79,7 +79,7 @@ struct LockCase {
   std::int16_t file;
   std::uint32_t position;
   bool record;  // _DLOCK rather than a node lock
-  std::uint32_t offset;
+  std::uint64_t offset;
 };
 
 TEST_F(LocksTest, EachLockTakesItsByteInTheLockFile) {
@@ -92,6 +92,10 @@ TEST_F(LocksTest, EachLockTakesItsByteInTheLockFile) {
       {"variable-file header lock", kUser, 12, false, (2u << 24) | 12},
       {"variable-file space lock", kUser, 0, true, 2u << 24},
       {"variable-file record", kUser, 512, true, (2u << 24) | 512},
+      // Lock numbers from 2^24 on would carry into the file number's bits.
+      {"variable-file record past 16 MiB", kUser, (1u << 24) | 512, true, (3ull << 32) | (1u << 24) | 512},
+      {"variable-file node past 16 MiB", kUser, (1u << 24) | 12, false, (3ull << 32) | (1u << 24) | 12},
+      {"fixed-length record 2^24", kLockFile, 30u << 24, true, (1ull << 32) | (1u << 24)},
       {"fixed-length record", kLockFile, 300, true, 10},
       {"fixed-length space lock", kLockFile, 0, true, 0},
   };
@@ -104,7 +108,48 @@ TEST_F(LocksTest, EachLockTakesItsByteInTheLockFile) {
     ASSERT_EQ(c.record ? molbawin::unlock_record(c.position, file) : molbawin::unlock_node(c.position, file), 0);
     EXPECT_FALSE(byte_is_locked(c.offset));
   }
-  EXPECT_EQ(molbawin::lock_offset(3, 0x01000005), (3u << 24) | 0x01000005);
+}
+
+TEST_F(LocksTest, LockOffsetsKeepTheirBytesWhereTheyFitAndNeverMeetOthers) {
+  struct Offset {
+    std::int16_t file;
+    std::uint32_t n;
+    std::uint64_t expected;
+  };
+  const Offset offsets[] = {
+      {0, 0, 0},
+      {1, 32, (1u << 24) | 32},
+      {255, 0xFFFFFF, 0xFFFFFFFFu},
+      {0, 1u << 24, (1ull << 32) | (1u << 24)},
+      {1, (1u << 24) | 32, (2ull << 32) | (1u << 24) | 32},
+      {2, 0xFFFFFFFFu, (3ull << 32) | 0xFFFFFFFFu},
+      {256, 5, (257ull << 32) | 5},
+      {32767, 0, 32768ull << 32},
+  };
+  std::set<std::uint64_t> seen;
+  for (const Offset& o : offsets) {
+    SCOPED_TRACE(std::to_string(o.file) + ":" + std::to_string(o.n));
+    EXPECT_EQ(molbawin::lock_offset(o.file, o.n), o.expected);
+    EXPECT_TRUE(seen.insert(molbawin::lock_offset(o.file, o.n)).second);
+  }
+}
+
+// Record 2^24 of the lock file (30-byte records) once took the index's header lock.
+TEST_F(LocksTest, ARecordPastSixteenMebibytesLeavesAnotherFilesHeaderLockAlone) {
+  molbawin::IsamInstance* first = molbawin::current_instance();
+  ASSERT_EQ(REGMOLBA("SECOND"), 0);
+  ASSERT_EQ(LOCINTREEX(12, 5, 12, 0, 0, 0, 0, 0, 0, 0, 0), 0);
+  open_shared();
+  molbawin::IsamInstance* second = molbawin::current_instance();
+
+  SETMOLBAGV(first);
+  ASSERT_EQ(molbawin::lock_header(slot(kIndex)), 0);
+  SETMOLBAGV(second);
+  EXPECT_EQ(molbawin::lock_record(30u << 24, *molbawin::current().slot(kLockFile)), 0);
+  EXPECT_EQ(molbawin::lock_header(*molbawin::current().slot(kIndex)), 50);
+  EXPECT_EQ(molbawin::unlock_record(30u << 24, *molbawin::current().slot(kLockFile)), 0);
+  SETMOLBAGV(first);
+  EXPECT_EQ(molbawin::unlock_header(slot(kIndex)), 0);
 }
 
 TEST_F(LocksTest, HeaderLockSurvivesTheSpaceLockOnTheSameByte) {

@@ -177,6 +177,25 @@ TEST_F(VarrecTest, ReturningMergesTheFollowingFreeBlockButNeverThePrecedingOne) 
   expect_file_passes_check();
 }
 
+// A stale position of the merged block finds no block: writing there would put a record
+// inside the larger free block, which could be handed out over it.
+TEST_F(VarrecTest, AMergedBlockLeavesNoHeaderInsideTheLargerOne) {
+  const std::uint32_t a = add_record(30);
+  const std::uint32_t b = add_record(30);
+  add_record(30);
+  ASSERT_EQ(LOCRETVREC(kData, b), 0);
+  ASSERT_EQ(LOCRETVREC(kData, a), 0);
+  ASSERT_EQ(block_at(bytes(), a).total, 80u);
+  const auto image = bytes();
+  EXPECT_EQ(std::vector<std::uint8_t>(image.begin() + b, image.begin() + b + 10), std::vector<std::uint8_t>(10, 0xFF));
+  EXPECT_EQ(LOCWRTVREC(kData, b, "x", 1), 123);
+  EXPECT_EQ(LOCRETVREC(kData, b), 123);
+  EXPECT_EQ(LOCGTVLEN(kData, b), 0u);
+  EXPECT_EQ(ERRMOLBA(), 158);
+  EXPECT_EQ(bytes(), image);
+  expect_file_passes_check();
+}
+
 TEST_F(VarrecTest, RoomHandedOutButNotYetWrittenIsNeverMergedAway) {
   const std::uint32_t a = add_record(30);
   const std::uint32_t b = add_record(30);

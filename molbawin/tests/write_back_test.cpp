@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -16,6 +17,7 @@
 #include "molbawin.h"
 #include "node_cache.h"
 #include "support/file_layer_support.h"
+#include "testing/child_process.h"
 
 namespace {
 
@@ -195,6 +197,32 @@ TEST_F(WriteBackTest, AFailedWriteBackIsReportedAndDoneAgain) {
   faults_.write_failure = {};
   ASSERT_EQ(0, LOCCLSFIL(0, 0));
   EXPECT_TRUE(file_layer_test::read_file(path("held.idx")) == file_layer_test::read_file(path("through.idx")));
+}
+
+// A client that holds writes and goes without closing its index, by unregistering its
+// instance or by a normal exit of its process, leaves the index it would have closed.
+TEST_F(WriteBackTest, AnIndexHoldingItsWritesIsWrittenWhenItsClientGoesWithoutClosingIt) {
+  const Build build = kBuilds[2];
+  build_written_through(build, "through.idx");
+  const auto leave_holding = [&](const std::string& name) {
+    ASSERT_EQ(0, REGMOLBA("HOLDER"));
+    ASSERT_EQ(0, LOCINTREEX(12, 5, 12, 8, 64, 0, 0, 0, 0, 0, 0));
+    create_holding(name);
+    ASSERT_EQ(0, add_and_delete(build));
+  };
+  void* fixture = GETMOLBAGV();
+  leave_holding("unregistered.idx");
+  EXPECT_EQ(0, UNRMOLBA("HOLDER"));
+  SETMOLBAGV(fixture);
+  parlino::testing::ChildProcess child([&](parlino::testing::Channel&) {
+    leave_holding("exited.idx");
+    std::exit(::testing::Test::HasFailure() ? 1 : 0);
+  });
+  EXPECT_EQ(0, child.wait());
+  for (const char* left : {"unregistered.idx", "exited.idx"}) {
+    SCOPED_TRACE(left);
+    EXPECT_TRUE(file_layer_test::read_file(path(left)) == file_layer_test::read_file(path("through.idx")));
+  }
 }
 
 // When handles run short, an index that holds its writes keeps its handle (which keeps other

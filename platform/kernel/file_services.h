@@ -54,6 +54,10 @@ class FileServices {
   virtual IoResult write_at(FileHandle handle, std::uint32_t position, const void* data, std::size_t length) = 0;
   // Makes length and contents durable.
   virtual int commit(FileHandle handle) = 0;
+  // Makes the entry that names path in its directory durable (a file just created, a
+  // directory just renamed into place): the directory is committed, the named file or
+  // directory itself is not. 3 when the directory does not exist.
+  virtual int commit_directory_entry(std::string_view path) = 0;
   virtual int close(FileHandle handle) = 0;
   // 32 while the file is open anywhere, as on DOS.
   virtual int remove(std::string_view path) = 0;
@@ -62,12 +66,13 @@ class FileServices {
   virtual int file_size(FileHandle handle, std::uint32_t& size) = 0;
   // One-byte locks, per handle, never waiting: 33 when another handle holds the byte,
   // when this handle holds it already, and on unlocking a byte this handle does not hold.
-  // Closing a handle frees its locks and no others.
-  virtual int lock_byte(FileHandle handle, std::uint32_t offset) = 0;
-  virtual int unlock_byte(FileHandle handle, std::uint32_t offset) = 0;
+  // Closing a handle frees its locks and no others. Offsets reach past 4 GiB, beyond any
+  // file's bytes, so that lock numbers of large files find room of their own.
+  virtual int lock_byte(FileHandle handle, std::uint64_t offset) = 0;
+  virtual int unlock_byte(FileHandle handle, std::uint64_t offset) = 0;
   // Whether a handle other than this one holds the byte for writing; neither waits nor
   // takes anything.
-  virtual int byte_locked_elsewhere(FileHandle handle, std::uint32_t offset, bool& locked) = 0;
+  virtual int byte_locked_elsewhere(FileHandle handle, std::uint64_t offset, bool& locked) = 0;
   // A read-only view of length bytes of the file from position that shows every write to
   // them at once, by any handle of any process; it stays valid after the handle is closed,
   // until unmap_view. None where the platform has no such views (the default) or the bytes

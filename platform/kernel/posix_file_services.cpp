@@ -69,7 +69,7 @@ int share_lock(int fd, Share share) {
   return errno == EWOULDBLOCK ? kDosSharingViolation : dos_error_from_errno(errno);
 }
 
-int set_byte_lock(int fd, short type, std::uint32_t offset) {
+int set_byte_lock(int fd, short type, std::uint64_t offset) {
   struct flock request {};
   request.l_type = type;
   request.l_whence = SEEK_SET;
@@ -192,6 +192,23 @@ int PosixFileServices::commit(FileHandle handle) {
   return result == 0 ? kDosOk : transfer_error(errno, kDosWriteFault);
 }
 
+int PosixFileServices::commit_directory_entry(std::string_view path) {
+  if (const int error = check_dos_path(path); error != kDosOk) return error;
+  std::string host_path = resolve_path(path);
+  while (host_path.size() > 1 && host_path.back() == '/') host_path.pop_back();
+  const int fd = open_descriptor(parent_of(host_path), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? kDosPathNotFound : dos_error_from_errno(errno);
+  int result;
+  do {
+    result = ::fsync(fd);
+  } while (result != 0 && errno == EINTR);
+  // A file system that cannot commit a directory on its own (EINVAL) keeps its entries
+  // as durable as it can make them.
+  const int error = result == 0 || errno == EINVAL ? kDosOk : transfer_error(errno, kDosWriteFault);
+  ::close(fd);
+  return error;
+}
+
 int PosixFileServices::close(FileHandle handle) {
   {
     std::lock_guard guard(mutex_);
@@ -279,7 +296,7 @@ void PosixFileServices::unmap_view(const std::uint8_t* view, std::uint32_t posit
   ::munmap(const_cast<std::uint8_t*>(view - (static_cast<off_t>(position) - span.start)), span.length);
 }
 
-int PosixFileServices::lock_byte(FileHandle handle, std::uint32_t offset) {
+int PosixFileServices::lock_byte(FileHandle handle, std::uint64_t offset) {
   std::lock_guard guard(mutex_);
   const auto it = open_files_.find(handle);
   if (it == open_files_.end()) return kDosInvalidHandle;
@@ -291,7 +308,7 @@ int PosixFileServices::lock_byte(FileHandle handle, std::uint32_t offset) {
   return kDosOk;
 }
 
-int PosixFileServices::unlock_byte(FileHandle handle, std::uint32_t offset) {
+int PosixFileServices::unlock_byte(FileHandle handle, std::uint64_t offset) {
   std::lock_guard guard(mutex_);
   const auto it = open_files_.find(handle);
   if (it == open_files_.end()) return kDosInvalidHandle;
@@ -302,7 +319,7 @@ int PosixFileServices::unlock_byte(FileHandle handle, std::uint32_t offset) {
   return kDosOk;
 }
 
-int PosixFileServices::byte_locked_elsewhere(FileHandle handle, std::uint32_t offset, bool& locked) {
+int PosixFileServices::byte_locked_elsewhere(FileHandle handle, std::uint64_t offset, bool& locked) {
   locked = false;
   {
     std::lock_guard guard(mutex_);

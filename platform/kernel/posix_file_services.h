@@ -36,13 +36,14 @@ class PosixFileServices final : public FileServices {
   IoResult read_at(FileHandle handle, std::uint32_t position, void* buffer, std::size_t length) override;
   IoResult write_at(FileHandle handle, std::uint32_t position, const void* data, std::size_t length) override;
   int commit(FileHandle handle) override;
+  int commit_directory_entry(std::string_view path) override;
   int close(FileHandle handle) override;
   int remove(std::string_view path) override;
   int exists(std::string_view path) override;
   int file_size(FileHandle handle, std::uint32_t& size) override;
-  int lock_byte(FileHandle handle, std::uint32_t offset) override;
-  int unlock_byte(FileHandle handle, std::uint32_t offset) override;
-  int byte_locked_elsewhere(FileHandle handle, std::uint32_t offset, bool& locked) override;
+  int lock_byte(FileHandle handle, std::uint64_t offset) override;
+  int unlock_byte(FileHandle handle, std::uint64_t offset) override;
+  int byte_locked_elsewhere(FileHandle handle, std::uint64_t offset, bool& locked) override;
   // Shared file mappings: the page cache that pread and pwrite go through.
   const std::uint8_t* map_view(FileHandle handle, std::uint32_t position, std::uint32_t length) override;
   void unmap_view(const std::uint8_t* view, std::uint32_t position, std::uint32_t length) override;
@@ -57,7 +58,7 @@ class PosixFileServices final : public FileServices {
   struct OpenFile {
     bool may_write = false;  // the caller opened it read-write
     bool descriptor_writable = false;
-    std::set<std::uint32_t> locked_bytes;
+    std::set<std::uint64_t> locked_bytes;
   };
 
   int adopt(int descriptor, bool may_write, bool descriptor_writable, Share share, FileHandle& handle);

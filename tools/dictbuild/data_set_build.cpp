@@ -13,6 +13,7 @@
 
 #include "parlino/dataset/folded_form.h"
 #include "parlino/dataset/offset_record.h"
+#include "platform/kernel/file_services.h"
 #include "tools/dictbuild/block_writer.h"
 #include "tools/dictbuild/build_error.h"
 #include "tools/dictbuild/entry_text.h"
@@ -38,8 +39,10 @@ File OpenForWriting(const fs::path& path) {
   return file;
 }
 
+// The file's bytes are on disk before its name moves into place.
 void CloseWritten(File file, const fs::path& path) {
-  if (std::fclose(file.release()) != 0) throw BuildError("cannot write " + path.string());
+  const bool durable = std::fflush(file.get()) == 0 && ::fdatasync(::fileno(file.get())) == 0;
+  if (std::fclose(file.release()) != 0 || !durable) throw BuildError("cannot write " + path.string());
 }
 
 void WriteTexts(const std::vector<CompiledKeyword>& keywords, const fs::path& textPath, const fs::path& offsetPath,
@@ -202,6 +205,9 @@ BuildSummary BuildDataSet(const BuildOptions& options, ProgressBar& progress) {
     if (error)
       throw BuildError("cannot move " + std::string(dataset::HostFileName(name)) + " into " + options.outDir.string());
   }
+  // The data set is reported built only once the moves are on disk.
+  if (platform::files().commit_directory_entry(dataset::DataSetFile(options.outDir, names.keywordIndex).string()) != 0)
+    throw BuildError("cannot commit the data set's names in " + options.outDir.string());
   return summary;
 }
 

@@ -39,8 +39,15 @@ class CommitRecorder final : public platform::InstalledForwardingFileServices {
   }
   int create(std::string_view path, platform::FileHandle& handle) override {
     const int error = ForwardingFileServices::create(path, handle);
-    if (error == 0) names_[handle] = std::string(path);
+    if (error == 0) {
+      names_[handle] = std::string(path);
+      created_.insert(std::string(path));
+    }
     return error;
+  }
+  int commit_directory_entry(std::string_view path) override {
+    durable_names_.insert(std::string(path));
+    return ForwardingFileServices::commit_directory_entry(path);
   }
   platform::IoResult write_at(platform::FileHandle handle, std::uint32_t position, const void* data,
                               std::size_t length) override {
@@ -79,6 +86,14 @@ class CommitRecorder final : public platform::InstalledForwardingFileServices {
     }
     return uncommitted;
   }
+  // Files created whose names in their directory were not made durable.
+  std::set<std::string> CreatedWithoutDurableName() const {
+    std::set<std::string> missing;
+    for (const std::string& path : created_) {
+      if (durable_names_.count(path) == 0) missing.insert(path);
+    }
+    return missing;
+  }
   int Commits() const {
     int commits = 0;
     for (const Event& event : events) commits += event.commit ? 1 : 0;
@@ -94,6 +109,8 @@ class CommitRecorder final : public platform::InstalledForwardingFileServices {
   }
 
   std::map<platform::FileHandle, std::string> names_;
+  std::set<std::string> created_;
+  std::set<std::string> durable_names_;
 };
 
 class DurableChangesTest : public EngineTest {
@@ -195,6 +212,8 @@ TEST_F(DurableChangesTest, EachFileIsCommittedBeforeTheNextIsWritten) {
     ASSERT_TRUE(done);
     EXPECT_EQ("", recorder.UncommittedWhenAnotherFileIsWritten());
     EXPECT_GE(recorder.Commits(), 2);
+    // The first save creates the user record file.
+    EXPECT_TRUE(recorder.CreatedWithoutDurableName().empty()) << *recorder.CreatedWithoutDurableName().begin();
     // A save ends with its files committed; an added or deleted keyword ends by showing the
     // list again, whose lookup statistics need no commit.
     if (save) {

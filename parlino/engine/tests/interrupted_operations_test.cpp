@@ -145,8 +145,9 @@ TEST_F(InterruptedOperationsTest, NoDamageBeyondNamedLeftoversWhereverTheProgram
       EXPECT_TRUE(check.leftovers.empty()) << check.leftovers.front();
     }
   });
-  const std::set<std::string> isamExpected = {"interrupted record allocation",
-                                              "interrupted record allocation or return", "interrupted insertion",
+  // Never "interrupted record allocation": a new block's header is on disk before the file's
+  // header shows the block, so no kill leaves room that was taken but never written.
+  const std::set<std::string> isamExpected = {"interrupted record allocation or return", "interrupted insertion",
                                               "interrupted deletion"};
   EXPECT_EQ(isamExpected, isamKinds);
   std::set<std::string> dataSetExpected = isamExpected;

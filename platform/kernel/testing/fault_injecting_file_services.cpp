@@ -93,6 +93,12 @@ int FaultInjectingFileServices::commit(FileHandle handle) {
   return target_.commit(handle);
 }
 
+int FaultInjectingFileServices::commit_directory_entry(std::string_view path) {
+  ++calls.directory_commits;
+  if (directory_commit_failure.fires()) return directory_commit_failure.error;
+  return target_.commit_directory_entry(path);
+}
+
 int FaultInjectingFileServices::close(FileHandle handle) {
   ++calls.closes;
   const int result = target_.close(handle);
@@ -117,19 +123,19 @@ int FaultInjectingFileServices::file_size(FileHandle handle, std::uint32_t& size
   return target_.file_size(handle, size);
 }
 
-int FaultInjectingFileServices::lock_byte(FileHandle handle, std::uint32_t offset) {
+int FaultInjectingFileServices::lock_byte(FileHandle handle, std::uint64_t offset) {
   ++calls.locks;
   if (lock_refusal.fires()) return lock_refusal.error;
   return target_.lock_byte(handle, offset);
 }
 
-int FaultInjectingFileServices::unlock_byte(FileHandle handle, std::uint32_t offset) {
+int FaultInjectingFileServices::unlock_byte(FileHandle handle, std::uint64_t offset) {
   ++calls.unlocks;
   if (unlock_refusal.fires()) return unlock_refusal.error;
   return target_.unlock_byte(handle, offset);
 }
 
-int FaultInjectingFileServices::byte_locked_elsewhere(FileHandle handle, std::uint32_t offset, bool& locked) {
+int FaultInjectingFileServices::byte_locked_elsewhere(FileHandle handle, std::uint64_t offset, bool& locked) {
   return target_.byte_locked_elsewhere(handle, offset, locked);
 }
 

@@ -34,7 +34,7 @@ struct Fault {
 
 // How many calls of each kind reached the double (failed ones included).
 struct FileCallCounts {
-  int opens = 0, creates = 0, reads = 0, writes = 0, commits = 0, closes = 0;
+  int opens = 0, creates = 0, reads = 0, writes = 0, commits = 0, directory_commits = 0, closes = 0;
   int removes = 0, exists = 0, sizes = 0, locks = 0, unlocks = 0;
 };
 
@@ -63,6 +63,7 @@ class FaultInjectingFileServices final : public FileServices {
   std::optional<std::uint64_t> disk_space;
   int disk_full_error = kDosDiskFull;
   Fault commit_failure{0, 0, kDosWriteFault};
+  Fault directory_commit_failure{0, 0, kDosWriteFault};
   // close still closes the forwarded-to handle (as Linux does when close reports an
   // error), so a failed close leaks nothing; it only reports `error`.
   Fault close_failure{0, 0, kDosGeneralFailure};
@@ -81,13 +82,14 @@ class FaultInjectingFileServices final : public FileServices {
   IoResult read_at(FileHandle handle, std::uint32_t position, void* buffer, std::size_t length) override;
   IoResult write_at(FileHandle handle, std::uint32_t position, const void* data, std::size_t length) override;
   int commit(FileHandle handle) override;
+  int commit_directory_entry(std::string_view path) override;
   int close(FileHandle handle) override;
   int remove(std::string_view path) override;
   int exists(std::string_view path) override;
   int file_size(FileHandle handle, std::uint32_t& size) override;
-  int lock_byte(FileHandle handle, std::uint32_t offset) override;
-  int unlock_byte(FileHandle handle, std::uint32_t offset) override;
-  int byte_locked_elsewhere(FileHandle handle, std::uint32_t offset, bool& locked) override;
+  int lock_byte(FileHandle handle, std::uint64_t offset) override;
+  int unlock_byte(FileHandle handle, std::uint64_t offset) override;
+  int byte_locked_elsewhere(FileHandle handle, std::uint64_t offset, bool& locked) override;
 
  private:
   IoResult write_within_disk_space(FileHandle handle, std::uint32_t position, const void* data, std::size_t length);

@@ -19,6 +19,8 @@ IoResult ForwardingFileServices::write_at(FileHandle handle, std::uint32_t posit
 
 int ForwardingFileServices::commit(FileHandle handle) { return target_.commit(handle); }
 
+int ForwardingFileServices::commit_directory_entry(std::string_view path) { return target_.commit_directory_entry(path); }
+
 int ForwardingFileServices::close(FileHandle handle) { return target_.close(handle); }
 
 int ForwardingFileServices::remove(std::string_view path) { return target_.remove(path); }
@@ -29,15 +31,15 @@ int ForwardingFileServices::file_size(FileHandle handle, std::uint32_t& size) {
   return target_.file_size(handle, size);
 }
 
-int ForwardingFileServices::lock_byte(FileHandle handle, std::uint32_t offset) {
+int ForwardingFileServices::lock_byte(FileHandle handle, std::uint64_t offset) {
   return target_.lock_byte(handle, offset);
 }
 
-int ForwardingFileServices::unlock_byte(FileHandle handle, std::uint32_t offset) {
+int ForwardingFileServices::unlock_byte(FileHandle handle, std::uint64_t offset) {
   return target_.unlock_byte(handle, offset);
 }
 
-int ForwardingFileServices::byte_locked_elsewhere(FileHandle handle, std::uint32_t offset, bool& locked) {
+int ForwardingFileServices::byte_locked_elsewhere(FileHandle handle, std::uint64_t offset, bool& locked) {
   return target_.byte_locked_elsewhere(handle, offset, locked);
 }
 

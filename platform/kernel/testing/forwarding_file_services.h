@@ -16,13 +16,14 @@ class ForwardingFileServices : public FileServices {
   IoResult read_at(FileHandle handle, std::uint32_t position, void* buffer, std::size_t length) override;
   IoResult write_at(FileHandle handle, std::uint32_t position, const void* data, std::size_t length) override;
   int commit(FileHandle handle) override;
+  int commit_directory_entry(std::string_view path) override;
   int close(FileHandle handle) override;
   int remove(std::string_view path) override;
   int exists(std::string_view path) override;
   int file_size(FileHandle handle, std::uint32_t& size) override;
-  int lock_byte(FileHandle handle, std::uint32_t offset) override;
-  int unlock_byte(FileHandle handle, std::uint32_t offset) override;
-  int byte_locked_elsewhere(FileHandle handle, std::uint32_t offset, bool& locked) override;
+  int lock_byte(FileHandle handle, std::uint64_t offset) override;
+  int unlock_byte(FileHandle handle, std::uint64_t offset) override;
+  int byte_locked_elsewhere(FileHandle handle, std::uint64_t offset, bool& locked) override;
   void unmap_view(const std::uint8_t* view, std::uint32_t position, std::uint32_t length) override;
 
  protected:

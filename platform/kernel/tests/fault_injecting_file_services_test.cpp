@@ -63,6 +63,9 @@ TEST_F(FaultInjectionTest, EachFaultLetsCallsThroughThenFailsItsCount) {
        [](FaultInjectingFileServices& fs, FileHandle h) { return fs.write_at(h, 0, "0", 1).error; }, kDosWriteFault},
       {"commit", &FaultInjectingFileServices::commit_failure,
        [](FaultInjectingFileServices& fs, FileHandle h) { return fs.commit(h); }, kDosWriteFault},
+      {"directory commit", &FaultInjectingFileServices::directory_commit_failure,
+       [this](FaultInjectingFileServices& fs, FileHandle) { return fs.commit_directory_entry(path()); },
+       kDosWriteFault},
       {"remove", &FaultInjectingFileServices::remove_failure,
        [this](FaultInjectingFileServices& fs, FileHandle) {
          dir.write("VICTIM.DAT", "v");

@@ -255,6 +255,36 @@ TEST_F(FileServicesTest, ByteLocksBelongToTheirHandle) {
   EXPECT_EQ(fs.close(a), 0);
 }
 
+TEST_F(FileServicesTest, ByteLocksPastFourGibibytesAreTheirOwn) {
+  dir.write("LOCKS.DAT", "");
+  FileHandle a = open_ok("LOCKS.DAT");
+  FileHandle b = open_ok("LOCKS.DAT");
+  const std::uint64_t low = 0x00000020;
+  const std::uint64_t high = (std::uint64_t{1} << 32) | low;
+  EXPECT_EQ(fs.lock_byte(a, low), 0);
+  EXPECT_EQ(fs.lock_byte(b, high), 0);
+  EXPECT_EQ(fs.lock_byte(a, high), kDosLockViolation);
+  bool locked = false;
+  EXPECT_EQ(fs.byte_locked_elsewhere(a, high, locked), 0);
+  EXPECT_TRUE(locked);
+  EXPECT_EQ(fs.unlock_byte(b, high), 0);
+  EXPECT_EQ(fs.byte_locked_elsewhere(a, high, locked), 0);
+  EXPECT_FALSE(locked);
+  EXPECT_EQ(fs.close(a), 0);
+  EXPECT_EQ(fs.close(b), 0);
+}
+
+TEST_F(FileServicesTest, DirectoryEntriesAreCommittedInTheirDirectory) {
+  FileHandle h = create_ok("NEW.DAT");
+  EXPECT_EQ(fs.commit_directory_entry(dos("NEW.DAT")), 0);
+  EXPECT_EQ(fs.close(h), 0);
+  std::filesystem::create_directory(dir.file("SUB"));
+  EXPECT_EQ(fs.commit_directory_entry(dos("SUB")), 0);
+  EXPECT_EQ(fs.commit_directory_entry(dos("SUB") + "\\"), 0);
+  EXPECT_EQ(fs.commit_directory_entry(dos("MISSING") + "\\NEW.DAT"), kDosPathNotFound);
+  EXPECT_EQ(fs.commit_directory_entry(""), kDosPathNotFound);
+}
+
 TEST_F(FileServicesTest, AProbeSeesOnlyOtherHandlesLocks) {
   dir.write("PROBE.DAT", "");
   FileHandle a = open_ok("PROBE.DAT");
@@ -330,13 +360,14 @@ TEST(FileServicesInstall, InstallReturnsThePreviousServices) {
     IoResult read_at(FileHandle, std::uint32_t, void*, std::size_t) override { return {}; }
     IoResult write_at(FileHandle, std::uint32_t, const void*, std::size_t) override { return {}; }
     int commit(FileHandle) override { return 1; }
+    int commit_directory_entry(std::string_view) override { return 1; }
     int close(FileHandle) override { return 1; }
     int remove(std::string_view) override { return 1; }
     int exists(std::string_view) override { return 1; }
     int file_size(FileHandle, std::uint32_t&) override { return 1; }
-    int lock_byte(FileHandle, std::uint32_t) override { return 1; }
-    int unlock_byte(FileHandle, std::uint32_t) override { return 1; }
-    int byte_locked_elsewhere(FileHandle, std::uint32_t, bool&) override { return 1; }
+    int lock_byte(FileHandle, std::uint64_t) override { return 1; }
+    int unlock_byte(FileHandle, std::uint64_t) override { return 1; }
+    int byte_locked_elsewhere(FileHandle, std::uint64_t, bool&) override { return 1; }
   } dummy;
   EXPECT_EQ(install_file_services(&dummy), &host_files());
   EXPECT_EQ(&files(), &dummy);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string_view>
 
+#include "platform/kernel/testing/fault_injecting_file_services.h"
+#include "platform/kernel/testing/forwarding_file_services.h"
 #include "support/dictzip_writer.h"
 #include "support/fixture.h"
 #include "support/temp_dir.h"
@@ -239,6 +242,41 @@ TEST(DataSetBuild, FailedBuildLeavesNoPartialDataSet) {
     EXPECT_EQ(std::vector<std::string>{"keep.txt"}, left);
   }
   EXPECT_THROW(DictdSourceFromBase(dir.path() / "missing"), BuildError);
+}
+
+// The directories whose entries were committed.
+class DirectoryCommits final : public platform::InstalledForwardingFileServices {
+ public:
+  int commit_directory_entry(std::string_view path) override {
+    ++calls;
+    last = fs::path(std::string(path)).parent_path();
+    return ForwardingFileServices::commit_directory_entry(path);
+  }
+  int calls = 0;
+  fs::path last;
+};
+
+// A build is reported done once the moved files' names are on disk; when they cannot be
+// committed, the build fails.
+TEST(DataSetBuild, TheMovedFilesNamesAreCommittedBeforeTheBuildIsDone) {
+  TempDir dir;
+  const fs::path out = dir.path() / "out";
+  fs::create_directory(out);
+  int calls = 0;
+  {
+    DirectoryCommits commits;
+    BuildQuietly(FixtureSource(), out);
+    EXPECT_EQ(out, commits.last);
+    calls = commits.calls;
+  }
+  const fs::path other = dir.path() / "other";
+  fs::create_directory(other);
+  platform::FaultInjectingFileServices faults;
+  platform::FileServices* previous = platform::install_file_services(&faults);
+  faults.directory_commit_failure = {calls - 1, 1, platform::kDosWriteFault};
+  EXPECT_THROW(BuildQuietly(FixtureSource(), other), BuildError);
+  platform::install_file_services(previous);
+  EXPECT_EQ(0, faults.directory_commit_failure.times);
 }
 
 TEST(DataSetBuild, ExistingDataSetIsReplacedOnlyWhenAsked) {
