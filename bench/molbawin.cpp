@@ -11,7 +11,8 @@
 // are measured with and without MOLBAWIN making each durable (LOCFLSFIL), against SQLite's
 // synced statements. Ratios are MOLBAWIN's speed over the peer's (above 1: MOLBAWIN is faster).
 //
-// usage: bench_molbawin [--keys N] [--key-type T] [--buffers B] [--quick]
+// usage: bench_molbawin [--keys N] [--key-type T] [--buffers B] [--quick] [--large-cache-only]
+// (--large-cache-only: the build and the large-cache sections, for profiling them)
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -57,6 +58,7 @@ struct Options {
   std::size_t key_limit = 0;
   int key_type = 8;  // trailing-pad compression, as the dictionary's index
   int cache_buffers = kLargeCacheBuffers;
+  bool large_cache_only = false;
   Counts counts;
 };
 
@@ -72,8 +74,11 @@ Options parse(int argc, char** argv) {
       options.cache_buffers = std::stoi(argv[++i]);
     else if (arg == "--quick")
       options.counts = Counts{5000, 2000, 50, 20000, 5000, 2000};
+    else if (arg == "--large-cache-only")
+      options.large_cache_only = true;
     else
-      fail("unknown argument " + arg + " (usage: bench_molbawin [--keys N] [--key-type T] [--buffers B] [--quick])");
+      fail("unknown argument " + arg +
+           " (usage: bench_molbawin [--keys N] [--key-type T] [--buffers B] [--quick] [--large-cache-only])");
   }
   return options;
 }
@@ -280,6 +285,7 @@ void run(const Options& options) {
   // One process opens an LMDB file once: the shared pairing gets it to itself.
   lmdb.reset();
   for (int buffers : {kAddInBuffers, options.cache_buffers}) {
+    if (options.large_cache_only) break;
     const std::vector<std::function<std::unique_ptr<Engine>()>> shared{
         [&, buffers] { return make_molbawin(dir, true, buffers, options.key_type); },
         [&] { return make_sqlite(dir, Batching::per_statement); },
@@ -304,7 +310,7 @@ void run(const Options& options) {
   molbawin.reset();
   sqlite.reset();
 
-  {
+  if (!options.large_cache_only) {
     auto shared = make_molbawin(dir, true, kAddInBuffers, options.key_type);
     auto synced = make_molbawin(dir, true, kAddInBuffers, options.key_type, Durability::synced);
     auto statement = make_sqlite(dir, Batching::per_statement);

@@ -1,7 +1,11 @@
-// The node cache: hashed lookup, hits and misses, least-recently-used replacement, shared
-// files read fresh, loads that fail, and the internal errors of modified buffers.
+// The node cache: hashed lookup, hits and misses, least-recently-used replacement (also
+// against a model in a larger cache), shared files read fresh, loads that
+// fail, and the internal errors of modified buffers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -23,14 +27,14 @@ constexpr int kNodes = 14;
 
 class NodeCacheTest : public FileLayerTest {
  protected:
-  // An index on file number 1 whose file holds kNodes empty leaves after its header node;
+  // An index on file number 1 whose file holds `nodes` empty leaves after its header node;
   // node i (from 1) lies at i * 1536 and carries i in its spare bytes 12..15.
-  void make_index(std::uint16_t mode) {
+  void make_index(std::uint16_t mode, int nodes = kNodes) {
     ASSERT_EQ(LOCCREIDX(1, path("nodes.idx").c_str(), 10, 0, 1, 0, 0, 0x0800), 0);
     ASSERT_EQ(LOCCLSFIL(1, 0), 0);
     Bytes bytes = read_file(path("nodes.idx"));
-    bytes.resize(kNode * (kNodes + 1), 0);
-    for (int i = 1; i <= kNodes; ++i) {
+    bytes.resize(kNode * static_cast<std::size_t>(nodes + 1), 0);
+    for (int i = 1; i <= nodes; ++i) {
       put32(bytes, i * kNode + 12, static_cast<std::uint32_t>(i));
       bytes[i * kNode + 17] = 1;
     }
@@ -95,6 +99,42 @@ TEST_F(NodeCacheTest, LeastRecentlyUsedBufferIsReplaced) {
   EXPECT_EQ(lookup(14), seven);
   EXPECT_EQ(tag(seven), 14u);
   EXPECT_NE(lookup(3, molbawin::kLookupProbe), nullptr);
+  ASSERT_EQ(LOCCLSFIL(1, 0), 0);
+}
+
+// Random lookups in a cache of 40 buffers (several per bucket) over an index of 70 nodes,
+// against a model of last uses: every answer is its node, a read happens exactly for a node
+// not cached, every buffer is used, and the nodes of the last 40 distinct uses stay cached.
+TEST_F(NodeCacheTest, ALargeCacheKeepsEveryRecentlyUsedNode) {
+  constexpr int kBuffers = 40;
+  constexpr int kIndexNodes = 70;
+  ASSERT_EQ(UNRMOLBA("FILELAYER"), 0);
+  ASSERT_EQ(REGMOLBA("FILELAYER"), 0);
+  ASSERT_EQ(LOCINTREEX(kBuffers, 5, 12, 8, 64, 0, 0, 0, 0, 0, 0), 0);
+  make_index(0, kIndexNodes);
+  std::mt19937 random(12);
+  std::map<int, int> last_use;  // node -> number of the lookup that used it last
+  const auto cached = [&](int node) { return lookup(node, molbawin::kLookupProbe) != nullptr; };
+  for (int step = 0; step < 20000; ++step) {
+    // Mostly a few hot nodes, as a descent's upper levels are, and the rest at random.
+    const int node = random() % 3 == 0 ? 1 + static_cast<int>(random() % 6)
+                                       : 1 + static_cast<int>(random() % kIndexNodes);
+    const bool was_cached = cached(node);
+    const int reads = faults_.calls.reads;
+    NodeBuffer* buffer = lookup(node);
+    ASSERT_NE(buffer, nullptr) << step;
+    ASSERT_EQ(tag(buffer), static_cast<std::uint32_t>(node)) << step;
+    ASSERT_EQ(faults_.calls.reads - reads, was_cached ? 0 : 1) << step;
+    last_use[node] = step;
+    std::vector<std::pair<int, int>> by_recency;
+    for (const auto& [n, used] : last_use) by_recency.emplace_back(used, n);
+    std::sort(by_recency.rbegin(), by_recency.rend());
+    const std::size_t kept = std::min<std::size_t>(by_recency.size(), kBuffers);
+    for (std::size_t i = 0; i < kept; ++i) ASSERT_TRUE(cached(by_recency[i].second)) << step << " rank " << i;
+    int held = 0;
+    for (int n = 1; n <= kIndexNodes; ++n) held += cached(n) ? 1 : 0;
+    ASSERT_EQ(held, std::min<int>(static_cast<int>(last_use.size()), kBuffers)) << step;
+  }
   ASSERT_EQ(LOCCLSFIL(1, 0), 0);
 }
 
