@@ -16,6 +16,7 @@
 
 #include "molbawin.h"
 #include "node_cache.h"
+#include "platform/kernel/file_services.h"
 #include "support/file_layer_support.h"
 #include "testing/child_process.h"
 
@@ -223,6 +224,37 @@ TEST_F(WriteBackTest, AnIndexHoldingItsWritesIsWrittenWhenItsClientGoesWithoutCl
     SCOPED_TRACE(left);
     EXPECT_TRUE(file_layer_test::read_file(path(left)) == file_layer_test::read_file(path("through.idx")));
   }
+}
+
+// A child made by fork() inherits its parent's held writes but not their handles: at its
+// exit they stay out of the files it opened, whose handles may carry the same numbers, and
+// the parent still writes them to its own index.
+TEST_F(WriteBackTest, AForkedChildLeavesItsParentsHeldWritesAlone) {
+  const Build build = kBuilds[1];
+  with_cache(build.node_buffers, [&] {
+    build_written_through(build, "through.idx");
+    create_holding("held.idx");
+    ASSERT_EQ(0, add_and_delete(build));
+    constexpr int kChildFiles = 32;
+    const std::string mark = "child's own bytes";
+    parlino::testing::ChildProcess child([&](parlino::testing::Channel&) {
+      for (int i = 0; i < kChildFiles; ++i) {
+        platform::FileHandle handle = platform::kNoFile;
+        if (platform::files().create(path("child" + std::to_string(i)), handle) != 0 ||
+            platform::files().write_at(handle, 0, mark.data(), mark.size()).error != 0)
+          std::exit(1);
+      }
+      std::exit(0);
+    });
+    ASSERT_EQ(0, child.wait());
+    for (int i = 0; i < kChildFiles; ++i) {
+      SCOPED_TRACE(i);
+      const auto bytes = file_layer_test::read_file(path("child" + std::to_string(i)));
+      EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), mark.begin(), mark.end()));
+    }
+    ASSERT_EQ(0, LOCCLSFIL(0, 0));
+    EXPECT_TRUE(file_layer_test::read_file(path("held.idx")) == file_layer_test::read_file(path("through.idx")));
+  });
 }
 
 // When handles run short, an index that holds its writes keeps its handle (which keeps other
