@@ -14,13 +14,14 @@ namespace molbawin {
 
 namespace {
 
-// At a normal exit every instance's held writes reach the file.
+// At a normal exit every instance's held writes reach the file. An internal error is
+// reported and ends the write-back, not the exit (an exception leaving here would abort).
 void write_back_at_exit() {
   IsamInstance* const first = current_instance();
   if (first == nullptr) return;
   IsamInstance* instance = first;
   do {
-    end_write_back_of_instance(*instance);
+    guard_code([instance] { return end_write_back_of_instance(*instance); });
     instance = instance->next;
   } while (instance != nullptr && instance != first);
 }

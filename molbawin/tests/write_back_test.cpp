@@ -257,6 +257,20 @@ TEST_F(WriteBackTest, AForkedChildLeavesItsParentsHeldWritesAlone) {
   });
 }
 
+// A held node found damaged at exit is an internal error: it is reported and the process
+// still ends as it meant to, not by an abort.
+TEST_F(WriteBackTest, AnInternalErrorAtExitEndsOnlyTheWriteBack) {
+  parlino::testing::ChildProcess child([&](parlino::testing::Channel&) {
+    create_holding("held.idx");
+    if (add_and_delete(kBuilds[0]) != 0) std::exit(1);
+    for (molbawin::NodeBuffer* buffer = molbawin::current().buffer_list; buffer != nullptr; buffer = buffer->next) {
+      if (buffer->status == molbawin::kBufferModified) buffer->image()[16] = 0x55;
+    }
+    std::exit(0);
+  });
+  EXPECT_EQ(0, child.wait());
+}
+
 // When handles run short, an index that holds its writes keeps its handle (which keeps other
 // programs out while the file is behind); an index that writes through gives its handle up.
 TEST_F(WriteBackTest, AnIndexHoldingItsWritesKeepsItsHandle) {
