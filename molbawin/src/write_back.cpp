@@ -68,7 +68,12 @@ std::int16_t end_write_back(FileControlBlock& file) {
 }
 
 std::int16_t end_write_back_of_instance(IsamInstance& instance) {
-  IsamInstance* const previous = current_instance();
+  // The caller's instance is current again however the write-back ends, an internal error
+  // included.
+  struct CallersInstanceBack {
+    IsamInstance* const callers = current_instance();
+    ~CallersInstanceBack() { make_current(callers); }
+  } callers_instance_back;
   make_current(&instance);
   std::int16_t result = MOLBA_OK;
   for (std::int16_t number = 0; number < instance.file_slots; ++number) {
@@ -78,7 +83,6 @@ std::int16_t end_write_back_of_instance(IsamInstance& instance) {
     if (file.write_back_process != platform::current_process_id()) continue;
     if (const std::int16_t error = end_write_back(file); error != MOLBA_OK && result == MOLBA_OK) result = error;
   }
-  make_current(previous);
   return result;
 }
 

@@ -78,6 +78,13 @@ class WriteBackTest : public file_layer_test::FileLayerTest {
     UNRMOLBA("WRITEBACK");
     SETMOLBAGV(fixture);
   }
+  // The held nodes of the current instance name another member than their index's: writing
+  // them is an internal error.
+  static void damage_held_nodes() {
+    for (molbawin::NodeBuffer* buffer = molbawin::current().buffer_list; buffer != nullptr; buffer = buffer->next) {
+      if (buffer->status == molbawin::kBufferModified) buffer->image()[16] = 0x55;
+    }
+  }
   // The index as writing through leaves it.
   void build_written_through(const Build& build, const std::string& name) {
     ASSERT_EQ(0, create(name));
@@ -263,12 +270,31 @@ TEST_F(WriteBackTest, AnInternalErrorAtExitEndsOnlyTheWriteBack) {
   parlino::testing::ChildProcess child([&](parlino::testing::Channel&) {
     create_holding("held.idx");
     if (add_and_delete(kBuilds[0]) != 0) std::exit(1);
-    for (molbawin::NodeBuffer* buffer = molbawin::current().buffer_list; buffer != nullptr; buffer = buffer->next) {
-      if (buffer->status == molbawin::kBufferModified) buffer->image()[16] = 0x55;
-    }
+    damage_held_nodes();
     std::exit(0);
   });
   EXPECT_EQ(0, child.wait());
+}
+
+// Unregistering another instance whose held node is found damaged fails with the internal
+// error and leaves the caller's instance current.
+TEST_F(WriteBackTest, AnInternalErrorWhileUnregisteringKeepsTheCallersInstance) {
+  molbawin::IsamInstance* const fixture = molbawin::current_instance();
+  ASSERT_EQ(0, REGMOLBA("DAMAGED"));
+  ASSERT_EQ(0, LOCINTREEX(12, 5, 12, 8, 64, 0, 0, 0, 0, 0, 0));
+  create_holding("held.idx");
+  ASSERT_EQ(0, add_and_delete(kBuilds[0]));
+  damage_held_nodes();
+  SETMOLBAGV(fixture);
+  EXPECT_EQ(230, UNRMOLBA("DAMAGED"));
+  EXPECT_EQ(fixture, molbawin::current_instance());
+  ASSERT_EQ(0, SWTMOLBA("DAMAGED"));
+  for (molbawin::NodeBuffer* buffer = molbawin::current().buffer_list; buffer != nullptr; buffer = buffer->next) {
+    molbawin::node_release(*buffer);
+  }
+  molbawin::current().slot(0)->write_back = false;
+  SETMOLBAGV(fixture);
+  EXPECT_EQ(0, UNRMOLBA("DAMAGED"));
 }
 
 // When handles run short, an index that holds its writes keeps its handle (which keeps other
