@@ -1,7 +1,9 @@
 // ExpandBlock on arbitrary streams, capacities and work sizes. Input: two bytes of destCap
 // (little-endian, 0..65535, so capacities the codec refuses occur too), two bytes choosing
 // the work size, then the stream. Buffers are exactly as large as promised, so any read or
-// write beyond them trips the sanitizers.
+// write beyond them trips the sanitizers. The result, the bytes written (also before a
+// damaged stream is noticed) and the model tables left in the work area must be those of
+// the plain bit-by-bit expander.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 
 #include "parlino/codec/codec.h"
 #include "platform/kernel/byte_order.h"
+#include "support/reference_codec.h"
 
 namespace {
 
@@ -33,6 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int32_t result =
       parlino::codec::ExpandBlock(dest.data(), destCap, stream.data(), srcLen, work.data(), workSize);
   if (result > destCap || result < -4) std::abort();
+  const parlino::codec::reference::Expanded expected =
+      parlino::codec::reference::Expand(stream, srcLen, destCap, workSize);
+  if (result != expected.result || !std::equal(expected.text.begin(), expected.text.end(), dest.begin()) ||
+      !std::equal(expected.modelImage.begin(), expected.modelImage.end(), work.begin())) {
+    std::abort();
+  }
   if (result <= 1) return 0;
 
   // A smaller capacity must give a leading part of the same text.

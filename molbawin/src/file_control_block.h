@@ -62,6 +62,7 @@ struct FileControlBlock {
   // changing the index when that generation began, and the call in which a header read last
   // proved them current (0: none).
   HeaderImage cache_header{};
+  FileHeader cache_header_decoded;  // cache_header decoded, once a read has taken it
   std::uint32_t node_generation = 0;
   bool generation_confirmed = false;
   std::uint64_t nodes_current_in_call = 0;

@@ -88,11 +88,18 @@ std::int16_t read_header(FileControlBlock& file) {
   // What the file holds back is what a read must find.
   if (const std::int16_t error = write_held_header(file); error != MOLBA_OK) return error;
   HeaderImage image;
-  const std::int16_t error = file.is_shared() && file.has_split_header()
-                                 ? read_shared_header(file, image)
-                                 : read_at(&file, hdrpos, image.data(), kHeaderSize);
+  const bool shared = file.is_shared() && file.has_split_header();
+  bool unchanged = false;
+  const std::int16_t error =
+      shared ? read_shared_header(file, image, unchanged) : read_at(&file, hdrpos, image.data(), kHeaderSize);
   if (error != MOLBA_OK) return error;
-  file.header = decode_header(image.data());
+  // A shared file's image that has not changed since it was last decoded is not decoded again.
+  if (unchanged) {
+    file.header = file.cache_header_decoded;
+  } else {
+    file.header = decode_header(image.data());
+    if (shared) file.cache_header_decoded = file.header;
+  }
   // The header is the one at hdrpos, whatever a damaged copy claims. An open file (and a
   // member) keeps the mode it is open with and the mark its open gave it, which the
   // stored ones must not override.

@@ -58,20 +58,24 @@ NodeBuffer* node_lookup(int mode, std::uint32_t position, FileControlBlock& inde
     if (mode == kLookupProbe) return &buffer;
     ++instance.node_hits;
     if (buffer.status == kBufferModified && !index.physical().write_back) internal_error(208);
-    // The image, the view and the LRU neighbours are fetched from memory side by side, not
-    // in turn.
-    __builtin_prefetch(buffer.image());
-    __builtin_prefetch(&buffer.node);
-    __builtin_prefetch(&buffer.node.cursor);
-    __builtin_prefetch(buffer.lru.prev);
-    __builtin_prefetch(buffer.lru.next);
+    // The most recent buffer (a step along the leaf the last call ended on) is in the cache
+    // already and keeps its place; for another the image, the view and the LRU neighbours
+    // are fetched from memory side by side, not in turn.
+    const bool most_recent = instance.node_lru.prev == &buffer.lru;
+    if (!most_recent) {
+      __builtin_prefetch(buffer.image());
+      __builtin_prefetch(&buffer.node);
+      __builtin_prefetch(&buffer.node.cursor);
+      __builtin_prefetch(buffer.lru.prev);
+      __builtin_prefetch(buffer.lru.next);
+    }
     const bool read_in_scope =
         mode == kLookupSearch && instance.read_once_scope != 0 && buffer.read_in_scope == instance.read_once_scope;
     if (index.is_shared() && !read_in_scope && !node_is_current(buffer, index) &&
         node_reread(buffer, index) != MOLBA_OK) {
       return nullptr;
     }
-    ring_insert_before(instance.node_lru, buffer.lru);
+    if (!most_recent) ring_insert_before(instance.node_lru, buffer.lru);
     return &buffer;
   }
   if (mode == kLookupProbe) return nullptr;

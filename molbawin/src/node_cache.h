@@ -34,15 +34,16 @@ inline constexpr int kLookupProbe = 3;
 inline constexpr int kLookupSearch = 0;
 
 struct NodeBuffer {
-  NodeBuffer* next = nullptr;    // the instance's buffer_list
-  std::uint8_t* data = nullptr;  // class-20 element: prefix room, node image, slack
-  std::uint32_t position = 0;    // 0 = none
-  RingLink lru;
+  // What a lookup compares while it walks a bucket's ring shares the first cache line.
   RingLink hash;
-  FileControlBlock* index = nullptr;
+  std::uint32_t position = 0;     // 0 = none
   std::int16_t file_number = -1;  // -1 = holds no valid node
   std::int16_t host_file_number = -1;
   char status = kBufferClean;
+  NodeBuffer* next = nullptr;    // the instance's buffer_list
+  std::uint8_t* data = nullptr;  // class-20 element: prefix room, node image, slack
+  RingLink lru;
+  FileControlBlock* index = nullptr;
   // Whether node's header, kind and cursor describe the image as it is now, for geometry;
   // cleared whenever the image is read or written.
   bool viewed = false;

@@ -168,13 +168,15 @@ void prefetch_view(const IndexNode& node) {
 std::int16_t view_node(int mode, std::uint32_t position, FileControlBlock& index, const IndexGeometry& g,
                        IndexNode*& node) {
   if (const std::int16_t error = check_position(position, index, g); error != MOLBA_OK) return error;
+  // The node last used (the leaf a step continues on) is in the processor's cache already.
+  const NodeBuffer* const most_recent = ring_owner<NodeBuffer>(current().node_lru.prev);
   for (int attempt = 0; attempt < read_attempts(index); ++attempt) {
     NodeBuffer* buffer = node_lookup(mode, position, index);
     if (buffer == nullptr) return current().error_code != MOLBA_OK ? current().error_code : set_error(MOLBA_ERR_READ);
     IndexNode& view = buffer->node;
     view.geometry = &g;
     if (buffer->viewed && buffer->view_geometry == g) {
-      prefetch_view(view);
+      if (buffer != most_recent) prefetch_view(view);
       node = &view;
       return MOLBA_OK;
     }

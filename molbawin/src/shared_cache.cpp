@@ -23,9 +23,17 @@ namespace molbawin {
 //
 // Readers: a call reads the header first and compares the whole 128-byte image with the one
 // its cached nodes were read under (their generation). Where they differ, or the generation
-// is not confirmed, the image is read until two reads agree, the writer lock is probed once
-// at that moment P, and a new generation begins; it is confirmed when the lock was free at P.
-// Nodes are marked with the generation when they are read, all of them after P.
+// is not confirmed, a new generation begins: the image is read again and again, the writer
+// lock probed before each read after the first, until two reads in a row agree. The moment P
+// of the probe between those two is the generation's; it is confirmed when the lock was free
+// at P. Nodes are marked with the generation when they are read, all of them after P.
+//
+// The image agreed on is the one the disk held at P: the read before P and the read after
+// both found it, and updcount, which every change raises, never comes back to an earlier
+// value. With the lock free at P no change was under way then: every change begun before had made its last write
+// (its header write after its last node write included), and every change after P writes the
+// header before its first node. A probe after both reads would vouch for less: a change could
+// be under way during both and finish before the probe, and its image would pass as settled.
 //
 // A node of a confirmed generation, read at R after P, is what the disk holds as long as the
 // header shows the image of P: a writer changing it after R must have been under way at P
@@ -67,11 +75,13 @@ const std::uint8_t* header_view(FileControlBlock& file) {
   return file.header_view;
 }
 
+// The fences keep the copy after the reads before it and ahead of the reads after it (the
+// nodes it vouches for); reads are only ever ordered against reads here.
 std::int16_t read_image(FileControlBlock& file, HeaderImage& image) {
   if (const std::uint8_t* view = header_view(file)) {
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    std::atomic_thread_fence(std::memory_order_acquire);
     std::memcpy(image.data(), view, kHeaderSize);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    std::atomic_thread_fence(std::memory_order_acquire);
     clear_error();
     return MOLBA_OK;
   }
@@ -80,11 +90,18 @@ std::int16_t read_image(FileControlBlock& file, HeaderImage& image) {
 
 // A header written while it is read can come back torn; an image two reads agree on is one
 // the disk held (a writer stopped between the prefix and the tail leaves a real state).
-std::int16_t read_until_agreed(FileControlBlock& file, HeaderImage& image) {
+// Between each two reads the writer lock is probed; settled tells whether it was free
+// between the two that agreed. After kHeaderReadAttempts the latest image is taken, unsettled.
+std::int16_t read_until_agreed(FileControlBlock& file, HeaderImage& image, bool& settled) {
+  settled = false;
   for (int attempt = 0; attempt < kHeaderReadAttempts; ++attempt) {
+    const bool free_between = !writer_active_elsewhere(file);
     HeaderImage again;
     if (const std::int16_t error = read_image(file, again); error != MOLBA_OK) return error;
-    if (again == image) return MOLBA_OK;
+    if (again == image) {
+      settled = free_between;
+      return MOLBA_OK;
+    }
     image = again;
     wait_for_holder(attempt);
   }
@@ -109,17 +126,20 @@ void distrust(FileControlBlock& file) {
 
 }  // namespace
 
-std::int16_t read_shared_header(FileControlBlock& file, HeaderImage& image) {
+std::int16_t read_shared_header(FileControlBlock& file, HeaderImage& image, bool& unchanged) {
+  unchanged = false;
   if (const std::int16_t error = read_image(file, image); error != MOLBA_OK) return error;
   const std::uint64_t call = current().call_serial;
   if (file.generation_confirmed && image == file.cache_header) {
     file.nodes_current_in_call = call;
+    unchanged = true;
     return MOLBA_OK;
   }
-  if (const std::int16_t error = read_until_agreed(file, image); error != MOLBA_OK) return error;
+  bool settled = false;
+  if (const std::int16_t error = read_until_agreed(file, image, settled); error != MOLBA_OK) return error;
   distrust(file);
   file.cache_header = image;
-  if (!writer_active_elsewhere(file)) {
+  if (settled) {
     file.generation_confirmed = true;
     file.nodes_current_in_call = call;
   }

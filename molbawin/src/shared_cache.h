@@ -15,8 +15,9 @@ namespace molbawin {
 
 // Reads the 128-byte header image of a shared index or variable-length file at its hdrpos,
 // as every shared call does first: proves the file's cached nodes current for this call, or
-// starts a new node generation (then the image is one two reads agreed on).
-std::int16_t read_shared_header(FileControlBlock& file, HeaderImage& image);
+// starts a new node generation (then the image is one two reads agreed on). unchanged tells
+// that the image is the confirmed generation's, so cache_header_decoded is its decoding.
+std::int16_t read_shared_header(FileControlBlock& file, HeaderImage& image, bool& unchanged);
 
 // Lets go of the file's header view, when it has one.
 void drop_header_view(FileControlBlock& file);

@@ -159,6 +159,52 @@ TEST_F(SharedNodeReadTest, AnEstimateReadsEachNodeOnce) {
   EXPECT_TRUE(counts.reads.empty());
 }
 
+// Header reads go to the file (no view of it) and are counted from zero again by count(), as
+// are node reads by position; then `meanwhile` runs once, right after the second header read.
+class HeaderAndNodeReads final : public platform::InstalledForwardingFileServices {
+ public:
+  const std::uint8_t* map_view(platform::FileHandle, std::uint32_t, std::uint32_t) override { return nullptr; }
+  platform::IoResult read_at(platform::FileHandle handle, std::uint32_t position, void* buffer,
+                             std::size_t length) override {
+    const platform::IoResult result = ForwardingFileServices::read_at(handle, position, buffer, length);
+    if (length == 1536) ++node_reads[position];
+    if (position == 0 && length == 128 && ++header_reads == 2 && meanwhile_) std::exchange(meanwhile_, nullptr)();
+    return result;
+  }
+  void count(std::function<void()> meanwhile = {}) {
+    header_reads = 0;
+    node_reads.clear();
+    meanwhile_ = std::move(meanwhile);
+  }
+  int header_reads = 0;
+  std::map<std::uint32_t, int> node_reads;
+
+ private:
+  std::function<void()> meanwhile_;
+};
+
+// Another program's change is under way while a call reads the header twice and finds the
+// two reads agreeing, and ends right after the second. Its lock, probed between the two
+// reads, was held: nothing the call reads is trusted as it stands. Every node is read until
+// two reads agree, and the header is not read a third time to vouch for a single read.
+TEST_F(SharedNodeReadTest, AHeaderReadWhileAChangeIsUnderWayVouchesForNothingThoughTheChangeEndsRightAfter) {
+  for (int n = 20; n < 200; ++n) ASSERT_EQ(LOCADDKEY(0, key_of(n).data(), static_cast<uint32_t>(100 + n), 0), 0);
+  ASSERT_EQ(LOCCLSFIL(0, 0), 0);
+  auto writer = std::make_unique<WriterUnderWay>(file_);
+  HeaderAndNodeReads reads;
+  ASSERT_EQ(LOCOPNFIL(0, file_.c_str(), 3), 0);
+  reads.count([&] { writer.reset(); });
+  EXPECT_EQ(LOCEQLKEY(0, key_of(150).data()), 250u);
+  EXPECT_EQ(reads.header_reads, 2);
+  ASSERT_FALSE(reads.node_reads.empty());
+  for (const auto& [position, count] : reads.node_reads) EXPECT_EQ(count, 2) << "node at " << position;
+  // The change has ended: the next call begins a generation it can trust.
+  reads.count();
+  EXPECT_EQ(LOCEQLKEY(0, key_of(150).data()), 250u);
+  ASSERT_FALSE(reads.node_reads.empty());
+  for (const auto& [position, count] : reads.node_reads) EXPECT_EQ(count, 1) << "node at " << position;
+}
+
 // Over nodes that have not changed, an estimate's walks find what the last one found, and
 // reads nothing; after another program's change it walks again.
 TEST_F(SharedNodeReadTest, ARepeatedEstimateWalksAgainOnlyAfterAChange) {

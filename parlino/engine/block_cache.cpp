@@ -33,6 +33,21 @@ platform::IoResult ReadFrame(platform::FileHandle file, std::uint32_t block, std
 
 }  // namespace
 
+int BlockCache::OpenEntryTextFile(std::string_view path) {
+  if (entryTextFile_ != platform::kNoFile && path == entryTextPath_) return 0;
+  CloseEntryTextFile();
+  const int opened =
+      platform::files().open(path, platform::Access::read_only, platform::Share::deny_none, entryTextFile_);
+  if (opened == 0) entryTextPath_ = path;
+  return opened;
+}
+
+void BlockCache::CloseEntryTextFile() {
+  if (entryTextFile_ == platform::kNoFile) return;
+  platform::files().close(entryTextFile_);
+  entryTextFile_ = platform::kNoFile;
+}
+
 BlockLoad BlockCache::LoadBlock(std::string_view path, std::uint32_t block, std::uint32_t needed) {
   const bool sameBlock = static_cast<std::int32_t>(block) == cachedBlock_;
   if (sameBlock && (cachedBlockComplete_ || needed <= static_cast<std::uint32_t>(cachedBlockLength_))) {
@@ -40,16 +55,15 @@ BlockLoad BlockCache::LoadBlock(std::string_view path, std::uint32_t block, std:
   }
   if (static_cast<std::int32_t>(block) != heldFrameBlock_) {
     heldFrameBlock_ = -1;
-    platform::FileHandle file = platform::kNoFile;
-    const int opened = platform::files().open(path, platform::Access::read_only, platform::Share::deny_none, file);
+    const int opened = OpenEntryTextFile(path);
     if (opened != 0) {
       session_.Notice(MessageId::fatalReinstall, LowerHex(static_cast<unsigned>(opened)));
       return BlockLoad::openFailed;
     }
     ++blockLoads_;
-    const platform::IoResult read = ReadFrame(file, block, session_.recordBuffer());
-    platform::files().close(file);
+    const platform::IoResult read = ReadFrame(entryTextFile_, block, session_.recordBuffer());
     if (read.error != 0) {
+      CloseEntryTextFile();
       session_.Notice(MessageId::fatalReinstall, "OFFSETDATEI");
       return BlockLoad::readFailed;
     }

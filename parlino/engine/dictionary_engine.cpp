@@ -11,6 +11,7 @@ bool DictionaryEngine::AcquireEngine() {
 }
 
 void DictionaryEngine::ReleaseEngine() {
+  cache_.Forget();
   session_.Release();
   list_.Reset();
 }
@@ -26,6 +27,7 @@ std::int16_t DictionaryEngine::OpenDictionarySet(Direction direction) {
 
 std::int16_t DictionaryEngine::CloseDictionarySet() {
   const bool wasOpen = session_.IsOpen();
+  cache_.Forget();
   const std::int16_t result = session_.Close();
   if (wasOpen && result == 0) list_.Reset();
   return result;

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <random>
 
+#include "platform/kernel/dos_error.h"
+#include "platform/kernel/testing/forwarding_file_services.h"
 #include "support/engine_fixture.h"
 
 namespace parlino::engine {
@@ -176,6 +178,73 @@ TEST_F(EntryRetrievalTest, ARecordCutShortByTheFileEndIsAReadError) {
   ASSERT_EQ(1u, user_.notices.size());
   EXPECT_EQ((Message{"Read error in the data file! Reorganize your database.", 999}), user_.notices[0]);
   EXPECT_EQ(EntryState{}, engine_->rows()[*engine_->selectedRow()].state);  // the row reads as a zero record
+}
+
+// Opens and reads of the file the engine names by `path` (its DOS-style data-set path);
+// a read of it fails while armed.
+class EntryTextFileCalls final : public platform::InstalledForwardingFileServices {
+ public:
+  explicit EntryTextFileCalls(std::string path) : path_(std::move(path)) {}
+  int open(std::string_view path, platform::Access access, platform::Share share,
+           platform::FileHandle& handle) override {
+    const int error = ForwardingFileServices::open(path, access, share, handle);
+    if (error == 0 && path.ends_with(path_)) {
+      ++opens;
+      handle_ = handle;
+    }
+    return error;
+  }
+  int close(platform::FileHandle handle) override {
+    if (handle == handle_) handle_ = platform::kNoFile;
+    return ForwardingFileServices::close(handle);
+  }
+  platform::IoResult read_at(platform::FileHandle handle, std::uint32_t position, void* buffer,
+                             std::size_t length) override {
+    if (handle == handle_ && failNextRead) {
+      failNextRead = false;
+      return platform::IoResult{platform::kDosReadFault, 0, platform::IoStage::transfer};
+    }
+    return ForwardingFileServices::read_at(handle, position, buffer, length);
+  }
+  bool open() const { return handle_ != platform::kNoFile; }
+
+  int opens = 0;
+  bool failNextRead = false;
+
+ private:
+  std::string path_;
+  platform::FileHandle handle_ = platform::kNoFile;
+};
+
+TEST_F(EntryRetrievalTest, TheEntryTextFileIsOpenedOnceWhileTheDataSetIsOpen) {
+  EntryTextFileCalls calls(std::string(FileNamesOf(Direction::englishGerman).entryTextFile));
+  // Blocks of two in key order: house and household, mouse and q..., USA and zebra.
+  const std::pair<const char*, const char*> entries[] = {
+      {"house", "Haus\r\nGeb\xE4ude"}, {"zebra", "Zebra"}, {"mouse", "Maus"}, {"household", "Haushalt"}};
+  for (const auto& [keyword, text] : entries) {
+    ASSERT_TRUE(Select(keyword));
+    engine_->ShowEntry(0);
+    EXPECT_EQ(text, engine_->pane().text) << keyword;
+  }
+  EXPECT_EQ(4u, engine_->blockLoads());
+  EXPECT_EQ(1, calls.opens);
+
+  // A failed read is reported as before and closes the file; the next load opens it anew.
+  calls.failNextRead = true;
+  ASSERT_TRUE(Select("zebra"));
+  engine_->ShowEntry(0);
+  EXPECT_EQ("", engine_->pane().text);
+  ASSERT_EQ(1u, user_.notices.size());
+  EXPECT_EQ(
+      (Message{"Fataler Fehler(OFFSETDATEI)! Das Programm mu\xDF erneut von der Diskette installiert werden.", 30}),
+      user_.notices[0]);
+  EXPECT_FALSE(calls.open());
+  engine_->ShowEntry(0);
+  EXPECT_EQ("Zebra", engine_->pane().text);
+  EXPECT_EQ(2, calls.opens);
+
+  EXPECT_EQ(0, engine_->CloseDictionarySet());
+  EXPECT_FALSE(calls.open());
 }
 
 TEST_F(EntryRetrievalTest, AMissingEntryTextFileNamesTheSystemError) {

@@ -1,6 +1,7 @@
 #include "support/reference_codec.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace parlino::codec::reference {
 
@@ -10,6 +11,20 @@ std::vector<std::uint8_t> BitSink::Bytes() const {
     if (bits_[k]) bytes[k / 8] = static_cast<std::uint8_t>(bytes[k / 8] | (1u << (k % 8)));
   }
   return bytes;
+}
+
+unsigned BitStream::Bit() {
+  const std::size_t at = next_ / 8;
+  const unsigned bit =
+      at < static_cast<std::size_t>(srcLen_) && at < bytes_.size() ? (bytes_[at] >> (next_ % 8)) & 1u : 0u;
+  ++next_;
+  return bit;
+}
+
+unsigned BitStream::Bits(int count) {
+  unsigned value = 0;
+  for (int i = 0; i < count; ++i) value |= Bit() << i;
+  return value;
 }
 
 PlainModel::PlainModel() : total(257) {
@@ -36,42 +51,82 @@ void PlainModel::Update(int p) {
   }
 }
 
-void PlainModel::Encode(int symbol, BitSink& out) {
-  const int t = posOf[symbol];
+namespace {
+
+// Halves the frequency-sorted list from the whole until one position is left; upper(k)
+// says whether the position lies at k or beyond.
+template <class ChooseUpper>
+int Halve(const PlainModel& model, ChooseUpper upper) {
   int a = 0;
-  std::uint32_t range = total;
+  std::uint32_t range = model.total;
   for (;;) {
     const std::uint32_t half = range / 2;
     std::uint32_t sum = 0;
     int k = a;
     do {
-      sum += freq[k++];
+      sum += model.freq[k++];
     } while (sum < half);
-    if (t < k) {
-      out.Bit(0);
-      range = sum;
-    } else {
-      out.Bit(1);
+    if (upper(k)) {
       range -= sum;
       a = k;
+    } else {
+      range = sum;
     }
-    if (freq[a] >= range) break;
+    if (model.freq[a] >= range) return a;
   }
+}
+
+}  // namespace
+
+void PlainModel::Encode(int symbol, BitSink& out) {
+  const int t = posOf[symbol];
+  Halve(*this, [&](int k) {
+    out.Bit(t >= k ? 1 : 0);
+    return t >= k;
+  });
   Update(t);
 }
 
-TokenEncoder::TokenEncoder(int mode) : mode_(mode) {
-  out_.Bits(static_cast<unsigned>(mode), 3);
+int PlainModel::Decode(BitStream& in) {
+  const int a = Halve(*this, [&](int) { return in.Bit() != 0; });
+  const int symbol = symAt[a];
+  Update(a);
+  return symbol;
+}
+
+void PlainModel::AppendImage(std::vector<std::uint8_t>& image) const {
+  const auto append = [&](std::uint16_t value) {
+    std::uint8_t bytes[2];
+    std::memcpy(bytes, &value, 2);
+    image.insert(image.end(), bytes, bytes + 2);
+  };
+  for (std::uint16_t f : freq) append(f);
+  for (std::uint16_t s : symAt) append(s);
+  for (std::uint16_t p : posOf) append(p);
+  append(total);
+}
+
+namespace {
+
+// The models of a mode, biased as both directions start them.
+void Bias(int mode, PlainModel& distance, PlainModel& length) {
   if (mode == 1) {
-    for (int i = 0; i < 4; ++i) distance_.Update(1);
-    for (int i = 0; i < 3; ++i) distance_.Update(2);
-    for (int i = 0; i < 2; ++i) distance_.Update(3);
+    for (int i = 0; i < 4; ++i) distance.Update(1);
+    for (int i = 0; i < 3; ++i) distance.Update(2);
+    for (int i = 0; i < 2; ++i) distance.Update(3);
   } else if (mode >= 2) {
-    for (int i = 0; i < 64; ++i) distance_.Update(0);
+    for (int i = 0; i < 64; ++i) distance.Update(0);
     for (int p = 0; p < 4; ++p) {
-      for (int i = 0; i < 4; ++i) length_.Update(p);
+      for (int i = 0; i < 4; ++i) length.Update(p);
     }
   }
+}
+
+}  // namespace
+
+TokenEncoder::TokenEncoder(int mode) : mode_(mode) {
+  out_.Bits(static_cast<unsigned>(mode), 3);
+  Bias(mode, distance_, length_);
 }
 
 void TokenEncoder::HighByte(int high) {
@@ -188,6 +243,63 @@ Compressed Compress(int type, const std::vector<std::uint8_t>& source, std::int3
   Compressed out{encoder.Sink().Bytes(), 0};
   out.result = std::min(static_cast<std::int32_t>(out.stream.size()), static_cast<std::int32_t>(n));
   return out;
+}
+
+Expanded Expand(const std::vector<std::uint8_t>& stream, std::int32_t srcLen, std::int32_t destCap,
+                std::int32_t workSize) {
+  BitStream in(stream, srcLen);
+  const int mode = static_cast<int>(in.Bits(3));
+  if (mode > 3) return {-2, {}, {}};
+  if (workSize < 5120) return {-4, {}, {}};
+  if (srcLen < 0 || srcLen > 65000 || destCap < 0 || destCap > 65000) return {-3, {}, {}};
+  PlainModel distance, length, literal;
+  Bias(mode, distance, length);
+  Expanded out{0, {}, {}};
+  const auto finish = [&](std::int32_t result) {
+    out.result = result;
+    if (mode >= 1) {
+      distance.AppendImage(out.modelImage);
+      length.AppendImage(out.modelImage);
+    }
+    if (mode == 3) literal.AppendImage(out.modelImage);
+    return out;
+  };
+  std::vector<std::uint8_t>& o = out.text;
+  for (;;) {
+    if (in.AtEnd()) return finish(-1);
+    if (in.Bit() == 0) {
+      if (static_cast<std::int32_t>(o.size()) == destCap) return finish(destCap);
+      o.push_back(static_cast<std::uint8_t>(mode == 3 ? literal.Decode(in) : static_cast<int>(in.Bits(8))));
+      continue;
+    }
+    int high = 0;
+    if (mode == 0) {
+      if (in.Bit() == 1) {
+        high = static_cast<int>(in.Bits(8));
+        if (high == 0) return finish(static_cast<std::int32_t>(o.size()));
+      }
+    } else if (mode == 1 && in.Bit() == 0) {
+      high = 0;
+    } else {
+      high = distance.Decode(in);
+      if (high == 256) return finish(static_cast<std::int32_t>(o.size()));
+    }
+    int lengthCode = 0;
+    if (mode <= 1) {
+      lengthCode = static_cast<int>(in.Bits(3));
+      if (lengthCode == 7) lengthCode = mode == 0 ? static_cast<int>(in.Bits(8)) : length.Decode(in);
+    } else {
+      lengthCode = length.Decode(in);
+    }
+    const int matchLength = lengthCode + 2;
+    const int matchDistance = 256 * high + static_cast<int>(in.Bits(8));
+    // Distance 0 would copy bytes not yet written: damage, like a distance before the start.
+    if (matchDistance > static_cast<int>(o.size()) || matchDistance == 0) return finish(-1);
+    for (int i = 0; i < matchLength; ++i) {
+      if (static_cast<std::int32_t>(o.size()) == destCap) return finish(destCap);
+      o.push_back(o[o.size() - static_cast<std::size_t>(matchDistance)]);
+    }
+  }
 }
 
 }  // namespace parlino::codec::reference
