@@ -16,7 +16,6 @@
 
 #include "molbawin.h"
 #include "node_cache.h"
-#include "platform/kernel/file_services.h"
 #include "support/file_layer_support.h"
 #include "testing/child_process.h"
 
