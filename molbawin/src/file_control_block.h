@@ -74,9 +74,11 @@ struct FileControlBlock {
   // written since the header last was (shared_cache.h).
   int change_depth = 0;
   bool node_written_since_header = false;
-  // Of a file that holds its writes back (write_back.h): whether it does, and the header
+  // Of a file that holds its writes back (write_back.h): whether it does, the process that
+  // asked (a child made by fork() inherits the request but not the handle), and the header
   // writes it holds (the 12-byte prefix and the rest).
   bool write_back = false;
+  std::uint32_t write_back_process = 0;
   HeldHeaderWrite held_prefix;
   HeldHeaderWrite held_tail;
   char status = kSlotFree;

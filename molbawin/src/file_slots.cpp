@@ -38,6 +38,7 @@ void reset_block(FileControlBlock& file) {
   file.generation_confirmed = false;
   file.nodes_current_in_call = 0;
   file.write_back = false;
+  file.write_back_process = 0;
   file.held_prefix = HeldHeaderWrite{};
   file.held_tail = HeldHeaderWrite{};
   file.change_depth = 0;

@@ -8,19 +8,20 @@
 #include "instance.h"
 #include "node_cache.h"
 #include "os_file.h"
+#include "platform/kernel/process.h"
 
 namespace molbawin {
 
 namespace {
 
-// At a normal exit every instance's held writes reach the file. A child made by fork()
-// holds none of its parent's handles, so it writes nothing of theirs.
+// At a normal exit every instance's held writes reach the file. An internal error is
+// reported and ends the write-back, not the exit (an exception leaving here would abort).
 void write_back_at_exit() {
   IsamInstance* const first = current_instance();
   if (first == nullptr) return;
   IsamInstance* instance = first;
   do {
-    end_write_back_of_instance(*instance);
+    guard_code([instance] { return end_write_back_of_instance(*instance); });
     instance = instance->next;
   } while (instance != nullptr && instance != first);
 }
@@ -41,6 +42,7 @@ std::int16_t hold_writes(std::int16_t file_number) {
   if (check_writable(host) != MOLBA_OK) return current().error_code;
   write_back_at_exit_once();
   host.write_back = true;
+  host.write_back_process = platform::current_process_id();
   return MOLBA_OK;
 }
 
@@ -66,15 +68,21 @@ std::int16_t end_write_back(FileControlBlock& file) {
 }
 
 std::int16_t end_write_back_of_instance(IsamInstance& instance) {
-  IsamInstance* const previous = current_instance();
+  // The caller's instance is current again however the write-back ends, an internal error
+  // included.
+  struct CallersInstanceBack {
+    IsamInstance* const callers = current_instance();
+    ~CallersInstanceBack() { make_current(callers); }
+  } callers_instance_back;
   make_current(&instance);
   std::int16_t result = MOLBA_OK;
   for (std::int16_t number = 0; number < instance.file_slots; ++number) {
     FileControlBlock& file = *instance.slot(number);
     if (file.status == kSlotFree || file.is_member() || !file.write_back) continue;
+    // A forked child's handle numbers name its own files: its parent's writes would land there.
+    if (file.write_back_process != platform::current_process_id()) continue;
     if (const std::int16_t error = end_write_back(file); error != MOLBA_OK && result == MOLBA_OK) result = error;
   }
-  make_current(previous);
   return result;
 }
 

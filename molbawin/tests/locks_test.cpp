@@ -49,6 +49,12 @@ class LocksTest : public FileLayerTest {
     ASSERT_EQ(LOCOPNFIL(kUser, user.c_str(), 7), 0);
   }
   void open_shared() { open_shared_files(lock_name(), index_name(), path("user.dic")); }
+  // The same files in an instance of its own, which stays current.
+  void open_shared_in_second_instance() {
+    ASSERT_EQ(REGMOLBA("SECOND"), 0);
+    ASSERT_EQ(LOCINTREEX(12, 5, 12, 0, 0, 0, 0, 0, 0, 0, 0), 0);
+    open_shared();
+  }
 
   std::string lock_name() const { return path("lock.dat"); }
   std::string index_name() const { return path("shared.idx"); }
@@ -137,9 +143,7 @@ TEST_F(LocksTest, LockOffsetsKeepTheirBytesWhereTheyFitAndNeverMeetOthers) {
 // Record 2^24 of the lock file (30-byte records) once took the index's header lock.
 TEST_F(LocksTest, ARecordPastSixteenMebibytesLeavesAnotherFilesHeaderLockAlone) {
   molbawin::IsamInstance* first = molbawin::current_instance();
-  ASSERT_EQ(REGMOLBA("SECOND"), 0);
-  ASSERT_EQ(LOCINTREEX(12, 5, 12, 0, 0, 0, 0, 0, 0, 0, 0), 0);
-  open_shared();
+  open_shared_in_second_instance();
   molbawin::IsamInstance* second = molbawin::current_instance();
 
   SETMOLBAGV(first);
@@ -295,9 +299,7 @@ TEST_F(LocksTest, LockTableFollowsAModel) {
 
 TEST_F(LocksTest, TwoInstancesOfOneProcessExcludeEachOther) {
   molbawin::IsamInstance* first = molbawin::current_instance();
-  ASSERT_EQ(REGMOLBA("SECOND"), 0);
-  ASSERT_EQ(LOCINTREEX(12, 5, 12, 0, 0, 0, 0, 0, 0, 0, 0), 0);
-  open_shared();
+  open_shared_in_second_instance();
   molbawin::IsamInstance* second = molbawin::current_instance();
 
   SETMOLBAGV(first);

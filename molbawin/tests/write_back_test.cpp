@@ -77,6 +77,13 @@ class WriteBackTest : public file_layer_test::FileLayerTest {
     UNRMOLBA("WRITEBACK");
     SETMOLBAGV(fixture);
   }
+  // The held nodes of the current instance name another member than their index's: writing
+  // them is an internal error.
+  static void damage_held_nodes() {
+    for (molbawin::NodeBuffer* buffer = molbawin::current().buffer_list; buffer != nullptr; buffer = buffer->next) {
+      if (buffer->status == molbawin::kBufferModified) buffer->image()[16] = 0x55;
+    }
+  }
   // The index as writing through leaves it.
   void build_written_through(const Build& build, const std::string& name) {
     ASSERT_EQ(0, create(name));
@@ -223,6 +230,70 @@ TEST_F(WriteBackTest, AnIndexHoldingItsWritesIsWrittenWhenItsClientGoesWithoutCl
     SCOPED_TRACE(left);
     EXPECT_TRUE(file_layer_test::read_file(path(left)) == file_layer_test::read_file(path("through.idx")));
   }
+}
+
+// A child made by fork() inherits its parent's held writes but not their handles: at its
+// exit they stay out of the files it opened, whose handles may carry the same numbers, and
+// the parent still writes them to its own index.
+TEST_F(WriteBackTest, AForkedChildLeavesItsParentsHeldWritesAlone) {
+  const Build build = kBuilds[1];
+  with_cache(build.node_buffers, [&] {
+    build_written_through(build, "through.idx");
+    create_holding("held.idx");
+    ASSERT_EQ(0, add_and_delete(build));
+    constexpr int kChildFiles = 32;
+    const std::string mark = "child's own bytes";
+    parlino::testing::ChildProcess child([&](parlino::testing::Channel&) {
+      for (int i = 0; i < kChildFiles; ++i) {
+        platform::FileHandle handle = platform::kNoFile;
+        if (platform::files().create(path("child" + std::to_string(i)), handle) != 0 ||
+            platform::files().write_at(handle, 0, mark.data(), mark.size()).error != 0)
+          std::exit(1);
+      }
+      std::exit(0);
+    });
+    ASSERT_EQ(0, child.wait());
+    for (int i = 0; i < kChildFiles; ++i) {
+      SCOPED_TRACE(i);
+      const auto bytes = file_layer_test::read_file(path("child" + std::to_string(i)));
+      EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), mark.begin(), mark.end()));
+    }
+    ASSERT_EQ(0, LOCCLSFIL(0, 0));
+    EXPECT_TRUE(file_layer_test::read_file(path("held.idx")) == file_layer_test::read_file(path("through.idx")));
+  });
+}
+
+// A held node found damaged at exit is an internal error: it is reported and the process
+// still ends as it meant to, not by an abort.
+TEST_F(WriteBackTest, AnInternalErrorAtExitEndsOnlyTheWriteBack) {
+  parlino::testing::ChildProcess child([&](parlino::testing::Channel&) {
+    create_holding("held.idx");
+    if (add_and_delete(kBuilds[0]) != 0) std::exit(1);
+    damage_held_nodes();
+    std::exit(0);
+  });
+  EXPECT_EQ(0, child.wait());
+}
+
+// Unregistering another instance whose held node is found damaged fails with the internal
+// error and leaves the caller's instance current.
+TEST_F(WriteBackTest, AnInternalErrorWhileUnregisteringKeepsTheCallersInstance) {
+  molbawin::IsamInstance* const fixture = molbawin::current_instance();
+  ASSERT_EQ(0, REGMOLBA("DAMAGED"));
+  ASSERT_EQ(0, LOCINTREEX(12, 5, 12, 8, 64, 0, 0, 0, 0, 0, 0));
+  create_holding("held.idx");
+  ASSERT_EQ(0, add_and_delete(kBuilds[0]));
+  damage_held_nodes();
+  SETMOLBAGV(fixture);
+  EXPECT_EQ(230, UNRMOLBA("DAMAGED"));
+  EXPECT_EQ(fixture, molbawin::current_instance());
+  ASSERT_EQ(0, SWTMOLBA("DAMAGED"));
+  for (molbawin::NodeBuffer* buffer = molbawin::current().buffer_list; buffer != nullptr; buffer = buffer->next) {
+    molbawin::node_release(*buffer);
+  }
+  molbawin::current().slot(0)->write_back = false;
+  SETMOLBAGV(fixture);
+  EXPECT_EQ(0, UNRMOLBA("DAMAGED"));
 }
 
 // When handles run short, an index that holds its writes keeps its handle (which keeps other
