@@ -33,7 +33,8 @@ std::int16_t write_back_file(FileControlBlock& file);
 // after an error.
 std::int16_t end_write_back(FileControlBlock& file);
 // Ends the write-back of every file of the instance that holds its writes for this process
-// (not for the parent of a forked child), with the instance current meanwhile. MOLBA_OK or the first error; the files stay open.
+// (not for the parent of a forked child), with the instance current meanwhile. MOLBA_OK or
+// the first error; the files stay open.
 std::int16_t end_write_back_of_instance(IsamInstance& instance);
 // LOCFLSFIL: writes back, then commits the file. MOLBA_OK, the write's error, or
 // MOLBA_ERR_COMMIT with sysiocod.

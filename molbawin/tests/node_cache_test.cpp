@@ -117,8 +117,8 @@ TEST_F(NodeCacheTest, ALargeCacheKeepsEveryRecentlyUsedNode) {
   const auto cached = [&](int node) { return lookup(node, molbawin::kLookupProbe) != nullptr; };
   for (int step = 0; step < 20000; ++step) {
     // Mostly a few hot nodes, as a descent's upper levels are, and the rest at random.
-    const int node = random() % 3 == 0 ? 1 + static_cast<int>(random() % 6)
-                                       : 1 + static_cast<int>(random() % kIndexNodes);
+    const int node =
+        random() % 3 == 0 ? 1 + static_cast<int>(random() % 6) : 1 + static_cast<int>(random() % kIndexNodes);
     const bool was_cached = cached(node);
     const int reads = faults_.calls.reads;
     NodeBuffer* buffer = lookup(node);

@@ -51,9 +51,9 @@ TEST_P(SharedReaderModelTest, EveryAnswerMatchesTheModelWhileAnotherProgramChang
   const std::string file = dir.file("model.idx");
   Instance writer("MWRITER", 8, 3, kNodeSectors);
   ASSERT_EQ(writer.init_result(), 0);
-  ASSERT_EQ(LOCCREIDX(kIndex, file.c_str(), kKeyLength, static_cast<std::int16_t>(c.key_type), MOLBA_UNIQUE_KEYS, 0,
-                      1024, 0),
-            0);
+  ASSERT_EQ(
+      LOCCREIDX(kIndex, file.c_str(), kKeyLength, static_cast<std::int16_t>(c.key_type), MOLBA_UNIQUE_KEYS, 0, 1024, 0),
+      0);
   ASSERT_EQ(LOCCLSFIL(kIndex, 0), 0);
   ASSERT_EQ(LOCOPNFIL(kIndex, file.c_str(), MOLBA_SHARED | MOLBA_PERMANENT), 0);
   Instance reader("MREADER", c.node_buffers, 3, kNodeSectors);

@@ -19,7 +19,9 @@ IoResult ForwardingFileServices::write_at(FileHandle handle, std::uint32_t posit
 
 int ForwardingFileServices::commit(FileHandle handle) { return target_.commit(handle); }
 
-int ForwardingFileServices::commit_directory_entry(std::string_view path) { return target_.commit_directory_entry(path); }
+int ForwardingFileServices::commit_directory_entry(std::string_view path) {
+  return target_.commit_directory_entry(path);
+}
 
 int ForwardingFileServices::close(FileHandle handle) { return target_.close(handle); }
 
