@@ -15,6 +15,10 @@ using testing::EngineTest;
 using testing::ReadImage;
 using testing::WriteImage;
 
+// What a frame that cannot be read or measured shows.
+const Message kFrameUnreadable{
+    "Fataler Fehler(OFFSETDATEI)! Das Programm mu\xDF erneut von der Diskette installiert werden.", 30};
+
 class EntryRetrievalTest : public EngineTest {
  protected:
   void SetUp() override {
@@ -123,9 +127,7 @@ TEST_F(EntryRetrievalTest, BadBlockLengthsGiveTheFatalMessageAndAnEmptyEntry) {
     } else {
       EXPECT_EQ("", engine_->pane().text) << c.field;
       ASSERT_EQ(1u, user_.notices.size()) << c.field;
-      EXPECT_EQ(
-          (Message{"Fataler Fehler(OFFSETDATEI)! Das Programm mu\xDF erneut von der Diskette installiert werden.", 30}),
-          user_.notices[0]);
+      EXPECT_EQ(kFrameUnreadable, user_.notices[0]);
     }
   }
 }
@@ -235,9 +237,7 @@ TEST_F(EntryRetrievalTest, TheEntryTextFileIsOpenedOnceWhileTheDataSetIsOpen) {
   engine_->ShowEntry(0);
   EXPECT_EQ("", engine_->pane().text);
   ASSERT_EQ(1u, user_.notices.size());
-  EXPECT_EQ(
-      (Message{"Fataler Fehler(OFFSETDATEI)! Das Programm mu\xDF erneut von der Diskette installiert werden.", 30}),
-      user_.notices[0]);
+  EXPECT_EQ(kFrameUnreadable, user_.notices[0]);
   EXPECT_FALSE(calls.open());
   engine_->ShowEntry(0);
   EXPECT_EQ("Zebra", engine_->pane().text);
@@ -333,9 +333,7 @@ TEST_F(LongFrameTest, AFrameCutShortByTheFileEndIsReportedNotExpanded) {
   engine_->ShowEntry(0);
   EXPECT_EQ("", engine_->pane().text);
   ASSERT_EQ(1u, user_.notices.size());
-  EXPECT_EQ(
-      (Message{"Fataler Fehler(OFFSETDATEI)! Das Programm mu\xDF erneut von der Diskette installiert werden.", 30}),
-      user_.notices[0]);
+  EXPECT_EQ(kFrameUnreadable, user_.notices[0]);
   ASSERT_TRUE(Select("alpha"));
   engine_->ShowEntry(0);
   EXPECT_EQ(texts_[0], engine_->pane().text);
