@@ -10,9 +10,9 @@
 // page cache of the same size, LMDB, and Berkeley DB with a 64 MB cache. Shared insertions
 // are measured with and without MOLBAWIN making each durable (LOCFLSFIL), against SQLite's
 // synced statements. Ratios are MOLBAWIN's speed over the peer's (above 1: MOLBAWIN is faster).
-// Bulk builds, lookups and fills are measured in interleaved rounds (bench/molbawin_rounds.h):
-// such a line's ops/s is the median rate of its rounds, its seconds the time they measured
-// together; insertions, which cannot repeat, are measured in one window each.
+// Every case is measured in interleaved rounds (bench/molbawin_rounds.h); a line's seconds are
+// the time its rounds measured together, its ops/s the median rate of its rounds for builds,
+// lookups and fills, and the total rate for insertions, which cannot repeat.
 //
 // usage: bench_molbawin [--keys N] [--key-type T] [--buffers B] [--quick] [--large-cache-only]
 //                       [--min-seconds S]
@@ -98,21 +98,6 @@ Options parse(int argc, char** argv) {
   return options;
 }
 
-// One measuring window.
-Figure measure(Engine& engine, std::size_t operations, const std::function<std::uint64_t()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  const std::uint64_t checksum = work();
-  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  const double seconds = elapsed.count();
-  Figure f;
-  f.engine = engine.name();
-  f.seconds = seconds;
-  f.operations = operations;
-  f.rate = seconds > 0 ? static_cast<double>(operations) / seconds : 0;
-  f.checksum = checksum;
-  return f;
-}
-
 void report(const std::string& title, const std::vector<Figure>& figures) {
   std::printf("\n%s\n", title.c_str());
   std::printf("  %-42s %12s %10s %14s\n", "engine", "ops/s", "seconds", "MOLBAWIN ratio");
@@ -121,9 +106,9 @@ void report(const std::string& title, const std::vector<Figure>& figures) {
     std::printf("  %-42s %12.0f %10.3f", f.engine.c_str(), f.rate, f.seconds);
     if (&f != &ours)
       std::printf(" %13.2fx", ours.rate / f.rate);
-    else if (f.rounds)
+    else
       std::printf(" %14s", "");
-    if (f.rounds) std::printf("  %zu round%s", f.rounds, f.rounds == 1 ? "" : "s");
+    std::printf("  %zu round%s", f.rounds, f.rounds == 1 ? "" : "s");
     if (!f.note.empty()) std::printf(", %s", f.note.c_str());
     if (f.checksum != ours.checksum) std::printf("   ANSWERS DIFFER from MOLBAWIN's");
     if (f.answers_changed) std::printf("   ANSWERS CHANGED between rounds");
@@ -178,7 +163,7 @@ std::vector<Figure> run_reads(const std::vector<Reader>& readers, Read read, con
   std::vector<Contender> contenders;
   for (const Reader& reader : readers) {
     Engine& engine = *reader.engine;
-    contenders.push_back({engine.name(),
+    contenders.push_back({engine.name(), count,
                           [&engine, &keys, read](Slice slice) {
                             std::uint64_t sum = 0;
                             if (read == Read::lookups)
@@ -190,18 +175,36 @@ std::vector<Figure> run_reads(const std::vector<Reader>& readers, Read read, con
                           reader.around_round});
     engine.begin_batch(false);
   }
-  std::vector<Figure> figures = measure_in_rounds(contenders, count, plan);
+  std::vector<Figure> figures = measure_in_rounds(contenders, plan);
   for (const Reader& reader : readers) reader.engine->end_batch();
   return figures;
 }
 
-Figure run_inserts(Engine& engine, const std::vector<std::string>& keys, std::uint32_t first_record) {
-  return measure(engine, keys.size(), [&] {
-    engine.begin_batch(true);
-    for (std::size_t i = 0; i < keys.size(); ++i) engine.insert(keys[i], first_record + static_cast<std::uint32_t>(i));
-    engine.end_batch();
-    return std::uint64_t{0};
-  });
+// An engine adding keys, numbered from first_record, to its store.
+struct Inserter {
+  Engine* engine;
+  const std::vector<std::string>* keys;
+  std::uint32_t first_record;
+};
+
+// The inserters' insertions in interleaved slices, each inserter's inside one write batch
+// that its first slice begins and its last ends.
+std::vector<Figure> run_inserts(const std::vector<Inserter>& inserters) {
+  std::vector<Contender> contenders;
+  for (const Inserter& inserter : inserters)
+    contenders.push_back({inserter.engine->name(), inserter.keys->size(), [inserter](Slice slice) {
+                            Engine& engine = *inserter.engine;
+                            const std::vector<std::string>& keys = *inserter.keys;
+                            if (slice.begin == 0) engine.begin_batch(true);
+                            for (std::size_t i = slice.begin; i < slice.end; ++i)
+                              engine.insert(keys[i], inserter.first_record + static_cast<std::uint32_t>(i));
+                            if (slice.end == keys.size()) engine.end_batch();
+                            return std::uint64_t{0};
+                          },
+                          nullptr});
+  RoundPlan once;
+  once.repeat = false;
+  return measure_in_rounds(contenders, once);
 }
 
 std::string make_directory() {
@@ -226,19 +229,24 @@ std::vector<Figure> run_builds(const std::vector<Engine*>& stores, const std::ve
   std::vector<std::unique_ptr<Engine>> builders(makers.size());
   std::vector<Contender> contenders;
   for (std::size_t m = 0; m < makers.size(); ++m)
-    contenders.push_back({stores[m]->name(),
+    contenders.push_back({stores[m]->name(), keys.size(),
                           [&, m](Slice) {
                             builders[m]->bulk_build(keys);
                             return std::uint64_t{0};
                           },
                           [&, m](bool starting) {
-                            if (!starting) return builders[m].reset();
-                            const std::string directory = scratch + "/" + std::to_string(round++);
-                            std::filesystem::create_directory(directory);
-                            builders[m] = makers[m](directory);
+                            if (starting) {
+                              const std::string directory = scratch + "/" + std::to_string(round++);
+                              std::filesystem::create_directory(directory);
+                              builders[m] = makers[m](directory);
+                            } else {
+                              builders[m].reset();
+                            }
                           }});
-  std::vector<Figure> figures =
-      measure_in_rounds(contenders, keys.size(), RoundPlan{1, kBuildRounds, plan.min_seconds});
+  RoundPlan whole_builds = plan;
+  whole_builds.slices = 1;
+  whole_builds.min_rounds = kBuildRounds;
+  std::vector<Figure> figures = measure_in_rounds(contenders, whole_builds);
   std::filesystem::remove_all(scratch);
   for (Engine* store : stores) store->bulk_build(keys);
   return figures;
@@ -454,10 +462,10 @@ void run(const Options& options) {
          run_reads(large, Read::lookups, work.lookups, counts.cached_lookups, options.rounds));
   report("Large cache: list fills (greater-or-equal + 12 next)",
          run_reads(large, Read::fills, work.fills, counts.cached_fills, options.rounds));
-  std::vector<Figure> inserts;
   const auto next_record = static_cast<std::uint32_t>(keys.size() + 1);
-  for (Engine* e : cached) inserts.push_back(run_inserts(*e, work.cached_inserts, next_record));
-  report("Large cache: random insertions into the built index", inserts);
+  std::vector<Inserter> large_inserts;
+  for (Engine* e : cached) large_inserts.push_back({e, &work.cached_inserts, next_record});
+  report("Large cache: random insertions into the built index", run_inserts(large_inserts));
   molbawin.reset();
   sqlite.reset();
 
@@ -470,12 +478,15 @@ void run(const Options& options) {
     const std::vector<std::string> unsynced_keys(work.shared_inserts.begin(), work.shared_inserts.begin() + half);
     const std::vector<std::string> synced_keys(work.shared_inserts.begin() + half, work.shared_inserts.end());
     // Each MOLBAWIN run adds its own half of the keys; SQLite adds them all, each statement
-    // synced as its default (synchronous FULL) does.
-    const Figure ours_synced = run_inserts(*synced, synced_keys, first + static_cast<std::uint32_t>(half));
-    const Figure ours_unsynced = run_inserts(*shared, unsynced_keys, first);
-    const Figure theirs = run_inserts(*statement, work.shared_inserts, first);
-    report("Shared: random insertions into the built index, each made durable", {ours_synced, theirs});
-    report("Shared: random insertions into the built index, MOLBAWIN without sync", {ours_unsynced, theirs});
+    // synced as its default (synchronous FULL) does. The synced run is interleaved with
+    // SQLite's; the unsynced one follows on its own, as two MOLBAWIN instances taking turns
+    // on one index would each find the other's changes at every turn.
+    const std::vector<Figure> synced_pair =
+        run_inserts({{synced.get(), &synced_keys, first + static_cast<std::uint32_t>(half)},
+                     {statement.get(), &work.shared_inserts, first}});
+    const std::vector<Figure> unsynced = run_inserts({{shared.get(), &unsynced_keys, first}});
+    report("Shared: random insertions into the built index, each made durable", synced_pair);
+    report("Shared: random insertions into the built index, MOLBAWIN without sync", {unsynced[0], synced_pair[1]});
   }
   lmdb.reset();
   bdb.reset();

@@ -16,10 +16,6 @@ struct Progress {
   bool answers_changed = false;
 };
 
-Slice slice_of(std::size_t operations, std::size_t slice, std::size_t slices) {
-  return Slice{operations * slice / slices, operations * (slice + 1) / slices};
-}
-
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const std::size_t middle = values.size() / 2;
@@ -27,11 +23,10 @@ double median(std::vector<double> values) {
 }
 
 // Runs the contender's next slice; returns the seconds it took and its operation count.
-std::pair<double, std::size_t> run_round(const Contender& contender, Progress& progress, std::size_t operations,
-                                         std::size_t slices) {
+std::pair<double, std::size_t> run_round(const Contender& contender, Progress& progress, std::size_t slices) {
   const std::size_t slice = progress.next_slice;
   progress.next_slice = (slice + 1) % slices;
-  const Slice range = slice_of(operations, slice, slices);
+  const Slice range{contender.operations * slice / slices, contender.operations * (slice + 1) / slices};
   if (contender.around_round) contender.around_round(true);
   const auto start = std::chrono::steady_clock::now();
   const std::uint64_t answers = contender.run(range);
@@ -45,23 +40,26 @@ std::pair<double, std::size_t> run_round(const Contender& contender, Progress& p
 
 }  // namespace
 
-std::vector<Figure> measure_in_rounds(const std::vector<Contender>& contenders, std::size_t operations,
-                                      const RoundPlan& plan) {
-  const std::size_t slices = std::max<std::size_t>(1, std::min(plan.slices, operations));
+std::vector<Figure> measure_in_rounds(const std::vector<Contender>& contenders, const RoundPlan& plan) {
+  std::size_t slices = plan.slices;
+  for (const Contender& c : contenders) slices = std::min(slices, c.operations);
+  slices = std::max<std::size_t>(slices, 1);
   std::vector<Progress> progress(contenders.size());
   for (std::size_t c = 0; c < contenders.size(); ++c) {
     progress[c].answers.resize(slices);
-    run_round(contenders[c], progress[c], operations, slices);  // warm-up
+    if (plan.repeat) run_round(contenders[c], progress[c], slices);  // warm-up
   }
-  const std::size_t min_rounds = std::max(slices, plan.min_rounds);
-  const auto done = [&](const Progress& p) { return p.rates.size() >= min_rounds && p.seconds >= plan.min_seconds; };
+  const std::size_t min_rounds = plan.repeat ? std::max(slices, plan.min_rounds) : slices;
+  const auto done = [&](const Progress& p) {
+    return p.rates.size() >= min_rounds && (!plan.repeat || p.seconds >= plan.min_seconds);
+  };
   for (;;) {
     std::size_t behind = contenders.size();
     for (std::size_t c = 0; c < contenders.size(); ++c)
       if (!done(progress[c]) && (behind == contenders.size() || progress[c].seconds < progress[behind].seconds))
         behind = c;
     if (behind == contenders.size()) break;
-    const auto [seconds, count] = run_round(contenders[behind], progress[behind], operations, slices);
+    const auto [seconds, count] = run_round(contenders[behind], progress[behind], slices);
     Progress& p = progress[behind];
     p.seconds += seconds;
     p.operations += count;
@@ -74,7 +72,7 @@ std::vector<Figure> measure_in_rounds(const std::vector<Contender>& contenders, 
     f.engine = contenders[c].engine;
     f.seconds = p.seconds;
     f.operations = p.operations;
-    f.rate = median(p.rates);
+    f.rate = plan.repeat ? median(p.rates) : static_cast<double>(p.operations) / p.seconds;
     f.rounds = p.rates.size();
     f.answers_changed = p.answers_changed;
     for (const auto& answers : p.answers) f.checksum += answers.value_or(0);

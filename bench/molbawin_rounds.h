@@ -5,15 +5,14 @@
 // neighbours, cache state) so falls on every engine alike, and none profits from running
 // first or last. The figure is the median of the per-round rates: one round slowed by a
 // neighbour's burst moves it less than it moves a total, and the rounds are alike enough for
-// a median to stand for their rate.
+// a median to stand for their rate. Work that cannot run twice (insertions) runs every slice
+// once, without warm-up, and its figure is its total rate, its last slice carrying the commit.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "bench/molbawin_bench.h"
 
 namespace bench {
 
@@ -25,7 +24,7 @@ struct Figure {
   std::size_t operations = 0;
   double rate = 0;  // operations per second
   std::uint64_t checksum = 0;
-  std::size_t rounds = 0;        // 0: one measuring window
+  std::size_t rounds = 0;
   bool answers_changed = false;  // a slice run again gave other answers than before
   std::string note;              // what else the line says
 };
@@ -38,6 +37,7 @@ struct Slice {
 // One engine of a comparison in rounds.
 struct Contender {
   std::string engine;
+  std::size_t operations;  // of all slices together; a slice does its equal share
   // Runs the slice's operations and returns a checksum of their answers.
   std::function<std::uint64_t(Slice)> run;
   // When set, called with true before each round and with false after it, outside the
@@ -49,11 +49,9 @@ struct RoundPlan {
   std::size_t slices = 10;
   std::size_t min_rounds = 0;  // measured rounds, at least one per slice in any case
   double min_seconds = 1.0;
+  bool repeat = true;  // false: every slice once, no warm-up
 };
 
-// Measures `operations` operations cut into plan.slices slices (plan.slices = 1: the whole
-// case is one slice, repeated).
-std::vector<Figure> measure_in_rounds(const std::vector<Contender>& contenders, std::size_t operations,
-                                      const RoundPlan& plan);
+std::vector<Figure> measure_in_rounds(const std::vector<Contender>& contenders, const RoundPlan& plan);
 
 }  // namespace bench
