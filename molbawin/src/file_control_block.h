@@ -15,8 +15,6 @@
 
 namespace molbawin {
 
-struct NodeBuffer;
-
 inline constexpr std::size_t kMaxFileName = 255;
 
 // Header bytes of a write-back file (write_back.h) written to the image but not yet to the
