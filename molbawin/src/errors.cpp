@@ -7,11 +7,6 @@
 
 namespace molbawin {
 
-std::int16_t set_error(std::int16_t code) {
-  current().error_code = code;
-  return code;
-}
-
 void set_sysiocod(int platform_error) { current().sysiocod = static_cast<std::int16_t>(platform_error); }
 
 std::int16_t current_error_code() {

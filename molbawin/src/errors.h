@@ -27,7 +27,10 @@ class InternalError : public std::exception {
 };
 
 // Leaves code in the current instance's error_code and returns it.
-std::int16_t set_error(std::int16_t code);
+inline std::int16_t set_error(std::int16_t code) {
+  current().error_code = code;
+  return code;
+}
 inline std::int16_t clear_error() { return set_error(MOLBA_OK); }
 // Leaves the platform's error number of a failed file call in sysiocod.
 void set_sysiocod(int platform_error);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "file_header.h"
+#include "node.h"
 #include "platform/kernel/file_services.h"
 #include "ring.h"
 
@@ -81,6 +82,16 @@ struct FileControlBlock {
   std::uint32_t write_back_process = 0;
   HeldHeaderWrite held_prefix;
   HeldHeaderWrite held_tail;
+  // Of an index: the parameters last found to describe workable nodes (node_io.h); none (key
+  // length 0) at first.
+  IndexGeometry usable_geometry;
+  // Of an index: what proves current_key to be the key of current_slot in current_node while
+  // nothing changed (search.cpp): the node cache buffer whose view the position was taken
+  // from, that view's number, and the position it was taken for.
+  NodeBuffer* position_buffer = nullptr;
+  std::uint64_t position_view = 0;
+  std::uint32_t proven_node = 0;
+  std::int16_t proven_slot = 0;
   char status = kSlotFree;
   char name[kMaxFileName + 1] = {};
 

@@ -9,8 +9,7 @@ namespace molbawin {
 
 namespace {
 
-// The library's one current-instance pointer: per process on this platform.
-IsamInstance* g_current = nullptr;
+IsamInstance*& g_current = detail::current_instance_pointer;
 
 bool has_name(const IsamInstance& instance, const char* name) { return std::strcmp(instance.name, name) == 0; }
 
@@ -23,14 +22,9 @@ void free_instance(IsamInstance* instance) {
 
 }  // namespace
 
-IsamInstance* current_instance() { return g_current; }
-
 void make_current(IsamInstance* instance) { g_current = instance; }
 
-IsamInstance& current() {
-  if (g_current == nullptr) throw InternalError(MOLBA_ERR_NOT_INITIALISED);
-  return *g_current;
-}
+void detail::no_current_instance() { throw InternalError(MOLBA_ERR_NOT_INITIALISED); }
 
 IsamInstance* allocate_instance() {
   auto* instance = new (std::nothrow) IsamInstance{};

@@ -65,6 +65,8 @@ struct IsamInstance {
   // Counts the exported calls made (errors.h, guard_code): a shared file's header proves its
   // cached nodes current for the call in which it was read, never for a later one.
   std::uint64_t call_serial = 0;
+  // Views of node images built so far (node_io.h, view_node): each gets the next number.
+  std::uint64_t views_built = 0;
   std::uint32_t read_calls = 0;
   std::uint32_t bytes_read = 0;
   std::uint32_t write_calls = 0;
@@ -103,11 +105,22 @@ struct IsamInstance {
   FileControlBlock* slot(std::int16_t file_number) const { return fcb_table[file_number]; }
 };
 
+namespace detail {
+// The library's one current-instance pointer: per process on this platform. Read inline, as
+// every operation asks for it many times.
+inline IsamInstance* current_instance_pointer = nullptr;
+[[noreturn]] void no_current_instance();
+}  // namespace detail
+
 // The current instance, or null while none exists.
-IsamInstance* current_instance();
+inline IsamInstance* current_instance() { return detail::current_instance_pointer; }
 void make_current(IsamInstance* instance);
 // The current instance; only for code running under an entry point that checked it.
-IsamInstance& current();
+inline IsamInstance& current() {
+  IsamInstance* instance = detail::current_instance_pointer;
+  if (instance == nullptr) detail::no_current_instance();
+  return *instance;
+}
 
 // Registry operations behind REGMOLBA, SWTMOLBA, UNRMOLBA, NXTMOLBA, INITMOLBAGV.
 std::int16_t register_instance(const char* name);

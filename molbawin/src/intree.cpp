@@ -47,6 +47,7 @@ bool allocate_node_buffers(IsamInstance& instance, std::int16_t buffer_count) {
     buffer->data = static_cast<std::uint8_t*>(pool_get(instance, kClassNodeData));
     if (buffer->data == nullptr) return false;
     buffer->node.image = buffer->image();
+    buffer->node.cache_buffer = buffer;
   }
   return true;
 }

@@ -66,6 +66,29 @@ inline void fill_bytes(std::uint8_t* to, std::uint8_t byte, std::size_t length) 
   }
 }
 
+// Copies length bytes between buffers that do not overlap. Keys and their stored parts run
+// to any length up to 255, mostly short; as with fill_bytes, up to 64 bytes take two copies
+// of a power-of-two size instead of a call.
+inline void copy_bytes(std::uint8_t* to, const std::uint8_t* from, std::size_t length) {
+  if (length > 64) {
+    std::memcpy(to, from, length);
+  } else if (length >= 32) {
+    std::memcpy(to, from, 32);
+    std::memcpy(to + length - 32, from + length - 32, 32);
+  } else if (length >= 16) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + length - 16, from + length - 16, 16);
+  } else if (length >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + length - 8, from + length - 8, 8);
+  } else if (length >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + length - 4, from + length - 4, 4);
+  } else {
+    for (std::size_t i = 0; i < length; ++i) to[i] = from[i];
+  }
+}
+
 // compare_keys' answer for a difference at index i.
 inline std::int16_t difference_at(std::size_t i, std::uint8_t a, std::uint8_t b) {
   const auto k = static_cast<std::int16_t>(i + 1);

@@ -55,26 +55,30 @@ EntryShape shape_at(const IndexNode& node, std::size_t offset) {
 }
 
 // Decodes the entry that follows the cursor into the expanded entry and advances the cursor.
+// What the geometry and the cursor say is read once, before the key bytes are written: a
+// write through a byte pointer could otherwise be taken to change them, and they would be
+// read again after each.
 void decode_next(IndexNode& node) {
   const IndexGeometry& g = *node.geometry;
   const std::size_t offset = node.cursor.offset + node.cursor.size;
   const EntryShape shape = shape_at(node, offset);
-  const std::uint8_t* p = node.entries() + offset;
-  if (node.has_pointer()) {
-    std::memcpy(node.expanded.data(), p, 4);
-    p += 4;
-  }
-  p += g.count_bytes();
+  const bool pointer = node.has_pointer();
   const std::size_t width = g.compressible();
-  const std::size_t stored = width - shape.counts.lead - shape.counts.pad;
-  std::uint8_t* key = node.expanded.data() + 4;
-  std::memcpy(key + shape.counts.lead, p, stored);
-  fill_bytes(key + shape.counts.lead + stored, g.pad_byte, shape.counts.pad);
-  std::memcpy(key + width, p + stored, g.suffix());
+  const std::size_t suffix = g.suffix();
+  const std::uint8_t pad_byte = g.pad_byte;
+  const std::size_t lead = shape.counts.lead;
+  const std::size_t pad = shape.counts.pad;
+  const std::size_t stored = width - lead - pad;
+  const std::uint8_t* p = node.entries() + offset + (pointer ? 4 : 0) + g.count_bytes();
   node.cursor.index = static_cast<std::uint16_t>(node.cursor.index + 1);
   node.cursor.offset = offset;
   node.cursor.size = shape.size;
-  node.last_pad = static_cast<std::uint8_t>(shape.counts.pad);
+  node.last_pad = static_cast<std::uint8_t>(pad);
+  std::uint8_t* key = node.expanded.data() + 4;
+  if (pointer) std::memcpy(node.expanded.data(), p - 4 - g.count_bytes(), 4);
+  copy_bytes(key + lead, p, stored);
+  fill_bytes(key + lead + stored, pad_byte, pad);
+  copy_bytes(key + width, p + stored, suffix);
 }
 
 // Without leading compression an entry is pointer?, pad count, stored bytes, suffix?: only
@@ -241,12 +245,13 @@ void decode_entry_at(IndexNode& node, int slot, std::size_t offset) {
   decode_next(node);
 }
 
-std::uint32_t entry_pointer(IndexNode& node, int slot) {
-  const std::uint8_t* key = entry_key(node, slot);
+std::uint32_t key_pointer(const IndexNode& node, const std::uint8_t* key) {
   if (node.entry_layout == 0) return get_u32_msb_first(key + node.geometry->key_length - kSuffixLength);
   if (node.geometry->compressed()) return load_le32(node.expanded.data());
   return load_le32(key - 4);
 }
+
+std::uint32_t entry_pointer(IndexNode& node, int slot) { return key_pointer(node, entry_key(node, slot)); }
 
 std::uint32_t child_pointer(IndexNode& node, int slot) {
   if (node.entry_layout == 0) internal_error(209);

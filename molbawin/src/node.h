@@ -28,6 +28,8 @@
 
 namespace molbawin {
 
+struct NodeBuffer;
+
 inline constexpr std::size_t kNodeHeaderSize = 18;
 inline constexpr std::uint32_t kFreeNodeLink = 0xFFFFFFFFu;
 inline constexpr std::size_t kMaxKeyLength = 255;
@@ -112,6 +114,8 @@ struct IndexNode {
   // Offsets of entries 1 .. entry_count at [1 .. entry_count], for searches that jump between
   // entries: set once the entries of the image were found well formed, null when not known.
   const std::uint16_t* entry_starts = nullptr;
+  // The node cache's buffer whose view this is (node_cache.h); null for a node held apart.
+  NodeBuffer* cache_buffer = nullptr;
   // Last, so that the fields every search reads share the first cache lines.
   std::array<std::uint8_t, 4 + kMaxKeyLength> expanded{};  // pointer, then the full key
 
@@ -151,6 +155,8 @@ void decode_entry_at(IndexNode& node, int slot, std::size_t offset);
 
 // The record position (leaf) or child position (non-leaf) of the slot; moves the cursor.
 std::uint32_t entry_pointer(IndexNode& node, int slot);
+// The same for the entry whose key entry_key has just returned, while the cursor is on it.
+std::uint32_t key_pointer(const IndexNode& node, const std::uint8_t* key);
 // The pointer of the slot of a layout-1 or layout-3 node; moves the cursor.
 std::uint32_t child_pointer(IndexNode& node, int slot);
 // Overwrites the pointer of the entry at the cursor (and of the expanded entry).

@@ -48,35 +48,48 @@ int node_bucket(std::uint32_t position) {
   return static_cast<int>((position >> instance.hash_shift) % static_cast<std::uint32_t>(instance.hash_buckets));
 }
 
-NodeBuffer* node_lookup(int mode, std::uint32_t position, FileControlBlock& index) {
+namespace {
+
+bool holds(const NodeBuffer& buffer, std::uint32_t position, const FileControlBlock& index) {
+  return buffer.position == position && buffer.file_number == index.file_number;
+}
+
+// A lookup's hit on buffer, the node it asked for.
+NodeBuffer* use_cached(IsamInstance& instance, NodeBuffer& buffer, int mode, FileControlBlock& index) {
+  if (mode == kLookupProbe) return &buffer;
+  ++instance.node_hits;
+  if (buffer.status == kBufferModified && !index.physical().write_back) internal_error(208);
+  // The most recent buffer (a step along the leaf the last call ended on) is in the cache
+  // already and keeps its place; for another the image, the view and the LRU neighbours
+  // are fetched from memory side by side, not in turn.
+  const bool most_recent = instance.node_lru.prev == &buffer.lru;
+  if (!most_recent) {
+    __builtin_prefetch(buffer.image());
+    __builtin_prefetch(&buffer.node);
+    __builtin_prefetch(&buffer.node.cursor);
+    __builtin_prefetch(buffer.lru.prev);
+    __builtin_prefetch(buffer.lru.next);
+  }
+  const bool read_in_scope =
+      mode == kLookupSearch && instance.read_once_scope != 0 && buffer.read_in_scope == instance.read_once_scope;
+  if (index.is_shared() && !read_in_scope && !node_is_current(buffer, index) &&
+      node_reread(buffer, index) != MOLBA_OK) {
+    return nullptr;
+  }
+  if (!most_recent) ring_insert_before(instance.node_lru, buffer.lru);
+  return &buffer;
+}
+
+}  // namespace
+
+NodeBuffer* node_lookup(int mode, std::uint32_t position, FileControlBlock& index, NodeBuffer* known) {
   IsamInstance& instance = current();
   if (mode != kLookupProbe) ++instance.node_requests;
+  if (known != nullptr && holds(*known, position, index)) return use_cached(instance, *known, mode, index);
   RingLink& bucket = bucket_of(instance, position);
   for (RingLink* link = bucket.next; link != &bucket; link = link->next) {
     NodeBuffer& buffer = *ring_owner<NodeBuffer>(link);
-    if (buffer.position != position || buffer.file_number != index.file_number) continue;
-    if (mode == kLookupProbe) return &buffer;
-    ++instance.node_hits;
-    if (buffer.status == kBufferModified && !index.physical().write_back) internal_error(208);
-    // The most recent buffer (a step along the leaf the last call ended on) is in the cache
-    // already and keeps its place; for another the image, the view and the LRU neighbours
-    // are fetched from memory side by side, not in turn.
-    const bool most_recent = instance.node_lru.prev == &buffer.lru;
-    if (!most_recent) {
-      __builtin_prefetch(buffer.image());
-      __builtin_prefetch(&buffer.node);
-      __builtin_prefetch(&buffer.node.cursor);
-      __builtin_prefetch(buffer.lru.prev);
-      __builtin_prefetch(buffer.lru.next);
-    }
-    const bool read_in_scope =
-        mode == kLookupSearch && instance.read_once_scope != 0 && buffer.read_in_scope == instance.read_once_scope;
-    if (index.is_shared() && !read_in_scope && !node_is_current(buffer, index) &&
-        node_reread(buffer, index) != MOLBA_OK) {
-      return nullptr;
-    }
-    if (!most_recent) ring_insert_before(instance.node_lru, buffer.lru);
-    return &buffer;
+    if (holds(buffer, position, index)) return use_cached(instance, buffer, mode, index);
   }
   if (mode == kLookupProbe) return nullptr;
   NodeBuffer* victim = node_victim();

@@ -48,6 +48,9 @@ struct NodeBuffer {
   // cleared whenever the image is read or written.
   bool viewed = false;
   IndexGeometry view_geometry;
+  // Numbers the views built of the buffer's images (IsamInstance::views_built): while viewed and
+  // the number stay the same, the image is the one a view of that number was built from.
+  std::uint64_t view_number = 0;
   IndexNode node;  // the index layer's view of the image
   // Where node.entry_starts points while the view has them.
   std::array<std::uint16_t, kMappedEntries + 1> entry_starts;
@@ -77,8 +80,9 @@ int node_bucket(std::uint32_t position);
 // Finds the node of the index at position in the cache. Mode 3 only probes (no counters,
 // no read); any other mode counts, re-reads a node of a shared file not proved current, and loads a missing
 // node into a victim. None when the read fails. A modified buffer found is internal
-// error 208.
-NodeBuffer* node_lookup(int mode, std::uint32_t position, FileControlBlock& index);
+// error 208. known, a buffer that held the node before, is tried first: while it still
+// holds the node, its bucket is not searched.
+NodeBuffer* node_lookup(int mode, std::uint32_t position, FileControlBlock& index, NodeBuffer* known = nullptr);
 // The least recently used buffer, written first if modified; none if that write fails.
 NodeBuffer* node_victim();
 // Reads the node at position of the index into the buffer (prefix included) and checks

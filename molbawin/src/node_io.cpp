@@ -63,10 +63,13 @@ IndexGeometry index_geometry(const FileControlBlock& index) {
   return g;
 }
 
-std::int16_t check_index_usable(const FileControlBlock& file) {
+std::int16_t check_index_usable(FileControlBlock& file) {
   if (file.is_fixed()) return set_error(MOLBA_ERR_WRONG_FILE_TYPE);
-  if (!geometry_is_sound(index_geometry(file)) || file.current_key() == nullptr)
-    return set_error(MOLBA_ERR_KEY_TOO_LARGE);
+  const IndexGeometry g = index_geometry(file);
+  if (file.current_key() == nullptr) return set_error(MOLBA_ERR_KEY_TOO_LARGE);
+  if (g.key_length != 0 && g == file.usable_geometry) return MOLBA_OK;
+  if (!geometry_is_sound(g)) return set_error(MOLBA_ERR_KEY_TOO_LARGE);
+  file.usable_geometry = g;
   return MOLBA_OK;
 }
 
@@ -166,12 +169,12 @@ void prefetch_view(const IndexNode& node) {
 }  // namespace
 
 std::int16_t view_node(int mode, std::uint32_t position, FileControlBlock& index, const IndexGeometry& g,
-                       IndexNode*& node) {
+                       IndexNode*& node, NodeBuffer* known) {
   if (const std::int16_t error = check_position(position, index, g); error != MOLBA_OK) return error;
   // The node last used (the leaf a step continues on) is in the processor's cache already.
   const NodeBuffer* const most_recent = ring_owner<NodeBuffer>(current().node_lru.prev);
   for (int attempt = 0; attempt < read_attempts(index); ++attempt) {
-    NodeBuffer* buffer = node_lookup(mode, position, index);
+    NodeBuffer* buffer = node_lookup(mode, position, index, known);
     if (buffer == nullptr) return current().error_code != MOLBA_OK ? current().error_code : set_error(MOLBA_ERR_READ);
     IndexNode& view = buffer->node;
     view.geometry = &g;
@@ -185,6 +188,7 @@ std::int16_t view_node(int mode, std::uint32_t position, FileControlBlock& index
     if (judgement == Judgement::sound) {
       buffer->viewed = true;
       buffer->view_geometry = g;
+      buffer->view_number = ++current().views_built;
       node = &view;
       return MOLBA_OK;
     }

@@ -22,7 +22,8 @@ IndexGeometry index_geometry(const FileControlBlock& index);
 // MOLBA_ERR_WRONG_FILE_TYPE for a fixed-length data file (it has no index) and
 // MOLBA_ERR_KEY_TOO_LARGE for index parameters that cannot describe
 // workable nodes (a damaged header), which would otherwise lead searches out of the nodes.
-std::int16_t check_index_usable(const FileControlBlock& file);
+// The geometry last found sound is remembered, and not judged again while it stays the same.
+std::int16_t check_index_usable(FileControlBlock& file);
 
 // An index node held by an operation: the view of node.h over memory of its own.
 class HeldNode : public IndexNode {
@@ -55,9 +56,10 @@ std::int16_t read_node(int mode, std::uint32_t position, FileControlBlock& index
 // As read_node for an operation that only reads and holds one node at a time: node is the
 // cache buffer's own view, valid until the next node is read. The view keeps its cursor
 // from operation to operation while the image stays unchanged, so stepping along a leaf
-// continues decoding where the last step stopped; it must not be changed.
+// continues decoding where the last step stopped; it must not be changed. known: a buffer
+// that held the node before, tried first (node_cache.h's node_lookup).
 std::int16_t view_node(int mode, std::uint32_t position, FileControlBlock& index, const IndexGeometry& geometry,
-                       IndexNode*& node);
+                       IndexNode*& node, NodeBuffer* known = nullptr);
 
 // As read_node without judging counts and entries, for the integrity check, which reports
 // what it finds instead of stopping; a node of another member is still 69.

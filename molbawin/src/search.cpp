@@ -5,6 +5,8 @@
 #include "errors.h"
 #include "file_io.h"
 #include "instance.h"
+#include "key_bytes.h"
+#include "node_cache.h"
 #include "node_io.h"
 #include "search_node.h"
 
@@ -25,13 +27,38 @@ void copy_key(IndexNode& node, int slot, std::uint8_t* to) {
   std::memcpy(to, entry_key(node, slot), node.geometry->key_length);
 }
 
+// The current position was just taken from node, a view of the node cache, and current_key
+// is its slot's key: while the view is not built again (its image is unchanged), the
+// position designates current_key without comparing them.
+void prove_position(FileControlBlock& index, const IndexNode& node) {
+  index.position_buffer = node.cache_buffer;
+  index.position_view = node.cache_buffer != nullptr ? node.cache_buffer->view_number : 0;
+  index.proven_node = index.current_node;
+  index.proven_slot = index.current_slot;
+}
+
+void forget_proof(FileControlBlock& index) {
+  index.position_buffer = nullptr;
+  index.position_view = 0;
+}
+
+// Whether node, the view of the current node, is still the one the current position was
+// taken from.
+bool position_proven(const FileControlBlock& index, const IndexNode& node) {
+  const NodeBuffer* buffer = node.cache_buffer;
+  return buffer != nullptr && buffer == index.position_buffer && buffer->view_number == index.position_view &&
+         index.proven_node == index.current_node && index.proven_slot == index.current_slot;
+}
+
 // A key of the current leaf becomes the current key.
 std::uint32_t take_current(FileControlBlock& index, IndexNode& node, int slot, std::uint8_t* found_key) {
-  copy_key(node, slot, found_key);
-  std::memcpy(index.current_key(), found_key, node.geometry->key_length);
+  const std::uint8_t* key = entry_key(node, slot);
+  copy_bytes(found_key, key, node.geometry->key_length);
+  copy_bytes(index.current_key(), key, node.geometry->key_length);
   index.current_node = node.position;
   index.current_slot = static_cast<std::int16_t>(slot);
-  return entry_pointer(node, slot);
+  prove_position(index, node);
+  return key_pointer(node, key);
 }
 
 NodeSearchMode leaf_mode(DescentMode mode) {
@@ -175,7 +202,7 @@ std::uint32_t end_key(FileControlBlock& index, std::uint8_t* found_key, bool las
 enum class Position { valid, stale, failed };
 
 Position read_position(FileControlBlock& index, const IndexGeometry& g, IndexNode*& node) {
-  const std::int16_t error = view_node(kAccessSearch, index.current_node, index, g, node);
+  const std::int16_t error = view_node(kAccessSearch, index.current_node, index, g, node, index.position_buffer);
   if (error == MOLBA_ERR_FOREIGN_NODE) {
     clear_error();
     return Position::stale;
@@ -184,21 +211,24 @@ Position read_position(FileControlBlock& index, const IndexGeometry& g, IndexNod
   if (node->header.is_free() || index.current_slot < 1 || index.current_slot > node->header.entry_count) {
     return Position::stale;
   }
+  if (position_proven(index, *node)) return Position::valid;
   const bool same = compare_keys(entry_key(*node, index.current_slot), index.current_key(), g.key_length) == 0;
   return same ? Position::valid : Position::stale;
 }
 
 }  // namespace
 
-std::uint32_t search_index(FileControlBlock& index, const std::uint8_t* target, DescentMode mode,
-                           std::uint8_t* found_key) {
+namespace {
+
+// search_index, leaving in node the view the key was found in.
+std::uint32_t search_view(FileControlBlock& index, const std::uint8_t* target, DescentMode mode,
+                          std::uint8_t* found_key, IndexNode*& node) {
   SearchRegisters& r = current().search;
   r.search_node = 0;
   r.found_node = 0;
   if (check_index_usable(index) != MOLBA_OK) return 0;
   const IndexGeometry g = index_geometry(index);
   VisitBudget budget(index, 215);
-  IndexNode* node = nullptr;
   int slot = kPastTheEnd;
   Walk walk;
   while ((walk = descend(index, g, target, mode, node, slot, budget)) == Walk::restart) budget.restart();
@@ -210,20 +240,36 @@ std::uint32_t search_index(FileControlBlock& index, const std::uint8_t* target, 
   return entry_pointer(*node, slot);
 }
 
+}  // namespace
+
+std::uint32_t search_index(FileControlBlock& index, const std::uint8_t* target, DescentMode mode,
+                           std::uint8_t* found_key) {
+  IndexNode* node = nullptr;
+  return search_view(index, target, mode, found_key, node);
+}
+
 std::uint32_t equal_key(FileControlBlock& index, const std::uint8_t* target) {
-  const std::uint32_t recbyt = search_index(index, target, DescentMode::equal, nullptr);
+  IndexNode* node = nullptr;
+  const std::uint32_t recbyt = search_view(index, target, DescentMode::equal, nullptr, node);
   if (recbyt != 0) std::memcpy(index.current_key(), target, index.header.keylen);
   index.current_slot = current().search.search_slot;
   index.current_node = current().search.found_node;
+  if (recbyt != 0) {
+    prove_position(index, *node);
+  } else {
+    forget_proof(index);
+  }
   return recbyt;
 }
 
 std::uint32_t find_key(FileControlBlock& index, const std::uint8_t* target, DescentMode mode, std::uint8_t* found_key) {
-  const std::uint32_t recbyt = search_index(index, target, mode, found_key);
+  IndexNode* node = nullptr;
+  const std::uint32_t recbyt = search_view(index, target, mode, found_key, node);
   if (recbyt != 0) {
     index.current_slot = current().search.search_slot;
     index.current_node = current().search.found_node;
     std::memcpy(index.current_key(), found_key, index.header.keylen);
+    prove_position(index, *node);
   }
   return recbyt;
 }
