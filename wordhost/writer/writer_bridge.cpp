@@ -1,5 +1,6 @@
 #include "wordhost/writer/writer_bridge.h"
 
+#include <signal.h>
 #include <com/sun/star/bridge/BridgeFactory.hpp>
 #include <com/sun/star/bridge/XBridge.hpp>
 #include <com/sun/star/connection/Connector.hpp>
@@ -24,12 +25,21 @@ class BridgeEndListener : public cppu::WeakImplHelper1<css::lang::XEventListener
   std::shared_ptr<std::atomic<bool>> alive_;
 };
 
+// The bridge's threads write to Writer's pipe; when Writer quits or dies under such a write
+// (an answer to its close listeners while it shuts down), the write must fail with EPIPE and
+// end the bridge, not end our process by SIGPIPE. A disposition someone else chose stays.
+void ignore_broken_pipes() {
+  struct sigaction current {};
+  if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) ::signal(SIGPIPE, SIG_IGN);
+}
+
 }  // namespace
 
 std::string pipe_address(const std::string& pipe_name) { return "pipe,name=" + pipe_name; }
 
 std::unique_ptr<WriterBridge> WriterBridge::connect(const std::string& pipe_name, std::string& error,
                                                     std::chrono::milliseconds patience) {
+  ignore_broken_pipes();
   try {
     const uno::Reference<uno::XComponentContext> local = local_uno_context();
     const rtl::OUString address = from_utf8(pipe_address(pipe_name));

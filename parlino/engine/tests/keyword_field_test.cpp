@@ -73,6 +73,17 @@ TEST(KeyForm, FoundKeysAreCutAtFiftyAndLoseTheirPadding) {
   KeyBuffer withNul = MakeKeyBuffer("ab");
   withNul[1] = '\0';
   EXPECT_EQ("a", TrimFoundKey(withNul));
+  // Spaces inside a key stay wherever they fall; only the padding after it goes.
+  const struct {
+    std::string key, shown;
+  } padded[] = {
+      {"", ""},
+      {std::string(9, ' ') + "x", std::string(9, ' ') + "x"},
+      {"to go" + std::string(37, ' ') + "on", "to go" + std::string(37, ' ') + "on"},
+      {std::string(42, 'y') + std::string(8, ' ') + "z", std::string(42, 'y')},  // cut before the z
+      {std::string(49, 'y') + " ", std::string(49, 'y')},
+  };
+  for (const auto& c : padded) EXPECT_EQ(c.shown, TrimFoundKey(MakeKeyBuffer(c.key))) << '"' << c.key << '"';
   const KeyBuffer key = MakeKeyBuffer("to go");
   EXPECT_EQ(' ', key[5]);
   EXPECT_EQ(' ', key[kKeyBufferSize - 2]);

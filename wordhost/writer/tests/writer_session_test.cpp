@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -141,6 +142,22 @@ TEST(WriterSession, WriterKilledMidSessionIsReportedAndNothingHangs) {
   EXPECT_FALSE(documents.has_document());
   documents.new_document();
   EXPECT_TRUE(documents.has_document());
+}
+
+// Writer quitting while the bridge answers one of its calls: the bridge's write into the
+// closed pipe must fail and end the bridge, not end our process by SIGPIPE (a socket whose
+// reader is gone stands in for the pipe; the timing of a real quit cannot be forced).
+TEST(WriterSession, AWriteIntoAPipeWhoseReaderIsGoneFailsOnceConnected) {
+  HeadlessWriter writer;
+  const auto session = writer.open();
+  ASSERT_TRUE(session);
+  int ends[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+  ::close(ends[1]);
+  errno = 0;
+  EXPECT_EQ(::write(ends[0], "x", 1), -1);
+  EXPECT_EQ(errno, EPIPE);
+  ::close(ends[0]);
 }
 
 TEST(WriterSession, AHangingWriterCountsAsGoneOnceThePatienceIsUsedUp) {
