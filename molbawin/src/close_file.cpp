@@ -11,7 +11,6 @@
 #include "node_cache.h"
 #include "os_file.h"
 #include "pools.h"
-#include "shared_cache.h"
 #include "write_back.h"
 
 namespace molbawin {
@@ -38,7 +37,6 @@ std::int16_t release_blocks(FileControlBlock& file, std::uint8_t mark) {
     };
     restore_offset104(block.header);
     if (write && result == MOLBA_OK) result = write_header_change(block, restore_offset104);
-    drop_header_view(block);
     if (block.status != kSlotMember) block.status = kSlotFree;
     block_clear(instance, block.collating_table);
     block_clear(instance, block.definition);

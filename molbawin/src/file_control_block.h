@@ -10,6 +10,7 @@
 
 #include "file_header.h"
 #include "node.h"
+#include "platform/kernel/file_mapping.h"
 #include "platform/kernel/file_services.h"
 #include "ring.h"
 
@@ -67,10 +68,9 @@ struct FileControlBlock {
   std::uint32_t node_generation = 0;
   bool generation_confirmed = false;
   std::uint64_t nodes_current_in_call = 0;
-  // A view of the header bytes in the file, read in place of a transfer (shared_cache.h),
-  // and whether one was asked for since the file was opened.
-  const std::uint8_t* header_view = nullptr;
-  bool header_view_asked = false;
+  // Of a file that takes part in locking and holds a handle: the view its reads go through
+  // (file_io.h); let go whenever the handle closes.
+  platform::FileMapping mapping;
   // Nesting depth of the changes under way to this file's index, and whether a node was
   // written since the header last was (shared_cache.h).
   int change_depth = 0;

@@ -25,7 +25,9 @@ std::int16_t transfer(FileControlBlock* file, std::uint32_t position, void* buff
   IsamInstance& instance = current();
   platform::IoResult result;
   if (direction == Direction::read) {
-    result = platform::files().read_at(target.handle, position, buffer, wanted);
+    // Files others may be writing are read through the view, which costs no system call.
+    result = target.uses_locks() ? target.mapping.read_at(target.handle, position, buffer, wanted)
+                                 : platform::files().read_at(target.handle, position, buffer, wanted);
     ++instance.read_calls;
     instance.bytes_read += static_cast<std::uint32_t>(result.moved);
   } else {

@@ -2,7 +2,9 @@
 // file that holds it; a virtually closed file gets its handle back first. A transfer moves
 // all its bytes or fails: MOLBA_ERR_SEEK, MOLBA_ERR_READ (also at end of file), MOLBA_ERR_WRITE, each with the
 // platform's number in sysiocod; a complete transfer sets sysiocod to 0. Every call counts
-// in the instance's read/write counters and leaves its result in error_code.
+// in the instance's read/write counters and leaves its result in error_code. Reads of a
+// shared or read-only file go through its view (platform/kernel/file_mapping.h), with the
+// results a transfer gives.
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "errors.h"
-#include "shared_cache.h"
 
 namespace molbawin {
 
@@ -20,7 +19,7 @@ bool name_fits(const char* name) { return std::strlen(name) < kMaxFileName; }
 bool names_member(const char* name) { return std::strchr(name, current().member_separator) != nullptr; }
 
 void reset_block(FileControlBlock& file) {
-  drop_header_view(file);
+  file.mapping.release();
   file.header = FileHeader{};
   file.hdrwritepos = 0;
   file.index_work[0] = file.index_work[1] = 0;

@@ -121,6 +121,7 @@ std::int16_t build_instance(IsamInstance& instance, std::int16_t buffer_count, s
 
 void release_instance_resources(IsamInstance& instance) {
   for (FileControlBlock* block = instance.fcb_list; block != nullptr; block = block->next) {
+    block->mapping.release();
     if (block->handle != platform::kNoFile) platform::files().close(block->handle);
   }
   plain_free(instance.fcb_table);

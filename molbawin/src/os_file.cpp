@@ -3,7 +3,6 @@
 #include "errors.h"
 #include "instance.h"
 #include "platform/kernel/dos_error.h"
-#include "shared_cache.h"
 
 namespace molbawin {
 
@@ -55,6 +54,9 @@ int os_close(FileControlBlock& file) {
     --current().virtual_open;
     file.counts_as_virtual = false;
   }
+  // A view outlives the handle, and would show the old file should the handle's number or
+  // the file's name be given to another.
+  file.mapping.release();
   const platform::FileHandle handle = file.handle;
   file.handle = platform::kNoFile;
   if (handle == platform::kNoFile) return platform::kDosInvalidHandle;
@@ -106,11 +108,6 @@ int virtual_close() {
     if (file.handle == platform::kNoFile) continue;
     if (os_close(file) != 0) return 0;
     file.status = kSlotVirtual;
-    // A view would outlive the handle, and show the old file should the name be given
-    // to another before the reopen.
-    for (int i = 0; i <= file.header.nmembers; ++i) {
-      drop_header_view(*instance.slot(static_cast<std::int16_t>(file.file_number + i)));
-    }
     return 1;
   }
   return 0;

@@ -1,14 +1,11 @@
 #include "shared_cache.h"
 
-#include <atomic>
-#include <cstring>
 
 #include "errors.h"
 #include "file_io.h"
 #include "header_change.h"
 #include "instance.h"
 #include "locks.h"
-#include "platform/kernel/file_services.h"
 
 namespace molbawin {
 
@@ -63,28 +60,9 @@ namespace {
 
 constexpr int kHeaderReadAttempts = 64;
 
-// The header bytes are read through a view of the file where the platform has one: as
-// current as a transfer (the view shows every write at once, and can catch one half done
-// as a transfer can), without a system call.
-const std::uint8_t* header_view(FileControlBlock& file) {
-  if (file.header_view != nullptr || file.header_view_asked) return file.header_view;
-  const FileControlBlock& host = file.physical();
-  if (host.status != kSlotOpen || host.handle == platform::kNoFile) return nullptr;
-  file.header_view_asked = true;
-  file.header_view = platform::files().map_view(host.handle, file.header.hdrpos, kHeaderSize);
-  return file.header_view;
-}
-
-// The fences keep the copy after the reads before it and ahead of the reads after it (the
-// nodes it vouches for); reads are only ever ordered against reads here.
+// The header bytes come through the file's view where the platform has one (file_io.h): as
+// current as a transfer, and able to catch a write half done as a transfer can.
 std::int16_t read_image(FileControlBlock& file, HeaderImage& image) {
-  if (const std::uint8_t* view = header_view(file)) {
-    std::atomic_thread_fence(std::memory_order_acquire);
-    std::memcpy(image.data(), view, kHeaderSize);
-    std::atomic_thread_fence(std::memory_order_acquire);
-    clear_error();
-    return MOLBA_OK;
-  }
   return read_at(&file, file.header.hdrpos, image.data(), kHeaderSize);
 }
 
@@ -109,12 +87,6 @@ std::int16_t read_until_agreed(FileControlBlock& file, HeaderImage& image, bool&
 }
 
 }  // namespace
-
-void drop_header_view(FileControlBlock& file) {
-  if (file.header_view != nullptr) platform::files().unmap_view(file.header_view, file.header.hdrpos, kHeaderSize);
-  file.header_view = nullptr;
-  file.header_view_asked = false;
-}
 
 namespace {
 

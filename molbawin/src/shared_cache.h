@@ -19,9 +19,6 @@ namespace molbawin {
 // that the image is the confirmed generation's, so cache_header_decoded is its decoding.
 std::int16_t read_shared_header(FileControlBlock& file, HeaderImage& image, bool& unchanged);
 
-// Lets go of the file's header view, when it has one.
-void drop_header_view(FileControlBlock& file);
-
 // Whether this call has proved the index's cached nodes current (a header read that found
 // nothing changed); nodes read afresh in such a call need only one read each, followed by
 // header_still_unchanged.

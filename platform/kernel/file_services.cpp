@@ -31,6 +31,11 @@ FileServices& files() {
   return services != nullptr ? *services : host_files();
 }
 
+bool real_files_in_use() {
+  FileServices* services = installed_services.load();
+  return services == nullptr || services == &host_files();
+}
+
 FileServices* install_file_services(FileServices* services) {
   FileServices* previous = installed_services.exchange(services);
   return previous != nullptr ? previous : &host_files();

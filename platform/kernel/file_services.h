@@ -89,6 +89,8 @@ FileServices& files();
 FileServices* install_file_services(FileServices* services);
 // The real services, for doubles that forward to them.
 FileServices& host_files();
+// Whether the services in use are the real ones.
+bool real_files_in_use();
 
 // The host path a DOS-style path resolves to (existing components matched case-insensitively).
 std::string resolve_path(std::string_view dos_path);

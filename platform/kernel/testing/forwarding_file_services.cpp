@@ -45,8 +45,4 @@ int ForwardingFileServices::byte_locked_elsewhere(FileHandle handle, std::uint64
   return target_.byte_locked_elsewhere(handle, offset, locked);
 }
 
-void ForwardingFileServices::unmap_view(const std::uint8_t* view, std::uint32_t position, std::uint32_t length) {
-  target_.unmap_view(view, position, length);
-}
-
 }  // namespace platform

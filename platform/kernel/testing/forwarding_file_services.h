@@ -1,6 +1,6 @@
 // File services that pass every call on to others unchanged. Test doubles derive from it
-// and override only the calls they intercept. Views are not made (every byte read goes
-// through read_at, where a double sees it); views made before are let go.
+// and override only the calls they intercept. Views are not made: while a double is
+// installed, every byte read goes through read_at, where it sees it (file_mapping.h).
 #pragma once
 
 #include "platform/kernel/file_services.h"
@@ -24,7 +24,6 @@ class ForwardingFileServices : public FileServices {
   int lock_byte(FileHandle handle, std::uint64_t offset) override;
   int unlock_byte(FileHandle handle, std::uint64_t offset) override;
   int byte_locked_elsewhere(FileHandle handle, std::uint64_t offset, bool& locked) override;
-  void unmap_view(const std::uint8_t* view, std::uint32_t position, std::uint32_t length) override;
 
  protected:
   FileServices& target() const { return target_; }
