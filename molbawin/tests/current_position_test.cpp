@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -18,6 +17,7 @@
 #include <tuple>
 
 #include "molbawin.h"
+#include "support/file_layer_support.h"
 #include "support/varrec_support.h"
 #include "testing/child_process.h"
 
@@ -37,13 +37,7 @@ constexpr std::int16_t kIndex = 0;
 constexpr std::uint16_t kShared = MOLBA_SHARED | MOLBA_PERMANENT;
 constexpr int kEnd = 0;
 
-std::string key_of(int n) {
-  char text[kKeyLength + 1];
-  std::snprintf(text, sizeof text, "p%06d", n);
-  std::string key = text;
-  key.resize(kKeyLength, ' ');
-  return key;
-}
+std::string key_of(int n) { return file_layer_test::numbered_key("p", n, 6, kKeyLength); }
 
 std::uint32_t record_of(int n) { return static_cast<std::uint32_t>(n + 1); }
 

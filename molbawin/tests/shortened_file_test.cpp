@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
 
 #include "molbawin.h"
+#include "support/file_layer_support.h"
 #include "support/varrec_support.h"
 
 namespace {
@@ -19,13 +19,7 @@ using varrec_test::TempDir;
 constexpr int kKeyLength = 24;
 constexpr int kKeys = 3000;
 
-std::string key_of(int n) {
-  char text[kKeyLength + 1];
-  std::snprintf(text, sizeof text, "cut%06d", n);
-  std::string key = text;
-  key.resize(kKeyLength, ' ');
-  return key;
-}
+std::string key_of(int n) { return file_layer_test::numbered_key("cut", n, 6, kKeyLength); }
 
 TEST(ShortenedFileTest, CallsOnASharedIndexCutShortUnderTheReaderFailWithReadErrors) {
   // Nothing left, or the header and the first nodes.
