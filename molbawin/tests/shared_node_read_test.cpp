@@ -159,11 +159,11 @@ TEST_F(SharedNodeReadTest, AnEstimateReadsEachNodeOnce) {
   EXPECT_TRUE(counts.reads.empty());
 }
 
-// Header reads go to the file (no view of it) and are counted from zero again by count(), as
-// are node reads by position; then `meanwhile` runs once, right after the second header read.
+// Header reads go to the file (an installed double keeps reads off its view) and are counted
+// from zero again by count(), as are node reads by position; then `meanwhile` runs once,
+// right after the second header read.
 class HeaderAndNodeReads final : public platform::InstalledForwardingFileServices {
  public:
-  const std::uint8_t* map_view(platform::FileHandle, std::uint32_t, std::uint32_t) override { return nullptr; }
   platform::IoResult read_at(platform::FileHandle handle, std::uint32_t position, void* buffer,
                              std::size_t length) override {
     const platform::IoResult result = ForwardingFileServices::read_at(handle, position, buffer, length);
